@@ -1,0 +1,1 @@
+// The configuration area: layout and shipped contents.

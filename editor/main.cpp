@@ -1,0 +1,2 @@
+// Program entry of kwe.
+int main() { return 0; }

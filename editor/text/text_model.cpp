@@ -1,0 +1,1 @@
+// The text model: lines, files, windows and the editor-wide status.

@@ -1,0 +1,27 @@
+// The console: where key readings come from and where the screen is shown.
+#pragma once
+
+#include "platform/bios_reading.hpp"
+
+#include <memory>
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // INT 16h function 11h: a key is waiting. Never blocks.
+    virtual bool key_available() = 0;
+    // INT 16h function 10h: waits for a key and removes it. Shows the screen first.
+    virtual BiosReading read_key() = 0;
+    // INT 16h function 12h: the shift state of the last key read.
+    virtual uint8_t shift_state() = 0;
+    // Makes the terminal show what video memory holds now.
+    virtual void flush() = 0;
+    // True for a colour display, false for a monochrome one.
+    virtual bool colour_display() const = 0;
+    // Called by long commands: true once the break key was pressed (SIGINT, Ctrl+Break).
+    virtual bool poll_break() = 0;
+};
+
+Console& console();
+void set_console(std::unique_ptr<Console> backend);

@@ -1,0 +1,17 @@
+// Far memory: where line texts, line nodes and undo entries live.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Returns null for size 0 (not a failure). When memory is exhausted it returns null and
+// sets status to -1; it never sets status to anything else.
+void* far_alloc(size_t size, int16_t& status);
+void far_free(void* pointer);
+
+// A byte budget makes allocations fail for real once it is spent. Unlimited by default.
+void far_set_budget(size_t bytes);
+bool far_budget_set();
+size_t far_budget_left();
+// Bytes available for the status line: the budget left, else what the system reports.
+uint64_t far_memory_free();
