@@ -25,3 +25,7 @@ public:
 
 Console& console();
 void set_console(std::unique_ptr<Console> backend);
+
+// SIGHUP and SIGTERM only raise a flag; the console notices it while waiting for a key and
+// calls this handler (outside the signal) before it restores the terminal and exits.
+void set_terminate_handler(void (*handler)());

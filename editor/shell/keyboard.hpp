@@ -1,0 +1,17 @@
+// Keyboard input: BIOS readings to KeyCodes, KeyCodes to FunctionCodes.
+#pragma once
+
+#include "platform/bios_reading.hpp"
+
+#include <cstdint>
+
+struct WindowInfo;
+
+// The KeyCode a BIOS reading (with its shift byte) stands for.
+int16_t key_code_of_reading(BiosReading reading);
+// Waits for a key and returns its KeyCode.
+int16_t get_key();
+// FunctionCode 0..134 for a KeyCode, or -1 for an unbound two-key sequence.
+int16_t translate_key(int16_t keycode);
+
+int16_t TwoCharKey(WindowInfo* window);
