@@ -29,3 +29,5 @@ void set_console(std::unique_ptr<Console> backend);
 // SIGHUP and SIGTERM only raise a flag; the console notices it while waiting for a key and
 // calls this handler (outside the signal) before it restores the terminal and exits.
 void set_terminate_handler(void (*handler)());
+// For console backends: runs the handler set above, if any.
+void run_terminate_handler();
