@@ -1,2 +1,126 @@
-// Program entry of kwe.
-int main() { return 0; }
+// Program entry of kwe: its own options, the console, then the editor.
+#include "editor/shell/editor_loop.hpp"
+#include "editor/shell/critical_error.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/save_file.hpp"
+#include "platform/headless_console.hpp"
+#include "platform/key_script.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr char USAGE[] =
+    "usage: kwe [options] [/Bn | -Bn] [file|pattern ...]\n"
+    "       kwe [options] /f pattern file|pattern ...\n"
+    "\n"
+    "Edits the files named, or asks for a file name when none is given.\n"
+    "  /Bn, -Bn         open the files in binary mode with records of n bytes\n"
+    "  /f pattern ...   open the first of the files that holds the pattern\n"
+    "\n"
+    "options:\n"
+    "  --help           show this text and exit\n"
+    "  --version        show the version and exit\n"
+    "  --show-keys      show what each key sends and what it is bound to\n"
+    "  --keys=FILE      run without a terminal, reading the keys from FILE\n"
+    "  --screen=OUT     with --keys: write the final screen to OUT\n"
+    "  --               end of options\n"
+    "\n"
+    "Key bindings, colours and default modes are changed with kwecfg.\n";
+
+struct Options {
+    std::string keys_path;
+    std::string screen_path;
+    bool show_keys = false;
+    std::vector<char*> arguments; // the editor's own arguments, program name first
+};
+
+// Returns -1 to go on, else the exit status.
+int parse_options(int argc, char** argv, Options& options) {
+    options.arguments.push_back(argv[0]);
+    bool options_done = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (options_done || std::strncmp(arg, "--", 2) != 0) {
+            options.arguments.push_back(argv[i]);
+        } else if (std::strcmp(arg, "--") == 0) {
+            options_done = true;
+        } else if (std::strcmp(arg, "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            std::printf("kwe %s\n", KWE_VERSION);
+            return 0;
+        } else if (std::strcmp(arg, "--show-keys") == 0) {
+            options.show_keys = true;
+        } else if (std::strncmp(arg, "--keys=", 7) == 0) {
+            options.keys_path = arg + 7;
+        } else if (std::strncmp(arg, "--screen=", 9) == 0) {
+            options.screen_path = arg + 9;
+        } else {
+            std::fprintf(stderr, "kwe: unknown option '%s' (kwe --help lists them)\n", arg);
+            return 2;
+        }
+    }
+    options.arguments.push_back(nullptr);
+    return -1;
+}
+
+bool open_console(const Options& options) {
+    if (options.keys_path.empty()) {
+        std::fputs("kwe: no terminal console in this build; use --keys=FILE\n", stderr);
+        return false;
+    }
+    std::ifstream in(options.keys_path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "kwe: cannot read the key file '%s'\n", options.keys_path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<BiosReading> keys;
+    std::string error;
+    if (!parse_key_script(text.str(), keys, error)) {
+        std::fprintf(stderr, "kwe: %s: %s\n", options.keys_path.c_str(), error.c_str());
+        return false;
+    }
+    set_console(open_headless_console(std::move(keys), options.screen_path));
+    return true;
+}
+
+void finish_emergency() { emergency_save(); }
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    int exit_status = parse_options(argc, argv, options);
+    if (exit_status >= 0)
+        return exit_status;
+    if (!open_console(options))
+        return 1;
+    set_terminate_handler(finish_emergency);
+
+    EditorStatus& es = editor_status;
+    es.wildcard_active = 0;
+    es.next_arg = 1;
+    es.arg_count = static_cast<int16_t>(options.arguments.size() - 1);
+    es.arg_list = options.arguments.data();
+    critical_error.failed = 0;
+
+    initialise_editor();
+    editor_loop();
+    terminate_editor();
+
+    if (!options.screen_path.empty())
+        write_screen_dump(options.screen_path);
+    set_console(nullptr); // restores the terminal
+    if (!start_failure().empty()) {
+        std::fprintf(stderr, "kwe: %s\n", start_failure().c_str());
+        return 1;
+    }
+    return 0;
+}

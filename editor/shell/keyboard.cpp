@@ -1,6 +1,10 @@
 // Keyboard input: BIOS readings to KeyCodes, KeyCodes to FunctionCodes.
 #include "editor/shell/keyboard.hpp"
 
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/status_line.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
 #include "platform/console.hpp"
 
 int16_t key_code_of_reading(BiosReading reading) {
@@ -55,4 +59,27 @@ int16_t key_code_of_reading(BiosReading reading) {
             key += 202;
     }
     return static_cast<int16_t>(key);
+}
+
+int16_t get_key() {
+    // The console blocks until a key is waiting (the poll of INT 16h function 11h) and
+    // delivers it with the shift state read at the same moment.
+    return key_code_of_reading(console().read_key());
+}
+
+int16_t translate_key(int16_t k) {
+    EditorStatus& es = editor_status;
+    if (es.two_key_pending == 0)
+        return k <= 256 ? 0 : key_table.function[(k - 256) & 0xFF];
+    for (const TwoKeyEntry& entry : two_key_table.entry)
+        if (entry.first_key != 0 && entry.first_key == es.two_key_first && entry.second_key == k)
+            return entry.function;
+    return -1;
+}
+
+int16_t TwoCharKey(WindowInfo*) {
+    show_search_status("Next Key..", color(ColorEntry::Wrapped));
+    editor_status.two_key_pending = 1;
+    editor_status.two_key_first = editor_status.key;
+    return 0;
 }

@@ -1,0 +1,21 @@
+// Screen painting: lines, windows, the end-of-file marker and the repaint protocol.
+#pragma once
+
+#include <cstdint>
+
+struct WindowInfo;
+
+// Screen part of start-up: geometry, adapter, colour set, cursor shapes, border.
+void initialise_display();
+
+int16_t expand_tabs(const char* text, int length);
+void show_line(WindowInfo* window);
+void show_cursor_line(WindowInfo* window);
+void paint_eof_marker(WindowInfo* window);
+void paint_window(WindowInfo* window);
+void paint_from_cursor(WindowInfo* window);
+void paint_whole_window(WindowInfo* window);
+void repaint_line(WindowInfo* window);
+void update_screen(WindowInfo* window);
+
+int16_t RedrawScreen(WindowInfo* window);

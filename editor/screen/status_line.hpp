@@ -1,0 +1,19 @@
+// The status line: mode indicators, counts, free memory and the search status field.
+#pragma once
+
+#include <cstdint>
+
+void paint_status_line();
+void show_file_count(int n);
+void show_window_count(int n);
+void show_free_memory();
+void show_tab_modes();
+void show_indent();
+void show_case();
+void show_sync();
+void show_wrap();
+void show_trailing();
+void show_control_z();
+void show_insert();
+// Writes one of the 10-column search words at column 67 of the status line.
+void show_search_status(const char* word, uint8_t attr);

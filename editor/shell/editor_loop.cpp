@@ -1,0 +1,245 @@
+// Start-up, the editor loop, synchronised replay and shutdown.
+#include "editor/shell/editor_loop.hpp"
+
+#include "editor/macro/recorder.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/header.hpp"
+#include "editor/screen/help.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/ruler.hpp"
+#include "editor/screen/status_line.hpp"
+#include "editor/screen/video.hpp"
+#include "editor/shell/command_table.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/shell/critical_error.hpp"
+#include "editor/shell/keyboard.hpp"
+#include "editor/shell/prompt.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/open_file.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+std::string failure;
+
+constexpr int16_t DIR_LIST = 103;
+constexpr char BLANK_SEARCH_STATUS[] = "          ";
+
+int16_t free_stroke_count() {
+    int16_t count = 0;
+    for (const StrokeRecord& record : macro_buffer.stroke)
+        if (record.next == NO_MACRO)
+            ++count;
+    return count;
+}
+
+// An option is "-x...", or "/x" with one letter, or "/b"/"/B" with a number. Any other
+// argument that begins with '/' is an absolute path (on DOS a path could not begin so).
+bool is_option(const char* arg) {
+    if (arg[0] == '-')
+        return arg[1] != '\0';
+    if (arg[0] != '/' || arg[1] == '\0')
+        return false;
+    if (arg[2] == '\0')
+        return true;
+    if (arg[1] != 'b' && arg[1] != 'B')
+        return false;
+    const char* p = arg + 2;
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p == '\0')
+        return false;
+    for (; *p != '\0'; ++p)
+        if (*p < '0' || *p > '9')
+            return false;
+    return true;
+}
+
+int16_t start_search_and_seize() {
+    EditorStatus& es = editor_status;
+    es.command = DEFINE_SEARCH_AND_SEIZE;
+    std::strncpy(es.seize_pattern.text, es.arg_list[2], PATTERN_SIZE - 1);
+    es.seize_pattern.text[PATTERN_SIZE - 1] = '\0';
+    int count = 0;
+    // Arguments beyond the list's room are dropped.
+    for (int i = 3; i < es.arg_count && count < SAS_FILES - 1; ++i)
+        es.sas_files[count++] = es.arg_list[i];
+    es.sas_files[count] = nullptr;
+    es.sas_arg_list = es.sas_files;
+    es.sas_arg_count = static_cast<int16_t>(count);
+    es.sas_next_arg = 0;
+    es.sas_active = 1;
+    es.sas_wildcard = 0;
+    es.seize_pattern.undefined = 0;
+    es.find_pattern.undefined = 0;
+    // build_search_tables and the search-and-seize handler come with their subsystem.
+    return command_table[DEFINE_SEARCH_AND_SEIZE](nullptr);
+}
+
+int16_t start_from_option(const char* option) {
+    EditorStatus& es = editor_status;
+    if (option[1] == 'f') {
+        if (es.arg_count < 4) {
+            failure = "/f needs a pattern and at least one file";
+            return -1;
+        }
+        return start_search_and_seize();
+    }
+    if (option[1] == 'B' || option[1] == 'b') {
+        long length = std::strtol(option + 2, nullptr, 10);
+        if (length <= 0 || length >= display_info.max_line_length)
+            length = 64;
+        ++es.next_arg;
+        es.open_mode = BINARY_MODE;
+        es.record_length = static_cast<int16_t>(length);
+        return EditNextFile(nullptr);
+    }
+    failure = std::string("unknown option '") + option + "'";
+    return -1;
+}
+
+int16_t start_from_prompt() {
+    EditorStatus& es = editor_status;
+    es.name_buffer[0] = '\0';
+    if (read_line("File name to edit : ", display_info.last_row, es.name_buffer,
+                  sizeof es.name_buffer, color(ColorEntry::Text)) != 0)
+        return -1; // cancelled: the user's choice, not a failure
+    if (es.name_buffer[0] != '\0')
+        return open_file(es.name_buffer, FIRST_WINDOW, TEXT_MODE, 0);
+    return command_table[DIR_LIST](nullptr);
+}
+
+int16_t start_editing() {
+    EditorStatus& es = editor_status;
+    es.sas_active = 0;
+    for (char*& entry : es.sas_files)
+        entry = nullptr;
+    es.open_mode = TEXT_MODE;
+    if (es.arg_count > 1 && is_option(es.arg_list[1]))
+        return start_from_option(es.arg_list[1]);
+    if (es.arg_count > 1)
+        return EditNextFile(nullptr);
+    return start_from_prompt();
+}
+} // namespace
+
+const std::string& start_failure() { return failure; }
+
+void initialise_editor() {
+    EditorStatus& es = editor_status;
+    initialise_display();
+    es.find_pattern.undefined = -1;
+    es.seize_pattern.undefined = -1;
+    es.sas_active = -1;
+    if (mode_settings.UndoDepth < 2)
+        mode_settings.UndoDepth = 2;
+    es.marked_file = nullptr;
+    es.current_window = nullptr;
+    es.current_file = nullptr;
+    es.window_list = nullptr;
+    es.file_list = nullptr;
+    es.buffer_node = nullptr;
+    es.buffer_length = 0;
+    es.expand_length = 0;
+    es.command = 0;
+    es.key = 0;
+    es.window_count = 0;
+    es.file_count = 0;
+    es.recording_key = 0;
+    es.two_key_pending = 0;
+    es.wildcard_active = 0;
+    es.sas_wildcard = 0;
+    es.buffer_loaded = 0;
+    es.search_message_shown = 0;
+    es.block_marked = 0;
+    es.macro_playing = 0;
+    es.sas_match_line_number = 0;
+    es.sas_match_col = 0;
+    es.record_length = 64;
+    es.page_overlap = 1;
+    es.wildcard_dir[0] = '\0';
+    es.sas_dir[0] = '\0';
+    es.sas_names[0] = '\0';
+    es.name_buffer[0] = '\0';
+    es.find_pattern.text[0] = '\0';
+    es.replace_find_text[0] = '\0';
+    es.replace_with_text[0] = '\0';
+    mode_settings.RecordingMode = 0;
+    bind_macro_keys();
+    es.strokes_free = free_stroke_count();
+    clear_screen();
+    show_sign_on();
+}
+
+void editor_loop() {
+    EditorStatus& es = editor_status;
+    int16_t status = start_editing();
+    if (status == 0 && es.current_window == nullptr) {
+        failure = "no file to edit";
+        status = -1;
+    }
+    es.stop = status != 0 ? 1 : 0;
+    if (es.stop == 0)
+        set_cursor_shape(mode_settings.InsertMode ? display_info.insert_cursor
+                                                  : display_info.overwrite_cursor);
+    while (es.stop != 1) {
+        WindowInfo* window = es.current_window;
+        update_screen(window);
+        critical_error.failed = 0;
+        es.key = get_key();
+        int16_t command = translate_key(es.key);
+        if (es.search_message_shown || es.two_key_pending) {
+            es.search_message_shown = 0;
+            es.two_key_pending = 0;
+            show_search_status(BLANK_SEARCH_STATUS, color(ColorEntry::ModeLine));
+        }
+        es.control_break = 0;
+        if (command >= 0 && command < COMMAND_COUNT) {
+            es.command = command;
+            record_stroke(window->bottom_row);
+            command_table[command](window);
+        }
+    }
+    clear_screen();
+    set_cursor(0, 0);
+}
+
+void terminate_editor() {
+    EditorStatus& es = editor_status;
+    // Line texts and nodes go with the process, as they went with DOS.
+    while (es.window_list != nullptr) {
+        WindowInfo* next = es.window_list->next;
+        delete es.window_list;
+        es.window_list = next;
+    }
+    while (es.file_list != nullptr) {
+        FileInfo* next = es.file_list->next;
+        delete es.file_list;
+        es.file_list = next;
+    }
+    es.current_window = nullptr;
+    es.current_file = nullptr;
+    set_cursor_shape(mode_settings.CursorStyle == 0 ? display_info.insert_cursor
+                                                    : display_info.overwrite_cursor);
+    if (display_info.adapter != MDA)
+        set_border(static_cast<uint8_t>(display_info.saved_border));
+}
+
+void sync_windows(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    if (!mode_settings.SyncMode || mode_settings.SyncGuard != 1)
+        return;
+    mode_settings.SyncGuard = 0;
+    for (WindowInfo* w = es.window_list; w != nullptr; w = w->next) {
+        if (!w->visible || w == window)
+            continue;
+        command_table[es.command](w);
+        show_position(w);
+        show_ruler_pointer(w);
+    }
+    mode_settings.SyncGuard = 1;
+    for (FileInfo* f = es.file_list; f != nullptr; f = f->next)
+        if (f->display_state != REPAINT_NONE)
+            f->display_state = REPAINT_ALL;
+}

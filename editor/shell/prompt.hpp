@@ -1,0 +1,25 @@
+// Prompts, questions and warnings on one borrowed screen row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct WindowInfo;
+
+void show_text(const char* text, int row);
+// destination = a + b + c, cut to destination_size - 1 characters.
+void concat3(char* destination, size_t destination_size, const char* a, const char* b,
+             const char* c);
+void warning(int row, const char* message);
+// 0 accepted (answer holds the text) or -1 cancelled (answer unchanged). answer_size bounds
+// the answer buffer, terminator included.
+int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size, uint8_t attr);
+int16_t ask_yes_no();
+int16_t ask_left_right();
+int16_t ask_begin_current();
+int16_t ask_overwrite_append();
+int16_t ask_sort_order(WindowInfo* window);
+int16_t ask_replace_direction(WindowInfo* window);
+
+// The row a command reports on: the window's bottom row, or the last text row without one.
+int message_row(const WindowInfo* window);

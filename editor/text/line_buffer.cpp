@@ -1,0 +1,86 @@
+// The current-line buffer: every edit of a line passes through it.
+#include "editor/text/editor_status.hpp"
+
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/status_line.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/shell/prompt.hpp"
+#include "editor/text/save_file.hpp"
+#include "platform/far_memory.hpp"
+
+#include <cstring>
+
+namespace {
+constexpr int16_t DELETE_LINE = 56;
+
+void trim_trailing_blanks() {
+    EditorStatus& es = editor_status;
+    while (es.buffer_length > 0) {
+        char c = es.line_buffer[es.buffer_length - 1];
+        if (c != ' ' && !(c == '\t' && mode_settings.InflateTabs))
+            break;
+        --es.buffer_length;
+    }
+}
+} // namespace
+
+void load_line(LineNode* node) {
+    EditorStatus& es = editor_status;
+    if (es.buffer_loaded == 1 || is_sentinel(node))
+        return;
+    es.buffer_node = node;
+    if (node->text != nullptr)
+        std::memcpy(es.line_buffer, node->text, node->length);
+    es.buffer_length = node->length;
+    es.buffer_loaded = 1;
+}
+
+int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    int16_t status = 0;
+    if (mode_settings.Backups == 1 && make_backup(window) != 0)
+        status = -1;
+    if (es.buffer_loaded != 1 || is_sentinel(node)) {
+        es.buffer_loaded = 0;
+        return status;
+    }
+    if (es.command == DELETE_LINE)
+        trim = 0;
+    if (trim && mode_settings.TrimTrailingBlanks && file->eol_mode != EOL_BINARY) {
+        trim_trailing_blanks();
+        file->display_state = REPAINT_ALL;
+        if (window->visible)
+            repaint_line(window);
+    }
+    int n = es.buffer_length;
+    int old = node->text == nullptr ? 0 : node->length;
+    int delta = n - old;
+    if (status == -1) {
+        es.buffer_loaded = 0;
+        return status;
+    }
+    char* text = node->text;
+    if (n != old || text == nullptr) {
+        text = static_cast<char*>(far_alloc(n, status));
+        if (status == -1) {
+            warning(window->bottom_row, "out of memory");
+            es.buffer_loaded = 0;
+            return status;
+        }
+        far_free(node->text);
+    }
+    if (n > 0)
+        std::memcpy(text, es.line_buffer, n);
+    node->text = text;
+    node->length = static_cast<int16_t>(n);
+    if (delta != 0)
+        for (WindowInfo* w = es.window_list; w != nullptr; w = w->next)
+            if (w != window && w->file == file && w->line_number > window->line_number)
+                w->line_offset += delta;
+    file->modified = 1;
+    show_free_memory();
+    es.buffer_loaded = 0;
+    return status;
+}

@@ -1,0 +1,41 @@
+// The per-file undo stack of removed lines, newest first.
+#include "editor/shell/configuration.hpp"
+#include "editor/text/text_model.hpp"
+#include "platform/far_memory.hpp"
+
+#include <cstring>
+
+void push_undo(FileInfo* file, const char* text, int16_t length) {
+    int16_t status = 0;
+    LineNode* entry = nullptr;
+    if (file->undo_count >= mode_settings.UndoDepth && file->undo_bottom->prev != nullptr) {
+        // Drop the oldest entry and reuse its node.
+        entry = file->undo_bottom->prev;
+        if (entry->prev != nullptr)
+            entry->prev->next = file->undo_bottom;
+        else
+            file->undo_top = file->undo_bottom;
+        file->undo_bottom->prev = entry->prev;
+        --file->undo_count;
+        far_free(entry->text);
+        entry->text = nullptr;
+    } else {
+        entry = new_line_node(status);
+    }
+    char* copy = static_cast<char*>(far_alloc(length, status));
+    if (status == -1 || entry == nullptr) {
+        far_free(copy);
+        far_free(entry);
+        return;
+    }
+    if (length > 0)
+        std::memcpy(copy, text, length);
+    entry->text = copy;
+    entry->length = length;
+    entry->dirty = 1;
+    entry->prev = nullptr;
+    entry->next = file->undo_top;
+    file->undo_top->prev = entry;
+    file->undo_top = entry;
+    ++file->undo_count;
+}

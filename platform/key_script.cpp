@@ -1,0 +1,56 @@
+// Key scripts: keys written in the macro-text notation, turned into BIOS readings.
+#include "platform/key_script.hpp"
+
+#include "platform/bios_keys.hpp"
+
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+} // namespace
+
+bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std::string& error) {
+    size_t i = 0;
+    int line = 1;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (is_blank(c)) {
+            ++i;
+        } else if (c == ';') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+        } else if (c == '"') {
+            ++i;
+            for (;;) {
+                if (i >= text.size() || text[i] == '\n') {
+                    error = "line " + std::to_string(line) + ": literal not closed";
+                    return false;
+                }
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        keys.push_back(bios_reading_for_character('"'));
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                keys.push_back(bios_reading_for_character(static_cast<uint8_t>(text[i])));
+                ++i;
+            }
+        } else {
+            size_t start = i;
+            while (i < text.size() && !is_blank(text[i]))
+                ++i;
+            std::string_view name = text.substr(start, i - start);
+            BiosReading reading;
+            if (!bios_reading_for_key_name(name, reading)) {
+                error = "line " + std::to_string(line) + ": unknown key '" + std::string(name) + "'";
+                return false;
+            }
+            keys.push_back(reading);
+        }
+    }
+    return true;
+}

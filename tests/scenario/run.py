@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Runs one scenario case: the real kwe, headless, in a fresh temporary directory.
+
+A case is a folder holding:
+  keys        the keys, in the macro-text notation (required)
+  args        command-line arguments for kwe, one per line (optional)
+  files/      files copied into the working directory first (optional)
+  expected/   files that must be in the working directory afterwards, byte for byte
+  absent      names (one per line) that must not exist afterwards
+  screen      the whole expected screen dump (51 lines)
+  rows        checks of single rows: "ROW:TEXT" (the row's glyphs; TEXT is padded with
+              blanks to 80), "ROW@HEX" (the row's 160 attribute digits, or fewer: a prefix),
+              "cursor ROW COL"
+  status      the expected exit status (default 0)
+  stderr      text that standard error must contain
+
+--update rewrites `screen` (when the case has one) from the run.
+"""
+import argparse
+import difflib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def read_lines(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read().splitlines()
+
+
+def diff(expected, actual, what):
+    lines = difflib.unified_diff(expected, actual, "expected " + what, "actual " + what,
+                                 lineterm="")
+    return "\n".join(lines)
+
+
+def check_rows(case, dump):
+    problems = []
+    text_rows = dump[0:25]
+    attr_rows = dump[25:50]
+    for spec in read_lines(os.path.join(case, "rows")):
+        if not spec or spec.startswith("#"):
+            continue
+        if spec.startswith("cursor "):
+            if dump[50] != spec:
+                problems.append(f"{dump[50]!r}, expected {spec!r}")
+            continue
+        sep = min((i for i in (spec.find(":"), spec.find("@")) if i >= 0), default=-1)
+        row = int(spec[:sep])
+        value = spec[sep + 1:]
+        if spec[sep] == ":":
+            want = value.ljust(80)
+            if text_rows[row] != want:
+                problems.append(f"row {row}:\n  actual   |{text_rows[row]}|\n  expected |{want}|")
+        else:
+            if not attr_rows[row].startswith(value.lower()):
+                problems.append(f"row {row} attributes:\n  actual   {attr_rows[row]}\n"
+                                f"  expected {value.lower()}")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kwe", required=True)
+    parser.add_argument("--update", action="store_true")
+    parser.add_argument("case")
+    opts = parser.parse_args()
+    case = os.path.abspath(opts.case)
+
+    with tempfile.TemporaryDirectory(prefix="kwe-scenario-") as work:
+        files = os.path.join(case, "files")
+        if os.path.isdir(files):
+            shutil.copytree(files, work, dirs_exist_ok=True, symlinks=True)
+        args = []
+        if os.path.exists(os.path.join(case, "args")):
+            args = [a for a in read_lines(os.path.join(case, "args"))]
+        screen_out = os.path.join(work, ".screen")
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        run = subprocess.run([opts.kwe, "--keys=" + os.path.join(case, "keys"),
+                              "--screen=" + screen_out, "--"] + args,
+                             cwd=work, env=env, capture_output=True, timeout=60)
+        problems = []
+        want_status = 0
+        if os.path.exists(os.path.join(case, "status")):
+            want_status = int(read_lines(os.path.join(case, "status"))[0])
+        if run.returncode != want_status:
+            problems.append(f"exit status {run.returncode}, expected {want_status}")
+        stderr = run.stderr.decode("utf-8", "replace")
+        if os.path.exists(os.path.join(case, "stderr")):
+            want = open(os.path.join(case, "stderr"), encoding="utf-8").read().strip()
+            if want not in stderr:
+                problems.append(f"stderr {stderr!r} does not contain {want!r}")
+        elif "runtime error" in stderr or "Sanitizer" in stderr:
+            problems.append("sanitizer report:\n" + stderr)
+
+        dump = []
+        if os.path.exists(screen_out):
+            dump = open(screen_out, encoding="utf-8").read().splitlines()
+            os.unlink(screen_out)
+        screen = os.path.join(case, "screen")
+        if os.path.exists(screen):
+            if opts.update:
+                with open(screen, "w", encoding="utf-8") as f:
+                    f.write("\n".join(dump) + "\n")
+            elif dump != read_lines(screen):
+                problems.append(diff(read_lines(screen), dump, "screen"))
+        if os.path.exists(os.path.join(case, "rows")):
+            if len(dump) != 51:
+                problems.append("no screen dump was written")
+            else:
+                problems += check_rows(case, dump)
+
+        expected = os.path.join(case, "expected")
+        if os.path.isdir(expected):
+            for root, _, names in os.walk(expected):
+                for name in names:
+                    rel = os.path.relpath(os.path.join(root, name), expected)
+                    got = os.path.join(work, rel)
+                    want_bytes = open(os.path.join(root, name), "rb").read()
+                    if not os.path.exists(got):
+                        problems.append(f"file {rel} was not written")
+                    elif open(got, "rb").read() != want_bytes:
+                        problems.append(f"file {rel} differs:\n" + diff(
+                            want_bytes.decode("latin-1").splitlines(),
+                            open(got, "rb").read().decode("latin-1").splitlines(), rel))
+        if os.path.exists(os.path.join(case, "absent")):
+            for name in read_lines(os.path.join(case, "absent")):
+                if name and os.path.exists(os.path.join(work, name)):
+                    problems.append(f"file {name} exists")
+
+    if problems:
+        print(f"FAIL {opts.case}")
+        for p in problems:
+            print(p)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
