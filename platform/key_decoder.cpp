@@ -50,7 +50,9 @@ enum Special : int {
 // No BIOS reading: the PC swallows that combination. (FFFFh is never a key's reading.)
 constexpr uint16_t NONE = 0xFFFF;
 
-// Readings of the keys without text, by column (TERMINAL.md section 1).
+// Readings of the keys without text, by column: plain, Shift, Ctrl, Alt (Alt beats Ctrl
+// beats Shift). Cursor keys read as the grey block (xxE0) even where the keypad may have
+// sent them: a terminal rarely tells the two apart, and the editor treats them alike.
 struct SpecialRow {
     uint16_t plain, shift, ctrl, alt;
 };
@@ -161,7 +163,9 @@ constexpr uint8_t LETTER_SCANS[26] = {
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
 };
 
-// The main-block key that types ASCII `c`, and whether it takes Shift to do so.
+// The main-block key that types ASCII `c`, and whether it takes Shift to do so. Digits and
+// + - * / . arrive as these keys unless the keypad identified itself; ESC + an upper-case
+// letter is Alt+Shift+letter rather than Alt+letter with Caps Lock.
 bool main_key_of(char32_t c, MainKey& key, bool& shifted) {
     if (c >= 'a' && c <= 'z') {
         uint8_t scan = LETTER_SCANS[c - 'a'];

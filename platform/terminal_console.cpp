@@ -336,9 +336,8 @@ private:
     }
 
     // SIGHUP, SIGTERM, SIGQUIT: save what can be saved, give the terminal back, exit.
+    // After a hang-up the writes fail at once with EIO, so trying them costs nothing.
     [[noreturn]] void terminate(int sig) {
-        if (sig == SIGHUP)
-            m_hung_up = true; // no terminal to write to
         run_terminate_handler();
         give_back();
         _exit(128 + sig);

@@ -172,13 +172,26 @@ def test_signals(kwe):
         session.wait_for(lambda: re.search(r"^\s+1  61 ", session.capture(), re.M),
                          what="the list after the terminal grew again")
 
-        os.kill(int(pid), signal.SIGTERM)
-        session.wait_for(lambda: session.display("#{alternate_on}") == "0",
-                         what="the primary screen after SIGTERM")
-        session.type_line("echo kwe-status=$?; stty -g > after; cmp before after && "
-                          "echo same-$((6*7))")
-        session.wait_for_text("kwe-status=143")
-        session.wait_for_text("same-42")
+        # SIGINT from outside is the break key: the BIOS's 0000h reading, KeyCode 256.
+        os.kill(int(pid), signal.SIGINT)
+        session.wait_for(lambda: re.search(r"^\s+2  \s+0000  00  256", session.capture(), re.M),
+                         what="the break reading")
+
+    # Each way of ending gives the terminal back with the exit status of the signal.
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
+        with TmuxSession() as session:
+            session.start("stty -g > before")
+            session.type_line("%s --show-keys" % kwe)
+            session.wait_for_text("Esc twice ends")
+            os.kill(int(kwe_pid(session)), sig)
+            session.wait_for(lambda: session.display("#{alternate_on}") == "0",
+                             what="the primary screen after %s" % sig.name)
+            session.type_line("echo kwe-status=$?; stty -g > after; cmp before after && "
+                              "echo same-$((6*7))")
+            session.wait_for_text("kwe-status=%d" % (128 + sig))
+            session.wait_for_text("same-42")
+            if session.display("#{cursor_flag}") != "1":
+                failures.append("the cursor is hidden after %s" % sig.name)
     return failures
 
 
