@@ -1,6 +1,7 @@
 // Key decoding: terminal input bytes to the readings a PC keyboard gives.
 #include "platform/key_decoder.hpp"
 
+#include "platform/bios_keys.hpp"
 #include "platform/cp437.hpp"
 
 #include <cstring>
@@ -17,103 +18,40 @@ constexpr int KITTY_META = 32;
 constexpr int KITTY_CAPS_LOCK = 64;
 constexpr int KITTY_NUM_LOCK = 128;
 
-// Keys that type no text. Keypad keys come in pairs: the digit and the navigation meaning.
+// Keys that type no text: the PC keys of the key table (value = PcKey + 1), the keypad
+// digit keys (whose reading depends on Num Lock), and keys with no reading of that kind.
 enum Special : int {
-    ESCAPE = 1,
-    ENTER,
-    TAB,
-    BACKSPACE,
-    F1, // F1..F12 consecutive
-    F12 = F1 + 11,
-    INSERT,
-    DELETE,
-    HOME,
-    END,
-    PAGE_UP,
-    PAGE_DOWN,
-    UP,
-    DOWN,
-    LEFT,
-    RIGHT,
-    KP_0, // KP_0..KP_9 consecutive, then the decimal point
+    ESCAPE = 1 + int(PcKey::ESC),
+    ENTER = 1 + int(PcKey::ENTER),
+    TAB = 1 + int(PcKey::TAB),
+    BACKSPACE = 1 + int(PcKey::BACKSPACE),
+    F1 = 1 + int(PcKey::F1), // F1..F12 consecutive
+    F12 = 1 + int(PcKey::F12),
+    INSERT = 1 + int(PcKey::INSERT),
+    DELETE = 1 + int(PcKey::DELETE),
+    HOME = 1 + int(PcKey::HOME),
+    END = 1 + int(PcKey::END),
+    PAGE_UP = 1 + int(PcKey::PGUP),
+    PAGE_DOWN = 1 + int(PcKey::PGDN),
+    UP = 1 + int(PcKey::UP),
+    DOWN = 1 + int(PcKey::DOWN),
+    LEFT = 1 + int(PcKey::LEFT),
+    RIGHT = 1 + int(PcKey::RIGHT),
+    KP_DIVIDE = 1 + int(PcKey::PAD_SLASH),
+    KP_MULTIPLY = 1 + int(PcKey::PAD_STAR),
+    KP_MINUS = 1 + int(PcKey::PAD_MINUS),
+    KP_PLUS = 1 + int(PcKey::PAD_PLUS),
+    KP_ENTER = 1 + int(PcKey::PAD_ENTER),
+    LAST_PC_KEY = KP_ENTER,
+    KP_0 = 100, // KP_0..KP_9 consecutive, then the decimal point
     KP_9 = KP_0 + 9,
     KP_DECIMAL,
-    KP_DIVIDE,
-    KP_MULTIPLY,
-    KP_MINUS,
-    KP_PLUS,
-    KP_ENTER,
-    BREAK,
+    BREAK,   // Pause/Break: the 0000h reading
     IGNORED, // a key the PC has no reading for (modifier keys, Menu, F13 and up)
 };
 
 // No BIOS reading: the PC swallows that combination. (FFFFh is never a key's reading.)
 constexpr uint16_t NONE = 0xFFFF;
-
-// Readings of the keys without text, by column: plain, Shift, Ctrl, Alt (Alt beats Ctrl
-// beats Shift). Cursor keys read as the grey block (xxE0) even where the keypad may have
-// sent them: a terminal rarely tells the two apart, and the editor treats them alike.
-struct SpecialRow {
-    uint16_t plain, shift, ctrl, alt;
-};
-
-SpecialRow special_row(int key) {
-    if (key >= F1 && key <= F1 + 9) {
-        int n = key - F1; // F1..F10: scans 3Bh.., Shift 54h.., Ctrl 5Eh.., Alt 68h..
-        return {uint16_t((0x3B + n) << 8), uint16_t((0x54 + n) << 8), uint16_t((0x5E + n) << 8),
-                uint16_t((0x68 + n) << 8)};
-    }
-    switch (key) {
-    case ESCAPE:
-        return {0x011B, 0x011B, 0x011B, 0x0100};
-    case ENTER:
-        return {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00};
-    case TAB:
-        return {0x0F09, 0x0F00, 0x9400, 0xA500};
-    case BACKSPACE:
-        return {0x0E08, 0x0E08, 0x0E7F, 0x0E00};
-    case F1 + 10:
-        return {0x8500, 0x8700, 0x8900, 0x8B00};
-    case F12:
-        return {0x8600, 0x8800, 0x8A00, 0x8C00};
-    // The grey cursor block: E0h in the low byte, as function 10h leaves it.
-    case INSERT:
-        return {0x52E0, 0x52E0, 0x92E0, 0xA200};
-    case DELETE:
-        return {0x53E0, 0x53E0, 0x93E0, 0xA300};
-    case HOME:
-        return {0x47E0, 0x47E0, 0x77E0, 0x9700};
-    case END:
-        return {0x4FE0, 0x4FE0, 0x75E0, 0x9F00};
-    case PAGE_UP:
-        return {0x49E0, 0x49E0, 0x84E0, 0x9900};
-    case PAGE_DOWN:
-        return {0x51E0, 0x51E0, 0x76E0, 0xA100};
-    case UP:
-        return {0x48E0, 0x48E0, 0x8DE0, 0x9800};
-    case DOWN:
-        return {0x50E0, 0x50E0, 0x91E0, 0xA000};
-    case LEFT:
-        return {0x4BE0, 0x4BE0, 0x73E0, 0x9B00};
-    case RIGHT:
-        return {0x4DE0, 0x4DE0, 0x74E0, 0x9D00};
-    // Keypad operators and Enter: Num Lock never matters.
-    case KP_DIVIDE:
-        return {0xE02F, 0xE02F, 0x9500, 0xA400};
-    case KP_MULTIPLY:
-        return {0x372A, 0x372A, 0x9600, 0x3700};
-    case KP_MINUS:
-        return {0x4A2D, 0x4A2D, 0x8E00, 0x4A00};
-    case KP_PLUS:
-        return {0x4E2B, 0x4E2B, 0x9000, 0x4E00};
-    case KP_ENTER:
-        return {0xE00D, 0xE00D, 0xE00A, 0xA600};
-    case BREAK:
-        return {0x0000, 0x0000, 0x0000, 0x0000};
-    default:
-        return {NONE, NONE, NONE, NONE};
-    }
-}
 
 // Keypad digit keys 0..9 and the decimal point: navigation reading, digit reading, Ctrl.
 // Alt+keypad is read as Alt with the grey key of the same meaning (no Alt-digit entry).
@@ -134,59 +72,6 @@ constexpr KeypadRow KEYPAD[11] = {
     {0x4900, 0x4939, 0x8400, 0x9900}, // 9 PgUp
     {0x5300, 0x532E, 0x9300, 0xA300}, // . Del
 };
-
-// A key of the main block, US layout: what it types with and without Shift, and its Ctrl
-// and Alt readings.
-struct MainKey {
-    uint8_t scan;
-    char plain, shifted;
-    uint16_t ctrl, alt;
-};
-
-constexpr MainKey MAIN_BLOCK[] = {
-    {0x02, '1', '!', NONE, 0x7800},   {0x03, '2', '@', 0x0300, 0x7900},
-    {0x04, '3', '#', NONE, 0x7A00},   {0x05, '4', '$', NONE, 0x7B00},
-    {0x06, '5', '%', NONE, 0x7C00},   {0x07, '6', '^', 0x071E, 0x7D00},
-    {0x08, '7', '&', NONE, 0x7E00},   {0x09, '8', '*', NONE, 0x7F00},
-    {0x0A, '9', '(', NONE, 0x8000},   {0x0B, '0', ')', NONE, 0x8100},
-    {0x0C, '-', '_', 0x0C1F, 0x8200}, {0x0D, '=', '+', NONE, 0x8300},
-    {0x1A, '[', '{', 0x1A1B, 0x1A00}, {0x1B, ']', '}', 0x1B1D, 0x1B00},
-    {0x27, ';', ':', NONE, 0x2700},   {0x28, '\'', '"', NONE, 0x2800},
-    {0x29, '`', '~', NONE, 0x2900},   {0x2B, '\\', '|', 0x2B1C, 0x2B00},
-    {0x33, ',', '<', NONE, 0x3300},   {0x34, '.', '>', NONE, 0x3400},
-    {0x35, '/', '?', NONE, 0x3500},   {0x39, ' ', ' ', 0x3920, 0x3920},
-};
-
-// Scan codes of the letters a..z.
-constexpr uint8_t LETTER_SCANS[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-
-// The main-block key that types ASCII `c`, and whether it takes Shift to do so. Digits and
-// + - * / . arrive as these keys unless the keypad identified itself; ESC + an upper-case
-// letter is Alt+Shift+letter rather than Alt+letter with Caps Lock.
-bool main_key_of(char32_t c, MainKey& key, bool& shifted) {
-    if (c >= 'a' && c <= 'z') {
-        uint8_t scan = LETTER_SCANS[c - 'a'];
-        key = {scan, char(c), char(c - 32), uint16_t(scan << 8 | (c - 0x60)), uint16_t(scan << 8)};
-        shifted = false;
-        return true;
-    }
-    if (c >= 'A' && c <= 'Z') {
-        main_key_of(c + 32, key, shifted);
-        shifted = true;
-        return true;
-    }
-    for (const MainKey& k : MAIN_BLOCK) {
-        if (c == char32_t(k.plain) || c == char32_t(k.shifted)) {
-            key = k;
-            shifted = c == char32_t(k.shifted) && k.plain != k.shifted;
-            return true;
-        }
-    }
-    return false;
-}
 
 uint8_t shift_byte(uint8_t mods) {
     uint8_t flags = 0;
@@ -376,56 +261,53 @@ KeyDecoder::Event KeyDecoder::legacy_event(uint8_t byte) const {
 }
 
 DecodeResult KeyDecoder::key(const Event& event, size_t consumed) {
-    uint8_t flags = shift_byte(event.mods);
-    if (num_lock())
-        flags |= NUM_LOCK;
-    if (m_caps_lock)
-        flags |= CAPS_LOCK;
+    uint8_t mods = shift_byte(event.mods);
     bool alt = event.mods & MOD_ALT, ctrl = event.mods & MOD_CTRL, shift = event.mods & MOD_SHIFT;
-    uint16_t word = NONE;
+    BiosReading reading{0, 0, mods};
+    bool found = false;
 
     if (event.dropped) {
-        word = NONE;
+        found = false;
+    } else if (event.special == BREAK) {
+        found = true;
     } else if (event.special >= KP_0 && event.special <= KP_DECIMAL) {
         const KeypadRow& row = KEYPAD[event.special - KP_0];
         m_num_lock_inferred = event.digit;
         // With the lock state known, digit = Num Lock XOR Shift; else trust the terminal.
         bool digit = m_lock_bits_seen ? m_num_lock != shift : event.digit;
-        word = alt ? row.alt : ctrl ? row.ctrl : digit ? row.digit : row.navigation;
-        if (num_lock())
-            flags |= NUM_LOCK;
-        else
-            flags &= ~NUM_LOCK;
-    } else if (event.special != 0) {
-        SpecialRow row = special_row(event.special);
-        word = alt ? row.alt : ctrl ? row.ctrl : shift ? row.shift : row.plain;
-    } else {
-        MainKey main;
-        bool shifted = false;
+        uint16_t word = alt ? row.alt : ctrl ? row.ctrl : digit ? row.digit : row.navigation;
+        reading = reading_of_word(word, mods);
+        found = word != NONE;
+    } else if (event.special > 0 && event.special <= LAST_PC_KEY) {
+        found = bios_reading_for_key(static_cast<PcKey>(event.special - 1), mods, reading);
+    } else if (event.special == 0) {
+        // Text: the key is found by its place on a US keyboard (the base-layout key when the
+        // terminal names it, else the character itself).
         char32_t position = event.base != 0 ? event.base : event.text;
-        bool on_main_block = main_key_of(position, main, shifted);
-        if (event.base != 0)
-            shifted = false; // the base key is unshifted; Shift is in the modifiers
-        if (shifted)
-            flags |= LEFT_SHIFT;
+        LayoutKey layout =
+            position < 0x80 ? us_layout_key(static_cast<uint8_t>(position)) : LayoutKey{};
+        if (layout.shift && event.base == 0)
+            mods |= LEFT_SHIFT;
         if (alt || ctrl) {
-            if (on_main_block)
-                word = alt ? main.alt : main.ctrl;
-        } else if (event.text < 0x80) {
-            char32_t c = event.text;
-            if (c >= 0x20 && c < 0x7F)
-                word = uint16_t((on_main_block ? main.scan : 0) << 8 | c);
-        } else {
+            found = position < 0x80 &&
+                    bios_reading_for_main_key(static_cast<uint8_t>(position), mods, reading);
+        } else if (event.text >= 0x20 && event.text < 0x7F) {
+            reading = {static_cast<uint8_t>(event.text), layout.scan, mods};
+            found = true;
+        } else if (event.text >= 0x80) {
             // Text outside ASCII: its code page byte with scan 00, as Alt+keypad entry gives.
-            uint8_t byte;
-            if (cp437_from_unicode(event.text, byte))
-                word = byte;
+            found = cp437_from_unicode(event.text, reading.character);
+            reading.scan = 0;
+            reading.shift = mods;
         }
     }
-    if (word == NONE)
+    if (!found)
         return dropped(consumed);
-    DecodeResult result{DecodeStatus::KEY, consumed, reading_of_word(word, flags)};
-    return result;
+    if (num_lock())
+        reading.shift |= NUM_LOCK;
+    if (m_caps_lock)
+        reading.shift |= CAPS_LOCK;
+    return {DecodeStatus::KEY, consumed, reading};
 }
 
 DecodeResult KeyDecoder::decode(const uint8_t* bytes, size_t length, bool final) {
@@ -746,12 +628,12 @@ DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t
                 e.base = static_cast<char32_t>(base);
             e.text = static_cast<char32_t>(text > 0 && text <= 0x10FFFF ? text : code);
             if (text <= 0 && (mods_of_parameter(modifiers, true) & MOD_SHIFT)) {
-                MainKey main;
-                bool was_shifted;
+                BiosReading typed;
                 if (shifted > 0 && shifted <= 0x10FFFF)
                     e.text = static_cast<char32_t>(shifted);
-                else if (main_key_of(e.text, main, was_shifted) && !was_shifted)
-                    e.text = static_cast<unsigned char>(main.shifted);
+                else if (e.text < 0x80 &&
+                         bios_reading_for_main_key(static_cast<uint8_t>(e.text), LEFT_SHIFT, typed))
+                    e.text = typed.character;
             }
         }
         e.mods = mods_of_parameter(modifiers, true);

@@ -1,6 +1,7 @@
 // Key check: shows what each key sends, what it reads as and what it is bound to.
 #include "editor/shell/show_keys.hpp"
 
+#include "common/names.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/shell/keyboard.hpp"
 #include "platform/console.hpp"
@@ -53,20 +54,17 @@ std::string key_label(int16_t key) {
         return "char " + std::to_string(key);
     }
     if (key == 256)
-        return "break";
-    return "index " + std::to_string(key - 256);
+        return "(break)";
+    const char* name = key_name_of_index(key - 256);
+    return name != nullptr ? name : "(no name)";
 }
 
-// What the key does: the command the KeyTable binds it to.
+// What the key does: the command the KeyTable binds it to (KeyCodes up to 256 are typed).
 std::string command_label(int16_t key) {
-    if (key < 256)
-        return "types it";
-    if (key == 256)
-        return "nothing";
-    int function = configuration.keys.function[(key - 256) & 0xFF];
-    if (function == 0)
-        return "unbound";
-    return "function " + std::to_string(function);
+    if (key <= 256)
+        return key < 256 ? "(typed)" : "(none)";
+    const char* name = command_name(configuration.keys.function[(key - 256) & 0xFF]);
+    return name != nullptr ? name : "(unknown)";
 }
 
 void draw_frame(Screen& screen) {
