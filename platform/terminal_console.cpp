@@ -106,8 +106,8 @@ QueuedKey queued(BiosReading reading, bool break_seen, const uint8_t* bytes = nu
                  size_t count = 0) {
     QueuedKey key{reading, break_seen, {}, 0};
     key.byte_count = static_cast<uint8_t>(std::min(count, sizeof key.bytes));
-    if (key.byte_count > 0)
-        std::memcpy(key.bytes, bytes, key.byte_count);
+    if (bytes != nullptr)
+        std::copy(bytes, bytes + key.byte_count, key.bytes);
     return key;
 }
 
