@@ -7,7 +7,8 @@
 #include <vector>
 
 // Resets EditorStatus and DisplayInfo (80 x 25, colour set) and the live configuration to
-// what start-up leaves, with no file and no window. Call at the start of every test.
+// what start-up leaves, with no file and no window, and a test console that answers every
+// read with Esc (tests/support/test_console.hpp). Call at the start of every test.
 void reset_editor_state();
 
 // A file holding these lines (no line ends), linked after current_file, eol_mode CR LF.

@@ -1,0 +1,10 @@
+// A console for unit tests: keys from a script, and Esc once the script has run out.
+#pragma once
+
+#include <string_view>
+
+// Installs a console that delivers the keys of script (the key-script notation), then Esc
+// for every further read. Returns false when the script does not parse.
+bool use_test_keys(std::string_view script);
+// How many keys were read since the last use_test_keys.
+int test_keys_read();
