@@ -28,7 +28,7 @@ int16_t expand_into_buffer(const char* text, int length, bool mark_tabs) {
             continue;
         }
         int stop = next_stop(n);
-        if (stop > limit)
+        if (stop >= limit)
             break;
         out[n++] = mark_tabs ? '\t' : ' ';
         while (n < stop)

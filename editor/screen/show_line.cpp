@@ -87,9 +87,10 @@ void show_cursor_line(WindowInfo* window) { paint_line(window, true); }
 void paint_eof_marker(WindowInfo* window) {
     const char* text = end_of_file_text(configuration);
     const int width = window->end_col - window->start_col + 1;
-    const int length = std::min<int>(static_cast<int>(std::strlen(text)), width);
+    const int length = static_cast<int>(std::strlen(text));
     const uint8_t attr = color(ColorEntry::EndOfFile);
-    clear_window_row(window, attr);
-    for (int i = 0; i < length; ++i)
-        put_char(static_cast<uint8_t>(text[i]), window->start_col + i, window->cursor_row, attr);
+    for (int i = 0; i < width; ++i) {
+        uint8_t ch = i < length ? static_cast<uint8_t>(text[i]) : ' ';
+        put_char(ch, window->start_col + i, window->cursor_row, attr);
+    }
 }
