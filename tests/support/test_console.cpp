@@ -3,6 +3,7 @@
 
 #include "platform/console.hpp"
 #include "platform/key_script.hpp"
+#include "platform/screen.hpp"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ public:
 
     bool key_available() override { return true; }
     BiosReading read_key() override {
+        m_seen.push_back(video_memory());
         BiosReading key = m_next < m_keys.size() ? m_keys[m_next] : ESC;
         ++m_next;
         m_shift = key.shift;
@@ -27,11 +29,13 @@ public:
     bool poll_break() override { return false; }
 
     int read_count() const { return static_cast<int>(m_next); }
+    const Screen& seen(int n) const { return m_seen.at(n); }
 
 private:
     std::vector<BiosReading> m_keys;
     size_t m_next = 0;
     uint8_t m_shift = 0;
+    std::vector<Screen> m_seen;
 };
 
 TestConsole* current = nullptr;
@@ -49,3 +53,5 @@ bool use_test_keys(std::string_view script) {
 }
 
 int test_keys_read() { return current == nullptr ? 0 : current->read_count(); }
+
+const Screen& screen_before_key(int n) { return current->seen(n); }

@@ -8,3 +8,7 @@
 bool use_test_keys(std::string_view script);
 // How many keys were read since the last use_test_keys.
 int test_keys_read();
+
+struct Screen;
+// Video memory as it was when key n (0-based) was read: what the user saw before pressing it.
+const Screen& screen_before_key(int n);
