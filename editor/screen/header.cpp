@@ -48,8 +48,9 @@ void show_number_and_letter(const WindowInfo* w) {
     char number[8];
     std::snprintf(number, sizeof number, "%d", w->file->file_number);
     int col = std::strlen(number) == 1 ? w->start_col + 1 : w->start_col;
-    put_clipped(w, number, sizeof number, col);
+    // A number of three digits overwrites the letter.
     put_char(static_cast<uint8_t>(w->letter), w->start_col + LETTER, header_row(w), attr());
+    put_clipped(w, number, sizeof number, col);
 }
 
 // The byte offset of the cursor in a binary file, or the line count of a text file.

@@ -86,6 +86,7 @@ void show_window_count(int n) { write_count(n, WINDOWS_COL); }
 void show_free_memory() {
     char text[24];
     format_memory(far_memory_free(), text, sizeof text);
+    text[MEMORY_WIDTH] = '\0'; // only past a billion gigabytes
     write_field(text, MEMORY_COL, MEMORY_WIDTH);
 }
 
