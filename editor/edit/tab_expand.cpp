@@ -11,9 +11,13 @@
 
 namespace {
 // A tab size of 0 in a patched configuration must not divide by zero.
-int tab_size() { return std::max<int>(mode_settings.PTabSize, 1); }
+int tab_size() {
+    return std::max<int>(mode_settings.PTabSize, 1);
+}
 
-int next_stop(int column) { return (column / tab_size() + 1) * tab_size(); }
+int next_stop(int column) {
+    return (column / tab_size() + 1) * tab_size();
+}
 
 // Expands into expand_buffer. The source may itself lie in expand_buffer (or in the line
 // buffer), so the result is built aside first.

@@ -23,8 +23,12 @@ constexpr int LINE_COUNT_COL = 61;
 constexpr int LINE_COUNT_WIDTH = 7;
 constexpr int POSITION_WIDTH = 13;
 
-int header_row(const WindowInfo* w) { return w->top_row - 1; }
-uint8_t attr() { return color(ColorEntry::FileHeader); }
+int header_row(const WindowInfo* w) {
+    return w->top_row - 1;
+}
+uint8_t attr() {
+    return color(ColorEntry::FileHeader);
+}
 
 // Writes at most count characters of text from col, never past the window's last column.
 void put_clipped(const WindowInfo* w, const char* text, size_t count, int col) {
@@ -37,7 +41,9 @@ void clear_cells(const WindowInfo* w, int col, int count) {
         put_char(' ', col + i, header_row(w), attr());
 }
 
-bool shown(const WindowInfo* w) { return w != nullptr && w->visible; }
+bool shown(const WindowInfo* w) {
+    return w != nullptr && w->visible;
+}
 
 const char* base_name(const char* path) {
     const char* slash = std::strrchr(path, '/');
@@ -101,8 +107,9 @@ void show_attributes(WindowInfo* window) {
     }
     clear_cells(window, s + NAME, NAME_WIDTH);
     put_clipped(window, file->file_name, NAME_WIDTH, s + NAME);
-    const char letters[] = {file->attributes & 0x20 ? 'A' : '-', file->attributes & 0x04 ? 'S' : '-',
-                            file->attributes & 0x02 ? 'H' : '-', file->attributes & 0x01 ? 'R' : '-'};
+    const char letters[] = {
+        file->attributes & 0x20 ? 'A' : '-', file->attributes & 0x04 ? 'S' : '-',
+        file->attributes & 0x02 ? 'H' : '-', file->attributes & 0x01 ? 'R' : '-'};
     put_clipped(window, letters, sizeof letters, s + ATTRIBUTES);
 }
 
@@ -122,7 +129,8 @@ void show_position(WindowInfo* window) {
     int width = std::max(POSITION_WIDTH - 1, length);
     int start = window->end_col - width + 1;
     clear_cells(window, std::max<int>(start, window->start_col), width);
-    put_clipped(window, text, sizeof text, std::max<int>(window->end_col - length + 1, window->start_col));
+    put_clipped(window, text, sizeof text,
+                std::max<int>(window->end_col - length + 1, window->start_col));
     show_character(window);
     if (window->file->eol_mode == EOL_BINARY)
         show_count_field(window);
@@ -131,6 +139,6 @@ void show_position(WindowInfo* window) {
 
 void show_modified(WindowInfo* window) {
     if (shown(window))
-        put_char(window->file->modified ? '*' : ' ', window->start_col + MODIFIED, header_row(window),
-                 attr());
+        put_char(window->file->modified ? '*' : ' ', window->start_col + MODIFIED,
+                 header_row(window), attr());
 }

@@ -26,6 +26,5 @@ void show_sign_on() {
     set_cursor(HIDDEN, HIDDEN);
     const int lines = sizeof configuration.sign_on / sizeof configuration.sign_on[0];
     for (int i = 0; i < lines && configuration.sign_on[i][0] != '\0'; ++i)
-        put_string(configuration.sign_on[i], SIGN_ON_ROW + i, SIGN_ON_COL,
-                   color(ColorEntry::Text));
+        put_string(configuration.sign_on[i], SIGN_ON_ROW + i, SIGN_ON_COL, color(ColorEntry::Text));
 }

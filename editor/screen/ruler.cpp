@@ -28,7 +28,9 @@ void put_mark(WindowInfo* w, int margin, char mark) {
         w->ruler_line[cell] = mark;
 }
 
-bool has_ruler(const WindowInfo* w) { return w->visible && w->ruler; }
+bool has_ruler(const WindowInfo* w) {
+    return w->visible && w->ruler;
+}
 } // namespace
 
 void build_ruler(WindowInfo* window) {

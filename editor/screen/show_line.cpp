@@ -80,9 +80,13 @@ void paint_line(WindowInfo* window, bool cursor_line) {
 }
 } // namespace
 
-void show_line(WindowInfo* window) { paint_line(window, false); }
+void show_line(WindowInfo* window) {
+    paint_line(window, false);
+}
 
-void show_cursor_line(WindowInfo* window) { paint_line(window, true); }
+void show_cursor_line(WindowInfo* window) {
+    paint_line(window, true);
+}
 
 void paint_eof_marker(WindowInfo* window) {
     const char* text = end_of_file_text(configuration);

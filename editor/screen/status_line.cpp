@@ -33,10 +33,16 @@ constexpr int SEARCH_COL = 67;
 constexpr int SEARCH_WIDTH = 10;
 constexpr int CONTROL_Z_COL = 77;
 
-int row() { return display_info.mode_line_row; }
-uint8_t attr() { return color(ColorEntry::ModeLine); }
+int row() {
+    return display_info.mode_line_row;
+}
+uint8_t attr() {
+    return color(ColorEntry::ModeLine);
+}
 
-void write(const char* text, int col) { put_string(text, row(), col, attr()); }
+void write(const char* text, int col) {
+    put_string(text, row(), col, attr());
+}
 
 // Clears a field of width cells and writes text from its start.
 void write_field(const char* text, int col, int width) {
@@ -79,9 +85,13 @@ void paint_status_line() {
     show_trailing();
 }
 
-void show_file_count(int n) { write_count(n, FILES_COL); }
+void show_file_count(int n) {
+    write_count(n, FILES_COL);
+}
 
-void show_window_count(int n) { write_count(n, WINDOWS_COL); }
+void show_window_count(int n) {
+    write_count(n, WINDOWS_COL);
+}
 
 void show_free_memory() {
     char text[24];
@@ -98,11 +108,17 @@ void show_tab_modes() {
     write_field(text, TAB_SIZE_COL, 3);
 }
 
-void show_indent() { write(mode_settings.IndentMode ? "Indent" : "      ", INDENT_COL); }
+void show_indent() {
+    write(mode_settings.IndentMode ? "Indent" : "      ", INDENT_COL);
+}
 
-void show_case() { write(mode_settings.InitialCaseMode == 1 ? "Ignore" : "Match ", CASE_COL); }
+void show_case() {
+    write(mode_settings.InitialCaseMode == 1 ? "Ignore" : "Match ", CASE_COL);
+}
 
-void show_sync() { write(mode_settings.SyncMode ? "Sync" : "    ", SYNC_COL); }
+void show_sync() {
+    write(mode_settings.SyncMode ? "Sync" : "    ", SYNC_COL);
+}
 
 void show_wrap() {
     static const char* const WRAP[] = {"  ", "FW", "DW"};

@@ -77,8 +77,14 @@ void set_cursor(int col, int row) {
     }
 }
 
-void set_cursor_shape(uint16_t shape) { video_memory().cursor_shape = shape; }
+void set_cursor_shape(uint16_t shape) {
+    video_memory().cursor_shape = shape;
+}
 
-void set_border(uint8_t colour) { video_memory().border = colour; }
+void set_border(uint8_t colour) {
+    video_memory().border = colour;
+}
 
-uint64_t cells_written() { return cell_count; }
+uint64_t cells_written() {
+    return cell_count;
+}

@@ -18,7 +18,9 @@ namespace {
 constexpr char BLANK_SEARCH_STATUS[] = "          ";
 constexpr int MESSAGE_SIZE = 512;
 
-bool is_cancel(int16_t key) { return key == KEY_ESC || translate_key(key) == ABORT_COMMAND; }
+bool is_cancel(int16_t key) {
+    return key == KEY_ESC || translate_key(key) == ABORT_COMMAND;
+}
 
 // Waits for one of two letters (either case): 1 for the first, 2 for the second, -1 for a
 // cancel. Other keys are ignored.
@@ -115,7 +117,8 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
     const uint8_t text_attr = color(ColorEntry::Text);
     const int p = static_cast<int>(std::strlen(prompt));
     // The answer may not reach the last screen column, nor overflow the caller's buffer.
-    const int room = std::max(0, std::min<int>(last_column() - p, static_cast<int>(answer_size) - 1));
+    const int room =
+        std::max(0, std::min<int>(last_column() - p, static_cast<int>(answer_size) - 1));
     char work[Screen::COLUMNS + 1];
     int length = std::min<int>(static_cast<int>(std::strlen(answer)), room);
     std::memcpy(work, answer, length);
@@ -208,11 +211,17 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
     return result;
 }
 
-int16_t ask_yes_no() { return ask_letters('y', 'n'); }
+int16_t ask_yes_no() {
+    return ask_letters('y', 'n');
+}
 
-int16_t ask_left_right() { return ask_letters('l', 'r'); }
+int16_t ask_left_right() {
+    return ask_letters('l', 'r');
+}
 
-int16_t ask_begin_current() { return ask_letters('b', 'c'); }
+int16_t ask_begin_current() {
+    return ask_letters('b', 'c');
+}
 
 int16_t ask_overwrite_append() {
     switch (ask_letters('o', 'a')) {

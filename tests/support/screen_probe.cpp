@@ -9,7 +9,9 @@ void use_distinct_colors() {
         display_info.colors[i] = static_cast<int16_t>(0x10 + i);
 }
 
-uint8_t distinct(ColorEntry entry) { return static_cast<uint8_t>(0x10 + static_cast<int>(entry)); }
+uint8_t distinct(ColorEntry entry) {
+    return static_cast<uint8_t>(0x10 + static_cast<int>(entry));
+}
 
 std::string screen_text(int row, int first, int last) {
     std::string text;
@@ -18,7 +20,9 @@ std::string screen_text(int row, int first, int last) {
     return text;
 }
 
-uint8_t attribute_at(int row, int col) { return video_memory().cells[row][col].attribute; }
+uint8_t attribute_at(int row, int col) {
+    return video_memory().cells[row][col].attribute;
+}
 
 std::string attribute_pattern(int row, int first, int last, uint8_t attr_dot, uint8_t attr_x) {
     std::string pattern;

@@ -52,6 +52,10 @@ bool use_test_keys(std::string_view script) {
     return true;
 }
 
-int test_keys_read() { return current == nullptr ? 0 : current->read_count(); }
+int test_keys_read() {
+    return current == nullptr ? 0 : current->read_count();
+}
 
-const Screen& screen_before_key(int n) { return current->seen(n); }
+const Screen& screen_before_key(int n) {
+    return current->seen(n);
+}

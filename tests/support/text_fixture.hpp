@@ -16,8 +16,8 @@ FileInfo* make_file(const std::vector<std::string>& lines, const char* name = "t
 
 // A visible window on file, with its header on header_row, text rows to bottom_row, columns
 // start_col..end_col, no ruler, the cursor on line 1 column 0; becomes the current window.
-WindowInfo* make_window(FileInfo* file, int header_row = 0, int bottom_row = 23,
-                        int start_col = 0, int end_col = 79);
+WindowInfo* make_window(FileInfo* file, int header_row = 0, int bottom_row = 23, int start_col = 0,
+                        int end_col = 79);
 
 // The lines of a file as strings (the line buffer counts for the node it holds).
 std::vector<std::string> file_lines(const FileInfo* file);

@@ -11,7 +11,9 @@
 #include <string>
 
 namespace {
-void place(std::string& line, int col, const std::string& text) { line.replace(col, text.size(), text); }
+void place(std::string& line, int col, const std::string& text) {
+    line.replace(col, text.size(), text);
+}
 } // namespace
 
 class Header : public ::testing::Test {
@@ -106,8 +108,10 @@ TEST_F(Header, AttributesAndLineEnds) {
         const char* letters;
         const char* end;
     } cases[] = {
-        {0x00, EOL_CRLF, "----", "crlf"}, {0x20, EOL_LF, "A---", "lf  "},
-        {0x04, EOL_BINARY, "-S--", "BIN "}, {0x27, EOL_CRLF, "ASHR", "crlf"},
+        {0x00, EOL_CRLF, "----", "crlf"},
+        {0x20, EOL_LF, "A---", "lf  "},
+        {0x04, EOL_BINARY, "-S--", "BIN "},
+        {0x27, EOL_CRLF, "ASHR", "crlf"},
     };
     for (const Case& c : cases) {
         reset_editor_state();

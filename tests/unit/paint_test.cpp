@@ -58,11 +58,10 @@ TEST_F(Paint, EndOfLineMarkFollowsTheScroll) {
         int16_t first_col;
         std::string shown; // columns 0..5
     } cases[] = {
-        {"", 0, "\x11     "},      // an empty line shows the mark in its first column
-        {"abc", 0, "abc\x11  "},
-        {"abcdefgh", 5, "fgh\x11  "},
-        {"abc", 3, "\x11     "},   // scrolled exactly to the end: the mark is the first cell
-        {"abc", 5, "      "},      // scrolled entirely out: no mark
+        {"", 0, "\x11     "}, // an empty line shows the mark in its first column
+        {"abc", 0, "abc\x11  "}, {"abcdefgh", 5, "fgh\x11  "},
+        {"abc", 3, "\x11     "}, // scrolled exactly to the end: the mark is the first cell
+        {"abc", 5, "      "},    // scrolled entirely out: no mark
         {"", 2, "      "},
     };
     for (const Case& c : cases) {
@@ -112,14 +111,14 @@ TEST_F(Paint, BlockCellsFollowTheHorizontalScroll) {
     } cases[] = {
         {BOX, 1, 1, 2, 4, 0, "..XXX....."},
         {BOX, 1, 1, 2, 4, 3, "XX........"},
-        {BOX, 1, 1, 2, 4, 5, ".........."},  // entirely left of the window
-        {BOX, 1, 1, 40, 50, 0, ".........."}, // entirely right of it
-        {BOX, 1, 1, 8, 30, 0, "........XX"},  // clipped at the window's edge
-        {STREAM, 1, 1, 3, 5, 0, "...XXX...."},  // begins and ends on the line
-        {STREAM, 1, 2, 3, 0, 2, ".XXXXXXXXX"},  // first line, scrolled by two
-        {STREAM, 0, 1, 0, 6, 4, "XXX......."},  // last line, scrolled by four
+        {BOX, 1, 1, 2, 4, 5, ".........."},    // entirely left of the window
+        {BOX, 1, 1, 40, 50, 0, ".........."},  // entirely right of it
+        {BOX, 1, 1, 8, 30, 0, "........XX"},   // clipped at the window's edge
+        {STREAM, 1, 1, 3, 5, 0, "...XXX...."}, // begins and ends on the line
+        {STREAM, 1, 2, 3, 0, 2, ".XXXXXXXXX"}, // first line, scrolled by two
+        {STREAM, 0, 1, 0, 6, 4, "XXX......."}, // last line, scrolled by four
         {LINE, 1, 1, 5, 5, 0, "XXXXXXXXXX"},
-        {LINE, 2, 3, 0, 0, 0, ".........."},  // the line is not in the block
+        {LINE, 2, 3, 0, 0, 0, ".........."}, // the line is not in the block
     };
     for (const Case& c : cases) {
         reset_editor_state();
@@ -267,8 +266,8 @@ class Repaint : public Paint {};
 TEST_F(Repaint, UpdateScreenCostsOnlyTheWindowsThatAsked) {
     FileInfo* a = make_file({"a1", "a2"});
     FileInfo* b = make_file({"b1", "b2"});
-    WindowInfo* wa = make_window(a, 0, 9);    // 9 text rows
-    WindowInfo* wb = make_window(b, 10, 22);  // 12 text rows
+    WindowInfo* wa = make_window(a, 0, 9);   // 9 text rows
+    WindowInfo* wb = make_window(b, 10, 22); // 12 text rows
     editor_status.current_window = wa;
     RedrawScreen(wa);
 

@@ -44,8 +44,8 @@ protected:
     }
 
     // Runs read_line on a default answer with the keys given; returns the status.
-    int16_t ask(const char* keys, std::string& answer, const char* prompt = "Name: ",
-                size_t size = 80) {
+    int16_t ask(const char* keys, std::string& answer,
+                const char* prompt = "Name: ", size_t size = 80) {
         EXPECT_TRUE(use_test_keys(keys)) << keys;
         char buffer[128];
         std::strncpy(buffer, answer.c_str(), sizeof buffer);
@@ -60,8 +60,8 @@ TEST_F(Prompt, FirstKeyDecidesAboutTheDefault) {
         const char* keys;
         const char* answer;
     } cases[] = {
-        {"\"x\" enter", "x"},            // typing first replaces the default
-        {"left \"x\" enter", "abx"},     // a movement first keeps it; typing overwrites
+        {"\"x\" enter", "x"},        // typing first replaces the default
+        {"left \"x\" enter", "abx"}, // a movement first keeps it; typing overwrites
         {"enter", "abc"},
         {"f3 \"XY\" enter", "XYc"},
         {"right right \"de\" enter", "abcde"}, // right stops at the end, typing extends
@@ -191,7 +191,7 @@ TEST_F(Prompt, YesNoWaitsForItsLetters) {
         int16_t result;
         int read;
     } cases[] = {
-        {"enter \"x\" \"Y\"", 1, 3}, {"\"n\"", 2, 1}, {"\"N\"", 2, 1},
+        {"enter \"x\" \"Y\"", 1, 3}, {"\"n\"", 2, 1},     {"\"N\"", 2, 1},
         {"enter esc", -1, 2},        {"\"q\" f3", -1, 2},
     };
     bind(F3, ABORT_COMMAND);

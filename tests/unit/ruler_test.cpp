@@ -23,7 +23,9 @@ protected:
         window->ruler = 1;
     }
     WindowInfo* window = nullptr;
-    std::string cells(int first, int count) { return std::string(window->ruler_line + first, count); }
+    std::string cells(int first, int count) {
+        return std::string(window->ruler_line + first, count);
+    }
 };
 
 TEST_F(Ruler, DigitsDotsAndFives) {

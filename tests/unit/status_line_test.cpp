@@ -13,11 +13,17 @@
 #include <string>
 
 namespace {
-int row() { return display_info.mode_line_row; }
-std::string field(int col, int width) { return screen_text(row(), col, col + width - 1); }
+int row() {
+    return display_info.mode_line_row;
+}
+std::string field(int col, int width) {
+    return screen_text(row(), col, col + width - 1);
+}
 
 // The row with text put at col over blanks.
-void place(std::string& line, int col, const std::string& text) { line.replace(col, text.size(), text); }
+void place(std::string& line, int col, const std::string& text) {
+    line.replace(col, text.size(), text);
+}
 } // namespace
 
 class StatusLine : public ::testing::Test {
@@ -166,7 +172,8 @@ TEST_F(StatusLine, SearchStatusWordsInTheirColour) {
     paint_status_line();
     show_search_status("wrapped...", distinct(ColorEntry::Wrapped));
     EXPECT_EQ(field(67, 10), "wrapped...");
-    EXPECT_EQ(attribute_pattern(row(), 66, 77, distinct(ColorEntry::Wrapped), 0), "?" + std::string(10, '.') + "?");
+    EXPECT_EQ(attribute_pattern(row(), 66, 77, distinct(ColorEntry::Wrapped), 0),
+              "?" + std::string(10, '.') + "?");
     show_search_status("short", distinct(ColorEntry::ModeLine));
     EXPECT_EQ(field(67, 10), "short     ");
 }

@@ -11,7 +11,9 @@
 #include <string>
 
 namespace {
-std::string span(TextSpan s) { return std::string(s.text, s.length); }
+std::string span(TextSpan s) {
+    return std::string(s.text, s.length);
+}
 std::string expanded() {
     return std::string(editor_status.expand_buffer, editor_status.expand_length);
 }
@@ -85,19 +87,18 @@ TEST_F(TabExpand, CompressionTurnsBlanksIntoTabsAtStops) {
         {"        x", "\tx"},
         {"       x", "       x"},
         {"a       b", "a\tb"},
-        {"a      b", "a      b"},          // the run does not reach the stop
-        {"abcdefg b", "abcdefg b"},        // one blank before a stop stays a space
+        {"a      b", "a      b"},   // the run does not reach the stop
+        {"abcdefg b", "abcdefg b"}, // one blank before a stop stays a space
         {"                x", "\t\tx"},
         {"          x", "\t  x"},
-        {"x        ", "x\t "},             // trailing blanks too
-        {"\"a        b", "\"a        b"},  // nothing after a double quote
+        {"x        ", "x\t "},            // trailing blanks too
+        {"\"a        b", "\"a        b"}, // nothing after a double quote
         {"a        'b        c", "a\t 'b        c"},
-        {"  \tx", "  \tx"},                // blanks before a tab stay
+        {"  \tx", "  \tx"}, // blanks before a tab stay
         {"ab\t        c", "ab\t\tc"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(span(compress_tabs(c.text.data(), static_cast<int>(c.text.size()))),
-                  c.compressed)
+        EXPECT_EQ(span(compress_tabs(c.text.data(), static_cast<int>(c.text.size()))), c.compressed)
             << c.text;
 }
 
@@ -153,8 +154,7 @@ TEST_F(TabExpand, ColumnOfIndex) {
         {"a\t", 4, 10},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(column_of_index(c.text, static_cast<int>(std::strlen(c.text)), c.index),
-                  c.column)
+        EXPECT_EQ(column_of_index(c.text, static_cast<int>(std::strlen(c.text)), c.index), c.column)
             << c.text << " " << c.index;
     EXPECT_EQ(column_of_index(nullptr, 0, 7), 7);
 }
@@ -165,12 +165,11 @@ TEST_F(TabExpand, IndexOfColumn) {
         int column;
         int index;
     } cases[] = {
-        {"abc", 1, 1}, {"a\tb", 0, 0}, {"a\tb", 1, 1}, {"a\tb", 7, 1}, // inside the tab
-        {"a\tb", 8, 2}, {"a\tb", 9, 3}, {"abc", 40, 3},                // beyond the end
+        {"abc", 1, 1},  {"a\tb", 0, 0}, {"a\tb", 1, 1}, {"a\tb", 7, 1}, // inside the tab
+        {"a\tb", 8, 2}, {"a\tb", 9, 3}, {"abc", 40, 3},                 // beyond the end
     };
     for (const Case& c : cases)
-        EXPECT_EQ(index_of_column(c.text, static_cast<int>(std::strlen(c.text)), c.column),
-                  c.index)
+        EXPECT_EQ(index_of_column(c.text, static_cast<int>(std::strlen(c.text)), c.column), c.index)
             << c.text << " " << c.column;
     EXPECT_EQ(index_of_column(nullptr, 0, 12), 12);
 }
