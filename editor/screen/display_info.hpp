@@ -8,7 +8,7 @@
 enum Adapter : int16_t { MDA = 0, CGA = 1, EGA = 2, VGA = 3 };
 
 struct DisplayInfo {
-    int16_t last_row; // last screen row windows may use
+    int16_t last_row;        // last screen row windows may use
     int16_t screen_columns;
     int16_t max_line_length; // longest line the editing commands allow
     int16_t mode_line_row;   // row of the status line
@@ -26,6 +26,4 @@ inline uint8_t color(ColorEntry entry) {
     return static_cast<uint8_t>(display_info.colors[static_cast<int>(entry)]);
 }
 
-inline int last_column() {
-    return display_info.screen_columns - 1;
-}
+inline int last_column() { return display_info.screen_columns - 1; }
