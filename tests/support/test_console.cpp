@@ -13,7 +13,8 @@ constexpr BiosReading ESC = {0x1B, 0x01, 0};
 
 class TestConsole final : public Console {
 public:
-    explicit TestConsole(std::vector<BiosReading> keys) : m_keys(std::move(keys)) {}
+    TestConsole(std::vector<BiosReading> keys, bool colour)
+        : m_keys(std::move(keys)), m_colour(colour) {}
 
     bool key_available() override { return true; }
     BiosReading read_key() override {
@@ -25,7 +26,7 @@ public:
     }
     uint8_t shift_state() override { return m_shift; }
     void flush() override {}
-    bool colour_display() const override { return true; }
+    bool colour_display() const override { return m_colour; }
     bool poll_break() override { return false; }
 
     int read_count() const { return static_cast<int>(m_next); }
@@ -33,6 +34,7 @@ public:
 
 private:
     std::vector<BiosReading> m_keys;
+    bool m_colour;
     size_t m_next = 0;
     uint8_t m_shift = 0;
     std::vector<Screen> m_seen;
@@ -41,12 +43,12 @@ private:
 TestConsole* current = nullptr;
 } // namespace
 
-bool use_test_keys(std::string_view script) {
+bool use_test_keys(std::string_view script, bool colour) {
     std::vector<BiosReading> keys;
     std::string error;
     if (!parse_key_script(script, keys, error))
         return false;
-    auto console = std::make_unique<TestConsole>(std::move(keys));
+    auto console = std::make_unique<TestConsole>(std::move(keys), colour);
     current = console.get();
     set_console(std::move(console));
     return true;
