@@ -133,6 +133,10 @@ int16_t column_of_index(const char* text, int length, int index) {
     return static_cast<int16_t>(column);
 }
 
+int16_t column_of_index(const char* text, int index) {
+    return column_of_index(text, index + 1, index);
+}
+
 int16_t index_of_column(const char* text, int length, int column) {
     if (!mode_settings.InflateTabs || text == nullptr)
         return static_cast<int16_t>(column);

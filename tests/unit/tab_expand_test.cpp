@@ -157,6 +157,8 @@ TEST_F(TabExpand, ColumnOfIndex) {
         EXPECT_EQ(column_of_index(c.text, static_cast<int>(std::strlen(c.text)), c.index), c.column)
             << c.text << " " << c.index;
     EXPECT_EQ(column_of_index(nullptr, 0, 7), 7);
+    EXPECT_EQ(column_of_index("a\tb", 1), 8);
+    EXPECT_EQ(column_of_index("a\tb", 2), 8);
 }
 
 TEST_F(TabExpand, IndexOfColumn) {
