@@ -59,6 +59,15 @@ void show_number_and_letter(const WindowInfo* w) {
     put_clipped(w, number, sizeof number, col);
 }
 
+// The vertical form's name: the part after the last '/', over a blank field that runs to the
+// window's end; a long name stops short of the position field, unless the window is narrow.
+void show_short_name(const WindowInfo* w) {
+    const int col = w->start_col + NAME;
+    clear_cells(w, col, w->end_col - col + 1);
+    int room = std::max(w->end_col - POSITION_WIDTH + 1 - col, SHORT_NAME_WIDTH);
+    put_clipped(w, base_name(w->file->file_name), room, col);
+}
+
 // The byte offset of the cursor in a binary file, or the line count of a text file.
 void show_count_field(const WindowInfo* w) {
     if (w->vertical)
@@ -99,10 +108,7 @@ void show_attributes(WindowInfo* window) {
     const int s = window->start_col;
     const FileInfo* file = window->file;
     if (window->vertical) {
-        clear_cells(window, s + NAME, SHORT_NAME_WIDTH);
-        // A long name stops short of the position field.
-        int room = std::max(window->end_col - POSITION_WIDTH - (s + NAME) + 1, SHORT_NAME_WIDTH);
-        put_clipped(window, base_name(file->file_name), room, s + NAME);
+        show_short_name(window);
         return;
     }
     clear_cells(window, s + NAME, NAME_WIDTH);
@@ -123,12 +129,16 @@ void show_position(WindowInfo* window) {
         return;
     char text[32];
     std::snprintf(text, sizeof text, "%" PRId32 ":%d", window->line_number, window->line_col + 1);
-    int length = static_cast<int>(std::strlen(text));
-    // The field is 13 columns; its first column is shared with the line count's last and is
-    // blanked only when the position needs it.
-    int width = std::max(POSITION_WIDTH - 1, length);
-    int start = window->end_col - width + 1;
-    clear_cells(window, std::max<int>(start, window->start_col), width);
+    const int length = static_cast<int>(std::strlen(text));
+    if (window->vertical) {
+        // In a narrow window the position may cover part of the name: both are rewritten.
+        show_short_name(window);
+    } else {
+        // The field is 13 columns; its first is the line count's last and is blanked only
+        // when the position needs it.
+        int width = std::max(POSITION_WIDTH - 1, length);
+        clear_cells(window, std::max<int>(window->end_col - width + 1, window->start_col), width);
+    }
     put_clipped(window, text, sizeof text,
                 std::max<int>(window->end_col - length + 1, window->start_col));
     show_character(window);

@@ -172,3 +172,19 @@ TEST_F(Header, HiddenWindowsWriteNothing) {
     show_modified(w);
     EXPECT_EQ(screen_row(0), std::string(80, ' '));
 }
+
+TEST_F(Header, NarrowWindowKeepsNameAndPositionApart) {
+    WindowInfo* w = make_window(make_file({"x"}, "dir/notes.txt"), 0, 10, 0, 19);
+    w->line_col = 19;
+    paint_header(w);
+    EXPECT_EQ(screen_text(0, 0, 19), " 1a  notes.txt  1:20");
+    // A long position covers the name's end; once it is short again the name is whole.
+    w->line_number = 1234;
+    w->line_col = 566;
+    show_position(w);
+    EXPECT_EQ(screen_text(0, 0, 19), " 1a  notes.t1234:567");
+    w->line_number = 1;
+    w->line_col = 0;
+    show_position(w);
+    EXPECT_EQ(screen_text(0, 0, 19), " 1a  notes.txt   1:1");
+}
