@@ -96,7 +96,9 @@ int16_t SizeWindow(WindowInfo* window) {
     show_text(SIZE_PROMPT, row);
     WindowInfo* upper = upper_neighbour(window);
     if (upper == nullptr || upper->vertical) {
-        warning(row, "can not resize vertical window");
+        // The tiling leaves a full-width window below the top always a neighbour above.
+        if (upper != nullptr)
+            warning(row, "can not resize vertical window");
         restore_row(0, row, saved);
         return 0;
     }
