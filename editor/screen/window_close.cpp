@@ -176,7 +176,7 @@ void offer_more_files() {
 void close_window(WindowInfo* window) {
     EditorStatus& es = editor_status;
     WindowInfo* current = es.current_window != nullptr ? es.current_window : window;
-    if (store_current_line(current) != 0)
+    if (store_cursor_line(current) != 0)
         return;
     // The heir is chosen before anything is destroyed, so that a refused close changes nothing.
     bool stopping = is_last_window(window);

@@ -88,7 +88,7 @@ int16_t SizeWindow(WindowInfo* window) {
         warning(message_row(window), "can not resize top window");
         return 0;
     }
-    if (store_current_line(window) != 0)
+    if (store_cursor_line(window) != 0)
         return -1;
     uint8_t saved[ROW_BYTES];
     int row = window->bottom_row;

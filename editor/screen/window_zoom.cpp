@@ -9,7 +9,7 @@
 #include "editor/text/editor_status.hpp"
 
 int16_t ZoomWindow(WindowInfo* window) {
-    if (store_current_line(window) != 0)
+    if (store_cursor_line(window) != 0)
         return -1;
     diff_definition.defined = 0;
     for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next) {

@@ -85,7 +85,7 @@ int16_t open_window() {
     return 0;
 }
 
-int16_t store_current_line(WindowInfo* window) {
+int16_t store_cursor_line(WindowInfo* window) {
     compress_line_buffer();
     return store_line(window->current_line, window, 1);
 }
