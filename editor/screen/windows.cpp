@@ -1,15 +1,103 @@
-// Window management: creating, splitting, sizing, zooming, cycling and closing windows.
+// Window management: creating windows and opening a window for a new file.
 #include "editor/screen/windows.hpp"
 
-// Not built yet: placeholders so that the editor links.
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/ruler.hpp"
+#include "editor/screen/window_geometry.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/shell/prompt.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/file_list.hpp"
 
-WindowInfo* new_window(int, int, int, int, FileInfo*) { return nullptr; }
-int16_t open_window() { return 0; }
-void close_window(WindowInfo*) {}
-int16_t SizeWindow(WindowInfo*) { return 0; }
-int16_t SplitHorizontal(WindowInfo*) { return 0; }
-int16_t SplitVertical(WindowInfo*) { return 0; }
-int16_t NextWindow(WindowInfo*) { return 0; }
-int16_t PreviousWindow(WindowInfo*) { return 0; }
-int16_t ZoomWindow(WindowInfo*) { return 0; }
-int16_t NextHiddenWindow(WindowInfo*) { return 0; }
+#include <new>
+
+namespace {
+void link_after_current(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    WindowInfo* after = es.current_window;
+    if (after == nullptr) {
+        window->next = es.window_list;
+        if (es.window_list != nullptr)
+            es.window_list->prev = window;
+        es.window_list = window;
+        return;
+    }
+    window->prev = after;
+    window->next = after->next;
+    if (after->next != nullptr)
+        after->next->prev = window;
+    after->next = window;
+}
+} // namespace
+
+WindowInfo* new_window(int header_row, int bottom_row, int start_col, int end_col, FileInfo* file) {
+    EditorStatus& es = editor_status;
+    auto* window = new (std::nothrow) WindowInfo{};
+    if (window == nullptr) {
+        warning(display_info.last_row, "out of memory");
+        return nullptr;
+    }
+    window->file = file;
+    window->current_line = file->first_line;
+    window->line_number = 1;
+    set_area(window, header_row + 1, bottom_row, start_col, end_col);
+    window->cursor_col = window->start_col;
+    window->ruler = mode_settings.Ruler != 0 ? 1 : 0;
+    fit_ruler(window);
+    build_ruler(window);
+    window->cursor_row = static_cast<int16_t>(first_text_row(window));
+    set_page_lines(window);
+    link_after_current(window);
+    ++file->window_count;
+    ++es.window_count;
+    file->display_state = REPAINT_CURRENT;
+    return window;
+}
+
+int16_t open_window() {
+    EditorStatus& es = editor_status;
+    WindowInfo* current = es.current_window;
+    FileInfo* file = es.current_file;
+    WindowInfo* window = current != nullptr
+                             ? new_window(current->top_row - 1, current->bottom_row,
+                                          current->start_col, current->end_col, file)
+                             : new_window(0, display_info.last_row, 0, last_column(), file);
+    if (window == nullptr) {
+        if (file->window_count == 0)
+            close_file(file);
+        if (current != nullptr && current->visible)
+            es.current_file = current->file;
+        else
+            es.stop = 1;
+        return -1;
+    }
+    window->current_line = file->first_line;
+    window->line_number = 1;
+    window->line_col = 0;
+    window->first_col = 0;
+    window->cursor_col = window->start_col;
+    window->visible = 1;
+    window->letter = file->next_letter++;
+    if (current != nullptr)
+        current->visible = 0;
+    es.current_window = window;
+    return 0;
+}
+
+int16_t store_cursor_line(WindowInfo* window) {
+    compress_line_buffer();
+    return store_line(window->current_line, window, 1);
+}
+
+void unlink_window(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    if (window->prev != nullptr)
+        window->prev->next = window->next;
+    else
+        es.window_list = window->next;
+    if (window->next != nullptr)
+        window->next->prev = window->prev;
+    window->next = nullptr;
+    window->prev = nullptr;
+}

@@ -6,10 +6,21 @@
 struct FileInfo;
 struct WindowInfo;
 
-WindowInfo* new_window(int header_row, int bottom_row, int start_col, int end_col,
-                       FileInfo* file); // null on failure
+// A window on file over rows header_row..bottom_row and columns start_col..end_col, linked
+// after the current window; its cursor is on line 1. Null (after "out of memory") on failure.
+WindowInfo* new_window(int header_row, int bottom_row, int start_col, int end_col, FileInfo* file);
+// A window for EditorStatus current_file in the place of the current window, which is hidden.
+// On failure a file left without a window is closed.
 int16_t open_window();
+// Closes a window; a neighbour or a hidden window takes over its area. Closing its file's last
+// window closes the file; closing the last window of all sets stop.
 void close_window(WindowInfo* window);
+
+// What a handler does before it leaves the current window: compress the line buffer's tabs and
+// store the cursor line. 0 or -1.
+int16_t store_cursor_line(WindowInfo* window);
+// Unlinks a window from the window list; the record stays allocated.
+void unlink_window(WindowInfo* window);
 
 int16_t SizeWindow(WindowInfo* window);
 int16_t SplitHorizontal(WindowInfo* window);

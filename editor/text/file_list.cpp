@@ -1,0 +1,62 @@
+// The file list: closing an open file and freeing everything it owns.
+#include "editor/text/file_list.hpp"
+
+#include "editor/screen/status_line.hpp"
+#include "editor/text/editor_status.hpp"
+#include "platform/far_memory.hpp"
+
+namespace {
+// Frees a chain of nodes from first along next, sentinel included.
+void free_nodes(LineNode* first) {
+    while (first != nullptr) {
+        LineNode* next = first->next;
+        far_free(first->text);
+        far_free(first);
+        first = next;
+    }
+}
+} // namespace
+
+void free_file(FileInfo* file) {
+    if (file == nullptr)
+        return;
+    EditorStatus& es = editor_status;
+    // A node of this file left in the line buffer must not be stored later.
+    if (es.buffer_loaded == 1 && es.buffer_node != nullptr) {
+        for (LineNode* n = file->first_line; n != nullptr; n = n->next) {
+            if (n == es.buffer_node) {
+                es.buffer_loaded = 0;
+                break;
+            }
+        }
+    }
+    free_nodes(file->first_line);
+    // An undo stack that was never set up has no top; its sentinel may still exist.
+    free_nodes(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
+    delete file;
+}
+
+void close_file(FileInfo* file) {
+    EditorStatus& es = editor_status;
+    if (es.marked_file == file) {
+        es.block_marked = 0;
+        es.marked_file = nullptr;
+    }
+    for (FileInfo* f = es.file_list; f != nullptr; f = f->next)
+        if (f->file_number > file->file_number)
+            --f->file_number;
+    if (file->prev != nullptr)
+        file->prev->next = file->next;
+    else
+        es.file_list = file->next;
+    if (file->next != nullptr)
+        file->next->prev = file->prev;
+    if (es.current_file == file)
+        es.current_file = file->prev != nullptr ? file->prev : file->next;
+    free_file(file);
+    --es.file_count;
+    if (es.file_count != 0) {
+        show_file_count(es.file_count);
+        show_free_memory();
+    }
+}

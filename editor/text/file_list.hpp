@@ -1,0 +1,12 @@
+// The file list: closing an open file and freeing everything it owns.
+#pragma once
+
+struct FileInfo;
+
+// Frees the file's LineNodes with their texts, its undo entries and the FileInfo itself. The
+// file must not be in the file list (never linked, or unlinked first).
+void free_file(FileInfo* file);
+
+// Closes a file of the file list: drops the marked block when it is in this file, renumbers the
+// files after it, unlinks and frees it, and counts it off the status line.
+void close_file(FileInfo* file);
