@@ -16,7 +16,9 @@ struct LineNode {
     LineNode* prev; // null before the first
 };
 
-inline bool is_sentinel(const LineNode* node) { return node->length == -1; }
+inline bool is_sentinel(const LineNode* node) {
+    return node->length == -1;
+}
 
 struct Marker {
     int32_t line_number;
@@ -99,11 +101,16 @@ struct WindowInfo {
     WindowInfo* prev;
 };
 
-inline int first_text_row(const WindowInfo* window) { return window->top_row + window->ruler; }
+inline int first_text_row(const WindowInfo* window) {
+    return window->top_row + window->ruler;
+}
 
 // Far memory helpers of the model.
 LineNode* new_line_node(int16_t& status); // zeroed node, or null with status -1
 LineNode* new_sentinel(int16_t& status);
+// Frees every line, undo entry and text of a file, and both sentinels; the lists are empty
+// afterwards. The FileInfo itself stays.
+void free_file_text(FileInfo* file);
 
 // The current-line buffer.
 void load_line(LineNode* node);
