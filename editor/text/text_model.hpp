@@ -16,9 +16,7 @@ struct LineNode {
     LineNode* prev; // null before the first
 };
 
-inline bool is_sentinel(const LineNode* node) {
-    return node->length == -1;
-}
+inline bool is_sentinel(const LineNode* node) { return node->length == -1; }
 
 struct Marker {
     int32_t line_number;
@@ -101,9 +99,7 @@ struct WindowInfo {
     WindowInfo* prev;
 };
 
-inline int first_text_row(const WindowInfo* window) {
-    return window->top_row + window->ruler;
-}
+inline int first_text_row(const WindowInfo* window) { return window->top_row + window->ruler; }
 
 // Far memory helpers of the model.
 LineNode* new_line_node(int16_t& status); // zeroed node, or null with status -1
