@@ -67,6 +67,15 @@ bool has_wildcard(const char* name) {
     return std::strpbrk(base, "*?") != nullptr;
 }
 
+bool parent_exists(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr || slash == path)
+        return true;
+    std::string parent(path, static_cast<size_t>(slash - path));
+    struct stat st;
+    return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int16_t attributes_of(const char* name, const struct stat& st) {
     if (S_ISDIR(st.st_mode))
         return ATTR_DIRECTORY;
@@ -253,7 +262,7 @@ int16_t read_file_attributes(const char* path, int16_t& attributes) {
     struct stat st;
     if (stat_retrying(path, st) != 0) {
         int16_t error = dos_error(errno, 0);
-        if (error == DOS_FILE_NOT_FOUND && has_wildcard(path))
+        if (error == DOS_FILE_NOT_FOUND && (has_wildcard(path) || !parent_exists(path)))
             error = DOS_PATH_NOT_FOUND;
         return error;
     }

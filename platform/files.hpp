@@ -27,8 +27,8 @@ using DeviceFaultHook = int (*)(int error_number, int operation); // operation 0
 void set_device_fault_hook(DeviceFaultHook hook);
 
 // Attributes of a file or directory (DOS 4300h): 0 or a DOS error. A missing name whose
-// last part holds '*' or '?' reports DOS_PATH_NOT_FOUND, so that callers treat it as a
-// pattern and not as a new file.
+// last part holds '*' or '?', or whose directory is missing, reports DOS_PATH_NOT_FOUND, so
+// that callers treat it as a pattern and not as a new file.
 int16_t read_file_attributes(const char* path, int16_t& attributes);
 // DOS 4301h. Read-only maps to the write permission bits; the hidden and system bits must
 // match what the name already shows (else DOS_ACCESS_DENIED); archive is not kept.
