@@ -47,8 +47,10 @@ std::unique_ptr<Console> open_headless_console(std::vector<BiosReading> keys,
 std::string screen_dump(const Screen& screen) {
     std::string out;
     for (const auto& row : screen.cells) {
-        for (const Cell& cell : row)
-            append_utf8(out, CP437_TO_UNICODE[cell.character]);
+        for (const Cell& cell : row) {
+            char utf8[4];
+            out.append(utf8, encode_utf8(cp437_to_unicode(cell.character), utf8));
+        }
         out += '\n';
     }
     static const char HEX[] = "0123456789abcdef";

@@ -1,0 +1,70 @@
+// Terminal output: the bytes that make a terminal show video memory, sent as differences.
+#pragma once
+
+#include "platform/screen.hpp"
+
+#include <cstdint>
+#include <string>
+
+enum class ColourMode {
+    MONOCHROME, // attributes read the way a monochrome adapter shows them
+    SIXTEEN,    // the terminal's own 16-colour palette
+    TRUECOLOR,  // the exact VGA colours
+};
+
+struct OutputOptions {
+    ColourMode colours = ColourMode::SIXTEEN;
+    bool utf8 = true;           // false: ASCII stand-ins for every glyph outside ASCII
+    bool linux_console = false; // its own cursor-shape sequence, no alternate screen
+};
+
+// Keeps a copy of what the terminal shows and encodes only what changed since.
+// Invariant: m_shown and m_row_hash describe the terminal's screen whenever m_valid is set.
+class TerminalOutput {
+public:
+    explicit TerminalOutput(OutputOptions options);
+
+    // Frames are bracketed for atomic display once the terminal said it can do that.
+    void set_synchronized_update(bool on) { m_synchronized = on; }
+    // The terminal's size; below 80 x 25 frames show a notice instead of the screen.
+    void set_terminal_size(int rows, int columns);
+    bool terminal_too_small() const;
+    // Forgets what the terminal shows, so the next frame repaints everything.
+    void invalidate();
+
+    // Appends to `out` the bytes that bring the terminal from the last frame to `screen`;
+    // appends nothing when nothing changed.
+    void render(const Screen& screen, std::string& out);
+
+    // Sent once when the console takes the terminal over.
+    std::string start_sequence() const;
+    // Gives the terminal back: colours, modes, cursor style, primary screen.
+    std::string restore_sequence(bool kitty_flags_pushed) const;
+
+private:
+    void render_notice(std::string& out);
+    void move_to(int row, int col, std::string& out);
+    void set_attribute(uint8_t attribute, std::string& out);
+    void put_glyph(uint8_t character, uint8_t attribute, std::string& out) const;
+    void place_cursor(const Screen& screen, std::string& out);
+
+    OutputOptions m_options;
+    bool m_synchronized = false;
+    int m_rows = Screen::ROWS;
+    int m_columns = Screen::COLUMNS;
+
+    bool m_valid = false;
+    bool m_notice_shown = false;
+    Cell m_shown[Screen::ROWS][Screen::COLUMNS];
+    uint64_t m_row_hash[Screen::ROWS] = {};
+
+    // The terminal's cursor: where the next glyph lands (-1 unknown), whether it shows,
+    // and the DECSCUSR style last sent (-1 none).
+    int m_at_row = -1;
+    int m_at_col = -1;
+    bool m_cursor_visible = false;
+    int m_cursor_row = -1;
+    int m_cursor_col = -1;
+    int m_cursor_style = -1;
+    int m_attribute = -1; // attribute whose SGR is in effect, -1 unknown
+};
