@@ -2,12 +2,12 @@
 //
 // A file of a million lines makes two million small blocks (a node and a text each), so
 // per-block overhead decides the memory a file costs. Blocks up to SLAB_LIMIT bytes come from
-// chunks that each hold blocks of one exact size, packed without headers; a side table gives
-// the size of a chunk's blocks, so far_free needs no header either. Freed blocks go to a free
-// list per size. Chunks are committed one at a time inside a range reserved at first use, and
-// the pages of a chunk count only once they are touched. Larger blocks, and every block when
-// the range cannot be reserved or under AddressSanitizer (which must see each block), come
-// from malloc with a small header.
+// runs that each hold blocks of one exact size, packed without headers; a side table gives
+// the block size of every 16 KiB granule, so far_free needs no header either. Freed blocks
+// go to a free list per size and are never given back to the system. Runs are cut one after
+// another from a range reserved at first use. Larger blocks, and every block when the range
+// cannot be reserved or under AddressSanitizer (which must see each block), come from malloc
+// with a small header.
 #include "platform/far_memory.hpp"
 
 #include <algorithm>
@@ -19,9 +19,10 @@
 namespace {
 constexpr size_t SLAB_LIMIT = 2048;
 constexpr size_t MIN_BLOCK = sizeof(void*); // room for the free-list link
-constexpr int CHUNK_SHIFT = 18;             // 256 KiB
-constexpr size_t CHUNK = size_t{1} << CHUNK_SHIFT;
-constexpr size_t HEADER = 16; // malloc blocks: their size, keeping 16-byte alignment
+constexpr int GRANULE_SHIFT = 14;           // runs are multiples of 16 KiB
+constexpr size_t GRANULE = size_t{1} << GRANULE_SHIFT;
+constexpr size_t BLOCKS_PER_RUN = 16; // so that the tail a run cannot use stays small
+constexpr size_t HEADER = 16;         // malloc blocks: their size, keeping 16-byte alignment
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool USE_SLABS = false;
@@ -34,9 +35,9 @@ size_t used = 0;
 
 struct Arena {
     char* base = nullptr;
-    size_t chunks = 0;              // chunks the reserved range holds
-    size_t next_chunk = 0;          // first chunk not yet handed to a size
-    uint16_t* chunk_size = nullptr; // block size of each chunk handed out
+    size_t granules = 0;            // granules the reserved range holds
+    size_t next_granule = 0;        // first granule not yet handed to a size
+    uint16_t* block_size = nullptr; // block size of each granule handed out
     bool tried = false;
     char* free_list[SLAB_LIMIT + 1] = {};
     char* bump[SLAB_LIMIT + 1] = {};
@@ -51,28 +52,30 @@ size_t block_size(size_t size) {
 
 void reserve_arena() {
     arena.tried = true;
-    // As much address space as the system lends; nothing of it is committed yet.
+    // As much address space as the system lends; pages count only once touched. Runs are
+    // handed out densely from the start, so huge pages cost at most one partly used page.
     for (size_t bytes = size_t{64} << 30; bytes >= (size_t{256} << 20); bytes /= 2) {
-        void* p =
-            mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p == MAP_FAILED)
             continue;
-        size_t chunks = bytes >> CHUNK_SHIFT;
-        auto* table = static_cast<uint16_t*>(std::calloc(chunks, sizeof(uint16_t)));
+        size_t granules = bytes >> GRANULE_SHIFT;
+        auto* table = static_cast<uint16_t*>(std::calloc(granules, sizeof(uint16_t)));
         if (table == nullptr) {
             munmap(p, bytes);
             return;
         }
+        madvise(p, bytes, MADV_HUGEPAGE);
         arena.base = static_cast<char*>(p);
-        arena.chunks = chunks;
-        arena.chunk_size = table;
+        arena.granules = granules;
+        arena.block_size = table;
         return;
     }
 }
 
 bool in_arena(const void* p) {
     auto* c = static_cast<const char*>(p);
-    return arena.base != nullptr && c >= arena.base && c < arena.base + arena.chunks * CHUNK;
+    return arena.base != nullptr && c >= arena.base && c < arena.base + arena.granules * GRANULE;
 }
 
 char* slab_alloc(size_t size) {
@@ -85,14 +88,14 @@ char* slab_alloc(size_t size) {
     if (arena.bump_end[size] - arena.bump[size] < static_cast<ptrdiff_t>(size)) {
         if (!arena.tried)
             reserve_arena();
-        if (arena.base == nullptr || arena.next_chunk >= arena.chunks)
+        size_t run = (size * BLOCKS_PER_RUN + GRANULE - 1) >> GRANULE_SHIFT;
+        if (arena.base == nullptr || arena.next_granule + run > arena.granules)
             return nullptr;
-        char* chunk = arena.base + (arena.next_chunk << CHUNK_SHIFT);
-        if (mprotect(chunk, CHUNK, PROT_READ | PROT_WRITE) != 0)
-            return nullptr;
-        arena.chunk_size[arena.next_chunk++] = static_cast<uint16_t>(size);
-        arena.bump[size] = chunk;
-        arena.bump_end[size] = chunk + CHUNK;
+        for (size_t g = 0; g < run; ++g)
+            arena.block_size[arena.next_granule + g] = static_cast<uint16_t>(size);
+        arena.bump[size] = arena.base + (arena.next_granule << GRANULE_SHIFT);
+        arena.bump_end[size] = arena.bump[size] + (run << GRANULE_SHIFT);
+        arena.next_granule += run;
     }
     char* block = arena.bump[size];
     arena.bump[size] += size;
@@ -134,7 +137,7 @@ void far_free(void* pointer) {
         return;
     if (in_arena(pointer)) {
         auto* block = static_cast<char*>(pointer);
-        size_t size = arena.chunk_size[static_cast<size_t>(block - arena.base) >> CHUNK_SHIFT];
+        size_t size = arena.block_size[static_cast<size_t>(block - arena.base) >> GRANULE_SHIFT];
         std::memcpy(block, &arena.free_list[size], sizeof(char*));
         arena.free_list[size] = block;
         used -= std::min(used, size);

@@ -17,7 +17,7 @@
 #include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -87,6 +87,15 @@ bool is_program(const char* name) {
     return strcasecmp(dot, ".exe") == 0 || strcasecmp(dot, ".com") == 0;
 }
 
+// destination = directory + name, cut to fit (a cut name is refused when it is opened).
+void join_name(char* destination, size_t size, const char* directory, const char* name) {
+    size_t n = std::min(std::strlen(directory), size - 1);
+    std::memcpy(destination, directory, n);
+    size_t m = std::min(std::strlen(name), size - 1 - n);
+    std::memcpy(destination + n, name, m);
+    destination[n + m] = '\0';
+}
+
 // Takes the next candidate name from the arguments into `candidate`: 1 a name, 0 the
 // arguments are used up.
 int next_candidate(WindowInfo* window, char* candidate, size_t size) {
@@ -94,7 +103,7 @@ int next_candidate(WindowInfo* window, char* candidate, size_t size) {
     while (es.wildcard_active || es.next_arg < es.arg_count) {
         if (es.wildcard_active) {
             if (find_next(es.find_data) == 0) {
-                std::snprintf(candidate, size, "%s%s", es.wildcard_dir, es.find_data + FOUND_NAME);
+                join_name(candidate, size, es.wildcard_dir, es.find_data + FOUND_NAME);
                 return 1;
             }
             es.wildcard_active = 0;
@@ -106,7 +115,7 @@ int next_candidate(WindowInfo* window, char* candidate, size_t size) {
         int16_t result = get_attributes(argument, attributes);
         if (result == 0 || result == DOS_FILE_NOT_FOUND) {
             ++es.next_arg;
-            std::snprintf(candidate, size, "%s", argument);
+            join_name(candidate, size, argument, "");
             return 1;
         }
         if (result == -1) {
@@ -126,7 +135,7 @@ int next_candidate(WindowInfo* window, char* candidate, size_t size) {
             n = 0;
         std::memcpy(es.wildcard_dir, argument, n);
         es.wildcard_dir[n] = '\0';
-        std::snprintf(candidate, size, "%s%s", es.wildcard_dir, es.find_data + FOUND_NAME);
+        join_name(candidate, size, es.wildcard_dir, es.find_data + FOUND_NAME);
         return 1;
     }
     return 0;
