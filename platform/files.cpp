@@ -422,6 +422,10 @@ long FileReader::read(char* buffer, size_t size) {
     return static_cast<long>(total);
 }
 
+bool FileReader::seek(int64_t offset) {
+    return m_fd >= 0 && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == offset;
+}
+
 void FileReader::close() {
     if (m_fd >= 0)
         ::close(m_fd);

@@ -58,6 +58,7 @@ public:
     int16_t open(const char* path); // 0 or a DOS error
     // Bytes read (0 at the end), or -1 on an error. Reads until size bytes or the end.
     long read(char* buffer, size_t size);
+    bool seek(int64_t offset); // from the start
     void close();
 
 private:

@@ -106,7 +106,7 @@ Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& r
             break;
         }
         if (!add_line(file, start, length)) {
-            rest = end;
+            rest = p;
             return OUT_OF_MEMORY;
         }
         p += used;
@@ -120,7 +120,7 @@ Scan scan_records(FileInfo* file, size_t end, bool at_end, size_t record, size_t
     while (p < end && (end - p >= record || at_end)) {
         size_t length = end - p < record ? end - p : record;
         if (!add_line(file, block + p, length)) {
-            rest = end;
+            rest = p;
             return OUT_OF_MEMORY;
         }
         p += length;
@@ -184,6 +184,9 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         mode = EOL_LF;
     }
     size_t kept = 0;
+    int64_t offset = 0; // of block[0] in the file
+    file->loaded_in_part = 0;
+    file->unloaded_offset = 0;
     for (;;) {
         long n = reader.read(block + kept, BLOCK_SIZE - kept);
         if (n < 0 || critical_error.failed == -1) {
@@ -196,12 +199,15 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         Scan scan = binary ? scan_records(file, end, at_end, record, rest)
                            : scan_text(file, end, at_end, mode, rest);
         if (scan == OUT_OF_MEMORY) {
+            file->loaded_in_part = 1;
+            file->unloaded_offset = offset + static_cast<int64_t>(rest);
             report_too_big(name);
             return 1;
         }
         if (at_end)
             return 0;
         kept = end - rest;
+        offset += static_cast<int64_t>(rest);
         std::memmove(block, block + rest, kept);
     }
 }

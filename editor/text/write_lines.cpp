@@ -30,10 +30,13 @@ public:
         : m_writer(writer), m_line_end(line_end), m_end_length(std::strlen(line_end)) {}
 
     bool ok() const { return m_ok && critical_error.failed != -1; }
+    int64_t written() const { return m_written; }
+    void fail() { m_ok = false; }
 
     void bytes(const char* text, size_t length) {
         if (length > 0 && ok())
             m_ok = m_writer.write(text, length);
+        m_written += static_cast<int64_t>(length);
     }
     void line_end() { bytes(m_line_end, m_end_length); }
     void spaces(int count) {
@@ -50,7 +53,26 @@ private:
     const char* m_line_end;
     size_t m_end_length;
     bool m_ok = true;
+    int64_t m_written = 0;
 };
+
+// The text of a file that memory did not hold, from where its loading stopped.
+void copy_unloaded_text(LineOutput& out, const FileInfo* file) {
+    FileReader reader;
+    if (reader.open(file->file_name) != 0 || !reader.seek(file->unloaded_offset)) {
+        out.fail();
+        return;
+    }
+    static char block[1 << 16];
+    for (;;) {
+        long n = reader.read(block, sizeof block);
+        if (n < 0)
+            out.fail();
+        if (n <= 0 || !out.ok())
+            return;
+        out.bytes(block, static_cast<size_t>(n));
+    }
+}
 
 // Box kind: the block's columns of each line, padded to the box width.
 void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int begin, int end,
@@ -126,11 +148,19 @@ int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32
         node = node->next;
 
     LineOutput out(writer, line_end);
+    // The whole of a file loaded in part: its last loaded line is not the end of the file.
+    bool with_rest =
+        kind == 0 && file->loaded_in_part && from_line == 1 && to_line >= file->line_count;
+    int64_t lines_written = 0;
     if (kind == BOX) {
         write_box(out, node, from_line, to_line, begin, end, buffered);
     } else {
-        control_z = write_text(out, node, from_line, to_line, kind == STREAM, begin, end, text_file,
-                               control_z, buffered);
+        control_z = write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
+                               text_file && !with_rest, control_z && !with_rest, buffered);
+    }
+    if (with_rest) {
+        lines_written = out.written();
+        copy_unloaded_text(out, file);
     }
     if (control_z)
         out.bytes(&CONTROL_Z, 1);
@@ -141,6 +171,8 @@ int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32
     }
     if (writer.commit() != 0 || critical_error.failed == -1)
         return -1;
+    if (with_rest && append == 0 && std::strcmp(name, file->file_name) == 0)
+        file->unloaded_offset = lines_written; // where that text now begins
     return 0;
 }
 

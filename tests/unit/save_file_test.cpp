@@ -5,12 +5,14 @@
 #include "editor/text/load_file.hpp"
 #include "editor/text/open_file.hpp"
 #include "editor/text/save_file.hpp"
+#include "platform/far_memory.hpp"
 #include "tests/support/key_feed.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,4 +230,37 @@ TEST_F(SaveFile, EmergencyCopiesBesideModifiedFiles) {
     EXPECT_EQ(read_file("a.txt"), "original a\n");
     EXPECT_FALSE(file_present("b.txt.save"));
     (void)b;
+}
+
+TEST_F(SaveFile, AFileLoadedInPartKeepsItsRestWhenSaved) {
+    std::string rest;
+    for (int i = 0; i < 3000; ++i)
+        rest += "line " + std::to_string(i) + "\r\n";
+    write_file("big.txt", "first\r\n" + rest + "\x1a");
+    mode_settings.ControlZ = 1;
+    FileInfo* file = make_file({}, "big.txt");
+    free_file_text(file);
+    int16_t mode = TEXT_MODE;
+    far_set_budget(30000);
+    ASSERT_EQ(load_file("big.txt", file, mode, 0), 1);
+    far_set_budget(0);
+    file->eol_mode = mode;
+    ASSERT_EQ(file->loaded_in_part, 1);
+    ASSERT_LT(file->line_count, 3001);
+    LineNode* first = file->first_line;
+    first->text[0] = 'F';
+    ASSERT_EQ(write_lines("big.txt", 0, file, 1, file->line_count, 0), 0);
+    EXPECT_EQ(read_file("big.txt"), "First\r\n" + rest + "\x1a");
+    // Saved again after the first line got longer: the rest moved and is found again.
+    int16_t status = 0;
+    first->text = static_cast<char*>(far_alloc(7, status));
+    std::memcpy(first->text, "FIRST!!", 7);
+    first->length = 7;
+    ASSERT_EQ(write_lines("big.txt", 0, file, 1, file->line_count, 0), 0);
+    EXPECT_EQ(read_file("big.txt"), "FIRST!!\r\n" + rest + "\x1a");
+    ASSERT_EQ(write_lines("copy.txt", 0, file, 1, file->line_count, 0), 0);
+    EXPECT_EQ(read_file("copy.txt"), read_file("big.txt"));
+    // A part of the file is only that part.
+    ASSERT_EQ(write_lines("part.txt", 0, file, 1, 1, 0), 0);
+    EXPECT_EQ(read_file("part.txt"), "FIRST!!\r\n\x1a");
 }
