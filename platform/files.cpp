@@ -448,10 +448,10 @@ int16_t FileWriter::open(const char* path, bool append) {
     bool dangling = !exists && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
     if (exists && S_ISDIR(st.st_mode))
         return DOS_ACCESS_DENIED;
+    // A read-only file refuses writing, as DOS would; a rename would not notice.
+    if (exists && S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(path, W_OK) != 0))
+        return DOS_ACCESS_DENIED;
     if (exists && S_ISREG(st.st_mode) && !append) {
-        // A read-only file refuses writing, as DOS would; a rename would not notice.
-        if ((st.st_mode & 0222) == 0 || ::access(path, W_OK) != 0)
-            return DOS_ACCESS_DENIED;
         char resolved[PATH_MAX];
         if (::realpath(path, resolved) != nullptr)
             copy_string(m_target, sizeof m_target, resolved);

@@ -138,6 +138,7 @@ TEST_F(SaveFile, FailedWritesLeaveTheOldFile) {
     chmod("locked", 0444);
     FileInfo* file = make_file({"new"});
     EXPECT_EQ(write_lines("locked", 0, file, 1, 1, 0), -1);
+    EXPECT_EQ(write_lines("locked", 1, file, 1, 1, 0), -1); // nor appended to
     EXPECT_EQ(read_file("locked"), "keep me\n");
     EXPECT_EQ(write_lines("/dev/full", 0, file, 1, 1, 0), -1);
     EXPECT_EQ(write_lines("no-dir/file", 0, file, 1, 1, 0), -1);
