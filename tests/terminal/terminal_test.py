@@ -217,8 +217,6 @@ def test_render(kwe):
     return failures
 
 
-SKIPPED = 77
-
 
 def test_sign_on(kwe):
     failures = []
@@ -226,13 +224,11 @@ def test_sign_on(kwe):
         session.start("%s" % kwe)
         # The sign-on box, drawn from row 2, column 11, while kwe asks for a file name.
         def shown():
-            if "kwe: no file to edit" in session.capture():
-                return "ended"
             return session.rows()[2][11:12].strip() != ""
-        if session.wait_for(shown, timeout=5, what="the sign-on box") == "ended":
-            print("SKIP: kwe ended at start without asking for a file name")
-            sys.exit(SKIPPED)
+        session.wait_for(shown, timeout=5, what="the sign-on box")
         rows = session.rows()
+        if not rows[23].startswith("File name to edit : "):
+            failures.append("row 23 is %r, not the file-name prompt" % rows[23])
         corner = rows[2][11]
         if corner not in "\u250c\u2554\u2552\u2553":
             failures.append("sign-on corner %r at row 2, column 11" % corner)
