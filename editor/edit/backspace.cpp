@@ -49,7 +49,8 @@ int16_t join_to_line_above(WindowInfo* window) {
     refresh_line_readouts(window);
     set_column(window, join_col, window->start_col + join_col - window->first_col);
     file->display_state = REPAINT_ALL;
-    rebuild_ruler(window);
+    build_ruler(window);
+    show_ruler(window);
     return 0;
 }
 
@@ -101,8 +102,10 @@ int16_t BackSpace(WindowInfo* window) {
     set_column(window, column, window->cursor_col - d);
     if (file->display_state == REPAINT_NONE)
         show_cursor_line(window);
-    if (window->first_col != old_first_col)
-        rebuild_ruler(window);
+    if (window->first_col != old_first_col) {
+        build_ruler(window);
+        show_ruler(window);
+    }
     file->modified = 1;
     return 0;
 }

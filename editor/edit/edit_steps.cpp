@@ -3,7 +3,6 @@
 
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/header.hpp"
-#include "editor/screen/ruler.hpp"
 #include "editor/screen/status_line.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/text_model.hpp"
@@ -16,11 +15,6 @@ void load_cursor_line(WindowInfo* window) {
 void refresh_line_readouts(WindowInfo* window) {
     show_line_count(window);
     show_free_memory();
-}
-
-void rebuild_ruler(WindowInfo* window) {
-    build_ruler(window);
-    show_ruler(window);
 }
 
 void warn(const WindowInfo* window, const char* message) {

@@ -10,7 +10,5 @@ void load_cursor_line(WindowInfo* window);
 // The line count of the window's header and the free-memory figure of the status line.
 void refresh_line_readouts(WindowInfo* window);
 
-void rebuild_ruler(WindowInfo* window);
-
 // The warning row of the window.
 void warn(const WindowInfo* window, const char* message);

@@ -7,6 +7,7 @@
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/screen/ruler.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
@@ -167,7 +168,9 @@ int16_t line_break(WindowInfo* window) {
         paint_from_cursor(window);
     adjust_block_for_lines(&insertion_point, +1);
     refresh_line_readouts(window);
-    if (window->first_col != old_first_col)
-        rebuild_ruler(window);
+    if (window->first_col != old_first_col) {
+        build_ruler(window);
+        show_ruler(window);
+    }
     return result;
 }

@@ -49,7 +49,8 @@ int16_t type_character(WindowInfo* window) {
         } else {
             ++window->first_col;
             file->display_state = REPAINT_CURRENT;
-            rebuild_ruler(window);
+            build_ruler(window);
+            show_ruler(window);
         }
         column = k + 1;
     }
