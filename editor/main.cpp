@@ -1,10 +1,12 @@
 // Program entry of kwe: its own options, the console, then the editor.
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/critical_error.hpp"
+#include "editor/shell/show_keys.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
+#include "platform/terminal_console.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -72,8 +74,14 @@ int parse_options(int argc, char** argv, Options& options) {
 
 bool open_console(const Options& options) {
     if (options.keys_path.empty()) {
-        std::fputs("kwe: no terminal console in this build; use --keys=FILE\n", stderr);
-        return false;
+        std::string error;
+        std::unique_ptr<Console> terminal = open_terminal_console(error);
+        if (!terminal) {
+            std::fprintf(stderr, "kwe: %s\n", error.c_str());
+            return false;
+        }
+        set_console(std::move(terminal));
+        return true;
     }
     std::ifstream in(options.keys_path, std::ios::binary);
     if (!in) {
@@ -103,6 +111,11 @@ int main(int argc, char** argv) {
     if (!open_console(options))
         return 1;
     set_terminate_handler(finish_emergency);
+    if (options.show_keys) {
+        int status = run_show_keys();
+        set_console(nullptr); // restores the terminal
+        return status;
+    }
 
     EditorStatus& es = editor_status;
     es.wildcard_active = 0;
