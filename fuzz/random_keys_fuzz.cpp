@@ -6,6 +6,7 @@
 #include "editor/screen/paint.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
+#include "editor/shell/editor_loop.hpp"
 #include "editor/shell/keyboard.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/text_invariants.hpp"
@@ -151,15 +152,9 @@ void build_model(Input& in) {
     editor_status.current_file = editor_status.window_list->file;
 }
 
+// The records go as the editor ends; the lines, which it leaves to the process, go first.
 void free_model() {
-    EditorStatus& es = editor_status;
-    while (es.window_list != nullptr) {
-        WindowInfo* next = es.window_list->next;
-        delete es.window_list;
-        es.window_list = next;
-    }
-    while (es.file_list != nullptr) {
-        FileInfo* file = es.file_list;
+    for (FileInfo* file = editor_status.file_list; file != nullptr; file = file->next) {
         for (LineNode* list : {file->first_line, file->undo_top}) {
             while (list != nullptr) {
                 LineNode* next = list->next;
@@ -168,9 +163,8 @@ void free_model() {
                 list = next;
             }
         }
-        es.file_list = file->next;
-        delete file;
     }
+    terminate_editor();
 }
 
 [[noreturn]] void broken(const char* after, const std::string& problem) {
