@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int STEPS = 600; // keys per run
+
 // Every question and warning is answered with Esc, so nothing waits and prompts cancel.
 class EscapeConsole : public Console {
 public:
@@ -63,16 +65,27 @@ std::vector<BoundKey> bound_keys() {
     return keys;
 }
 
+// The input's bytes, then bytes of a generator seeded from them, so that every run is long.
 class Input {
 public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {
+        for (size_t i = 0; i < size; ++i)
+            state_ = (state_ ^ data[i]) * 0x100000001b3ULL;
+    }
+    uint8_t next() {
+        if (at_ < size_)
+            return data_[at_++];
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<uint8_t>(state_ >> 24);
+    }
 
 private:
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;
+    uint64_t state_ = 0xcbf29ce484222325ULL;
 };
 
 std::string random_line(Input& in) {
@@ -295,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         far_set_budget(static_cast<size_t>(budget - 199) * 64);
 
     EditorStatus& es = editor_status;
-    for (int step = 0; step < 2000 && !in.empty(); ++step) {
+    for (int step = 0; step < STEPS; ++step) {
         const uint8_t action = in.next();
         if (action < 96) {
             run(in.next(), 0, "a typed character");
