@@ -132,7 +132,7 @@ int16_t line_break(WindowInfo* window) {
             if (w != window && w->file == file && w->current_line == file->last_line)
                 w->line_number = file->line_count + 1;
     }
-    // The line number at which the new line went in, less one: what the block looks at.
+    // The block moves when it begins below this line: the one above the new line.
     WindowInfo insertion_point;
     copy_window(&insertion_point, window);
     if (on_end_of_file)
