@@ -73,8 +73,7 @@ int16_t PanLeft(WindowInfo* window) {
         request_repaint(window);
         rebuild_ruler(window);
     }
-    sync_windows(window);
-    return 0;
+    return synced(window, 0);
 }
 
 int16_t PanRight(WindowInfo* window) {
@@ -84,8 +83,7 @@ int16_t PanRight(WindowInfo* window) {
         request_repaint(window);
         rebuild_ruler(window);
     }
-    sync_windows(window);
-    return 0;
+    return synced(window, 0);
 }
 
 int16_t HorizontalScreenRight(WindowInfo* window) {
@@ -97,8 +95,7 @@ int16_t HorizontalScreenRight(WindowInfo* window) {
         set_column(window, window->line_col, window->cursor_col);
         rebuild_ruler(window);
     }
-    sync_windows(window);
-    return 0;
+    return synced(window, 0);
 }
 
 int16_t HorizontalScreenLeft(WindowInfo* window) {

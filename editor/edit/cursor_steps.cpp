@@ -4,6 +4,7 @@
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/ruler.hpp"
+#include "editor/shell/editor_loop.hpp"
 
 int16_t write_back(WindowInfo* window) {
     compress_line_buffer();
@@ -17,4 +18,9 @@ int max_line_col() {
 void rebuild_ruler(WindowInfo* window) {
     build_ruler(window);
     show_ruler(window);
+}
+
+int16_t synced(WindowInfo* window, int16_t status) {
+    sync_windows(window);
+    return status;
 }

@@ -59,17 +59,13 @@ int16_t line_down_step(WindowInfo* window) {
 int16_t LineDown(WindowInfo* window) {
     if (write_back(window) != 0)
         return -1;
-    int16_t status = move_down(window);
-    sync_windows(window);
-    return status;
+    return synced(window, move_down(window));
 }
 
 int16_t LineUp(WindowInfo* window) {
     if (write_back(window) != 0)
         return -1;
-    int16_t status = move_up(window);
-    sync_windows(window);
-    return status;
+    return synced(window, move_up(window));
 }
 
 int16_t BegNextLine(WindowInfo* window) {
@@ -102,8 +98,7 @@ int16_t TopOfScreen(WindowInfo* window) {
         --window->cursor_row;
     }
     show_cursor_line(window);
-    sync_windows(window);
-    return 0;
+    return synced(window, 0);
 }
 
 int16_t BotOfScreen(WindowInfo* window) {
@@ -120,6 +115,5 @@ int16_t BotOfScreen(WindowInfo* window) {
         }
         show_cursor_line(window);
     }
-    sync_windows(window);
-    return 0;
+    return synced(window, 0);
 }

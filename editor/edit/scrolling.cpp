@@ -2,15 +2,6 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/editor_loop.hpp"
-
-namespace {
-int16_t synced(WindowInfo* window, int16_t status) {
-    sync_windows(window);
-    return status;
-}
-} // namespace
 
 int16_t ScreenDown(WindowInfo* window) {
     if (write_back(window) != 0)

@@ -5,7 +5,6 @@
 #include "editor/screen/paint.hpp"
 #include "editor/search/found_position.hpp"
 #include "editor/shell/configuration.hpp"
-#include "editor/shell/editor_loop.hpp"
 #include "editor/text/editor_status.hpp"
 
 namespace {
@@ -115,10 +114,6 @@ bool find_previous_word(Scan& scan) {
     }
 }
 
-int16_t synced(WindowInfo* window, int16_t status) {
-    sync_windows(window);
-    return status;
-}
 } // namespace
 
 int16_t WordRight(WindowInfo* window) {

@@ -89,35 +89,81 @@ TEST_F(Movement, LineDownOnTheEndOfFileLineMovesTheViewUntilItIsOnTheFirstRow) {
     EXPECT_EQ(file->display_state, REPAINT_NONE);
 }
 
-TEST_F(Movement, LineDownAndUpAtTheEdgesOfTheWindow) {
-    FileInfo* file = make_file(numbered_lines(50));
-    WindowInfo* w = make_window(file, 0, 10); // text rows 1..10
-    place(w, 10, 10);
-    EXPECT_EQ(run(LINE_DOWN, w), 0);
-    EXPECT_EQ(w->line_number, 11);
-    EXPECT_EQ(w->cursor_row, 10);
-    EXPECT_EQ(file->display_state, REPAINT_CURRENT);
-    expect_invariants(w);
-
-    place(w, 5, 5);
-    EXPECT_EQ(run(LINE_DOWN, w), 0);
-    EXPECT_EQ(w->cursor_row, 6);
-    EXPECT_EQ(file->display_state, REPAINT_NONE); // two lines repainted, no full repaint
-    EXPECT_EQ(run(LINE_UP, w), 0);
-    EXPECT_EQ(w->cursor_row, 5);
-    EXPECT_EQ(w->line_number, 5);
-    expect_invariants(w);
-
-    place(w, 8, 1);
-    EXPECT_EQ(run(LINE_UP, w), 0);
-    EXPECT_EQ(w->cursor_row, 1);
-    EXPECT_EQ(w->line_number, 7);
-    EXPECT_EQ(file->display_state, REPAINT_CURRENT);
-    expect_invariants(w);
-
-    place(w, 1, 1);
-    EXPECT_EQ(run(LINE_UP, w), -1);
-    EXPECT_EQ(w->line_number, 1);
+TEST_F(Movement, VerticalMoves) {
+    struct Case {
+        int16_t command;
+        int lines;
+        int32_t line;
+        int row;
+        int16_t want_status;
+        int32_t want_line;
+        int want_row;
+        int16_t want_repaint;
+    } cases[] = {
+        // Header on row 0, text rows 1..10: page_lines 9, the middle row 6.
+        {LINE_DOWN, 50, 10, 10, 0, 11, 10, REPAINT_CURRENT}, // on the bottom row the view scrolls
+        {LINE_DOWN, 50, 5, 5, 0, 6, 6, REPAINT_NONE},        // two lines repainted
+        {LINE_UP, 50, 6, 6, 0, 5, 5, REPAINT_NONE},
+        {LINE_UP, 50, 8, 1, 0, 7, 1, REPAINT_CURRENT},
+        {LINE_UP, 50, 1, 1, -1, 1, 1, REPAINT_NONE},
+        {BOT_OF_SCREEN, 5, 3, 3, 0, 5, 5, REPAINT_NONE}, // the last line, not the end-of-file line
+        {BOT_OF_SCREEN, 5, 6, 6, 0, 5, 5, REPAINT_NONE}, // from the end-of-file line: up one line
+        {BOT_OF_SCREEN, 40, 20, 4, 0, 26, 10, REPAINT_NONE},
+        {BOT_OF_SCREEN, 0, 1, 1, 0, 1, 1, REPAINT_NONE},
+        {TOP_OF_SCREEN, 5, 5, 5, 0, 1, 1, REPAINT_NONE},
+        {TOP_OF_SCREEN, 40, 26, 10, 0, 17, 1, REPAINT_NONE},
+        {TOP_OF_FILE, 100, 60, 5, 0, 5, 5, REPAINT_CURRENT}, // line 1 on the first row
+        {TOP_OF_FILE, 100, 60, 1, 0, 1, 1, REPAINT_CURRENT},
+        {TOP_OF_FILE, 100, 5, 5, 0, 5, 5, REPAINT_NONE},     // line 1 already there
+        {END_OF_FILE, 100, 1, 1, 0, 92, 1, REPAINT_CURRENT}, // line 101 lands on row 10
+        {END_OF_FILE, 100, 50, 4, 0, 95, 4, REPAINT_CURRENT},
+        {END_OF_FILE, 100, 91, 1, 0, 92, 1, REPAINT_CURRENT}, // the end was just below
+        {END_OF_FILE, 100, 92, 1, 0, 92, 1, REPAINT_NONE},    // already on the bottom row
+        {END_OF_FILE, 100, 95, 2, 0, 95, 2, REPAINT_NONE},
+        {END_OF_FILE, 3, 1, 1, 0, 1, 1, REPAINT_NONE}, // a file shorter than the window
+        {END_OF_FILE, 0, 1, 1, 0, 1, 1, REPAINT_NONE},
+        {SCREEN_DOWN, 30, 1, 1, 0, 10, 1, REPAINT_CURRENT},
+        {SCREEN_DOWN, 30, 5, 3, 0, 14, 3, REPAINT_CURRENT},
+        {SCREEN_DOWN, 30, 25, 5, 0, 31, 2, REPAINT_CURRENT}, // the end came first: up by 3
+        {SCREEN_DOWN, 30, 25, 3, -1, 25, 3, REPAINT_NONE},   // that would leave the window
+        {SCREEN_DOWN, 30, 31, 1, -1, 31, 1, REPAINT_NONE},
+        {SCREEN_UP, 30, 20, 4, 0, 11, 4, REPAINT_CURRENT},
+        {SCREEN_UP, 30, 8, 4, 0, 4, 4, REPAINT_CURRENT}, // line 1 comes to the first row
+        {SCREEN_UP, 30, 4, 4, -1, 4, 4, REPAINT_NONE},
+        {SCROLL_DN_LINE, 30, 5, 1, 0, 6, 1, REPAINT_CURRENT},
+        {SCROLL_DN_LINE, 30, 5, 3, 0, 5, 2, REPAINT_CURRENT},
+        {SCROLL_DN_LINE, 30, 31, 1, -1, 31, 1, REPAINT_NONE},
+        {SCROLL_DN_LINE, 30, 31, 4, 0, 31, 3, REPAINT_CURRENT},
+        {SCROLL_UP_LINE, 30, 20, 4, 0, 20, 5, REPAINT_CURRENT},
+        {SCROLL_UP_LINE, 30, 20, 10, 0, 19, 10, REPAINT_CURRENT},
+        {SCROLL_UP_LINE, 30, 3, 3, 0, 2, 2, REPAINT_NONE}, // line 1 shown: the cursor goes up
+        {SCROLL_UP_LINE, 30, 1, 1, -1, 1, 1, REPAINT_NONE},
+        {PAN_UP, 30, 20, 4, 0, 19, 4, REPAINT_CURRENT},
+        {PAN_UP, 30, 4, 4, -1, 4, 4, REPAINT_NONE},
+        {PAN_DN, 30, 20, 4, 0, 21, 4, REPAINT_CURRENT},
+        {PAN_DN, 30, 31, 4, -1, 31, 4, REPAINT_NONE},
+        {CENTER_WINDOW, 30, 12, 2, 0, 16, 6, REPAINT_NONE},
+        {CENTER_WINDOW, 30, 16, 9, 0, 13, 6, REPAINT_NONE},
+        {CENTER_WINDOW, 3, 3, 3, 0, 3, 3, REPAINT_NONE}, // the file does not reach the middle
+        {CENTER_WINDOW, 30, 10, 6, 0, 10, 6, REPAINT_NONE},
+        {CENTER_LINE, 30, 12, 2, 0, 12, 6, REPAINT_CURRENT},
+        {CENTER_LINE, 30, 16, 9, 0, 16, 6, REPAINT_CURRENT},
+        {CENTER_LINE, 30, 3, 1, 0, 3, 3, REPAINT_CURRENT}, // line 1 stays on the first row
+        {CENTER_LINE, 30, 10, 6, 0, 10, 6, REPAINT_NONE},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        FileInfo* file = make_file(numbered_lines(c.lines));
+        WindowInfo* w = make_window(file, 0, 10);
+        place(w, c.line, c.row);
+        const std::string what = std::to_string(c.command) + " from line " +
+                                 std::to_string(c.line) + " row " + std::to_string(c.row);
+        EXPECT_EQ(run(c.command, w), c.want_status) << what;
+        EXPECT_EQ(w->line_number, c.want_line) << what;
+        EXPECT_EQ(w->cursor_row, c.want_row) << what;
+        EXPECT_EQ(file->display_state, c.want_repaint) << what;
+        expect_invariants(w);
+    }
 }
 
 TEST_F(Movement, NextLineGoesToTheIndentAndBegNextLineToColumnZero) {
@@ -151,42 +197,6 @@ TEST_F(Movement, NextLineScrolledFarRightComesBackToTheIndent) {
     EXPECT_EQ(w->line_col, 2);
     EXPECT_EQ(w->first_col, 0);
     expect_invariants(w);
-}
-
-TEST_F(Movement, TopAndBottomOfScreen) {
-    FileInfo* file = make_file(numbered_lines(5));
-    WindowInfo* w = make_window(file, 0, 10);
-    place(w, 3, 3);
-    EXPECT_EQ(run(BOT_OF_SCREEN, w), 0);
-    EXPECT_EQ(w->line_number, 5); // the last line, not the end-of-file line
-    EXPECT_EQ(w->cursor_row, 5);
-    expect_invariants(w);
-    EXPECT_EQ(run(TOP_OF_SCREEN, w), 0);
-    EXPECT_EQ(w->line_number, 1);
-    EXPECT_EQ(w->cursor_row, 1);
-    expect_invariants(w);
-
-    place(w, 6, 6); // on the end-of-file line it goes up one line
-    EXPECT_EQ(run(BOT_OF_SCREEN, w), 0);
-    EXPECT_EQ(w->line_number, 5);
-    EXPECT_EQ(w->cursor_row, 5);
-
-    FileInfo* big = make_file(numbered_lines(40));
-    WindowInfo* v = make_window(big, 0, 10);
-    place(v, 20, 4);
-    EXPECT_EQ(run(BOT_OF_SCREEN, v), 0);
-    EXPECT_EQ(v->line_number, 26);
-    EXPECT_EQ(v->cursor_row, 10);
-    EXPECT_EQ(run(TOP_OF_SCREEN, v), 0);
-    EXPECT_EQ(v->line_number, 17);
-    EXPECT_EQ(v->cursor_row, 1);
-    expect_invariants(v);
-
-    FileInfo* empty = make_file({});
-    WindowInfo* e = make_window(empty, 0, 10);
-    EXPECT_EQ(run(BOT_OF_SCREEN, e), 0);
-    EXPECT_EQ(e->line_number, 1);
-    expect_invariants(e);
 }
 
 TEST_F(Movement, CharacterAndPanMovesAtTheColumnLimits) {
@@ -277,157 +287,6 @@ TEST_F(Movement, LineEndsReadTheLineBeingEdited) {
     EXPECT_EQ(es.buffer_loaded, 1); // the line is not written back
 }
 
-TEST_F(Movement, TopOfFileKeepsTheCursorRow) {
-    FileInfo* file = make_file(numbered_lines(100));
-    WindowInfo* w = make_window(file);
-    place(w, 60, 5); // fifth text row
-    EXPECT_EQ(run(TOP_OF_FILE, w), 0);
-    EXPECT_EQ(w->line_number, 5);
-    EXPECT_EQ(w->cursor_row, 5);
-    EXPECT_EQ(file->display_state, REPAINT_CURRENT);
-    expect_invariants(w);
-
-    place(w, 60, 1);
-    EXPECT_EQ(run(TOP_OF_FILE, w), 0);
-    EXPECT_EQ(w->line_number, 1);
-    expect_invariants(w);
-
-    place(w, 5, 5); // already showing line 1 on the first row
-    EXPECT_EQ(run(TOP_OF_FILE, w), 0);
-    EXPECT_EQ(w->line_number, 5);
-    EXPECT_EQ(file->display_state, REPAINT_NONE);
-}
-
-TEST_F(Movement, EndOfFilePutsTheEndOfFileLineOnTheBottomRow) {
-    struct Case {
-        int lines;
-        int32_t line;
-        int row;
-        int32_t want_line;
-        int16_t want_repaint;
-    } cases[] = {
-        {100, 1, 1, 79, REPAINT_CURRENT},   // rows 1..23: line 101 lands on row 23
-        {100, 50, 10, 88, REPAINT_CURRENT}, // the cursor keeps row 10
-        {100, 78, 1, 79, REPAINT_CURRENT},  // line 100 on the bottom row, the end just below
-        {100, 79, 1, 79, REPAINT_NONE},     // the end-of-file line already on the bottom row
-        {100, 90, 5, 90, REPAINT_NONE},     // and above it
-        {3, 1, 1, 1, REPAINT_NONE},         // a file shorter than the window
-        {0, 1, 1, 1, REPAINT_NONE},
-    };
-    for (const Case& c : cases) {
-        reset_editor_state();
-        FileInfo* file = make_file(numbered_lines(c.lines));
-        WindowInfo* w = make_window(file);
-        place(w, c.line, c.row);
-        EXPECT_EQ(run(END_OF_FILE, w), 0);
-        EXPECT_EQ(w->line_number, c.want_line) << c.lines << " " << c.line;
-        EXPECT_EQ(w->cursor_row, c.row);
-        EXPECT_EQ(file->display_state, c.want_repaint) << c.lines << " " << c.line;
-        expect_invariants(w);
-    }
-}
-
-TEST_F(Movement, ScreenDownAndUp) {
-    struct Case {
-        int16_t command;
-        int32_t line;
-        int row;
-        int16_t want_status;
-        int32_t want_line;
-        int want_row;
-    } cases[] = {
-        // 30 lines, text rows 1..10, page_lines 9.
-        {SCREEN_DOWN, 1, 1, 0, 10, 1},   {SCREEN_DOWN, 5, 3, 0, 14, 3},
-        {SCREEN_DOWN, 25, 5, 0, 31, 2},  // the end came first: up by the shortfall
-        {SCREEN_DOWN, 25, 3, -1, 25, 3}, // that would leave the window: nothing
-        {SCREEN_DOWN, 31, 1, -1, 31, 1}, {SCREEN_UP, 20, 4, 0, 11, 4},
-        {SCREEN_UP, 8, 4, 0, 4, 4}, // line 1 comes to the first text row
-        {SCREEN_UP, 4, 4, -1, 4, 4},     {SCREEN_UP, 1, 1, -1, 1, 1},
-    };
-    for (const Case& c : cases) {
-        reset_editor_state();
-        FileInfo* file = make_file(numbered_lines(30));
-        WindowInfo* w = make_window(file, 0, 10);
-        ASSERT_EQ(w->page_lines, 9);
-        place(w, c.line, c.row);
-        EXPECT_EQ(run(c.command, w), c.want_status) << c.command << " " << c.line;
-        EXPECT_EQ(w->line_number, c.want_line) << c.command << " " << c.line;
-        EXPECT_EQ(w->cursor_row, c.want_row) << c.command << " " << c.line;
-        EXPECT_EQ(file->display_state, c.want_status == 0 ? REPAINT_CURRENT : REPAINT_NONE);
-        expect_invariants(w);
-    }
-}
-
-TEST_F(Movement, LineScrollsAndPans) {
-    struct Case {
-        int16_t command;
-        int32_t line;
-        int row;
-        int16_t want_status;
-        int32_t want_line;
-        int want_row;
-        int16_t want_repaint;
-    } cases[] = {
-        // 30 lines, text rows 1..10.
-        {SCROLL_DN_LINE, 5, 1, 0, 6, 1, REPAINT_CURRENT},
-        {SCROLL_DN_LINE, 5, 3, 0, 5, 2, REPAINT_CURRENT},
-        {SCROLL_DN_LINE, 31, 1, -1, 31, 1, REPAINT_NONE},
-        {SCROLL_DN_LINE, 31, 4, 0, 31, 3, REPAINT_CURRENT},
-        {SCROLL_UP_LINE, 20, 4, 0, 20, 5, REPAINT_CURRENT},
-        {SCROLL_UP_LINE, 20, 10, 0, 19, 10, REPAINT_CURRENT},
-        {SCROLL_UP_LINE, 3, 3, 0, 2, 2, REPAINT_NONE}, // line 1 shown: the cursor goes up
-        {SCROLL_UP_LINE, 1, 1, -1, 1, 1, REPAINT_NONE},
-        {PAN_UP, 20, 4, 0, 19, 4, REPAINT_CURRENT},
-        {PAN_UP, 4, 4, -1, 4, 4, REPAINT_NONE},
-        {PAN_DN, 20, 4, 0, 21, 4, REPAINT_CURRENT},
-        {PAN_DN, 31, 4, -1, 31, 4, REPAINT_NONE},
-    };
-    for (const Case& c : cases) {
-        reset_editor_state();
-        FileInfo* file = make_file(numbered_lines(30));
-        WindowInfo* w = make_window(file, 0, 10);
-        place(w, c.line, c.row);
-        EXPECT_EQ(run(c.command, w), c.want_status) << c.command << " " << c.line;
-        EXPECT_EQ(w->line_number, c.want_line) << c.command << " " << c.line;
-        EXPECT_EQ(w->cursor_row, c.want_row) << c.command << " " << c.line;
-        EXPECT_EQ(file->display_state, c.want_repaint) << c.command << " " << c.line;
-        expect_invariants(w);
-    }
-}
-
-TEST_F(Movement, CenterWindowMovesTheCursorAndCenterLineTheView) {
-    struct Case {
-        int16_t command;
-        int lines;
-        int32_t line;
-        int row;
-        int32_t want_line;
-        int want_row;
-        int16_t want_repaint;
-    } cases[] = {
-        // header on row 0, rows 1..10: the middle row is 1 + 10 / 2 = 6.
-        {CENTER_WINDOW, 30, 12, 2, 16, 6, REPAINT_NONE},
-        {CENTER_WINDOW, 30, 16, 9, 13, 6, REPAINT_NONE},
-        {CENTER_WINDOW, 3, 3, 3, 3, 3, REPAINT_NONE}, // the file does not reach the middle
-        {CENTER_WINDOW, 30, 10, 6, 10, 6, REPAINT_NONE},
-        {CENTER_LINE, 30, 12, 2, 12, 6, REPAINT_CURRENT},
-        {CENTER_LINE, 30, 16, 9, 16, 6, REPAINT_CURRENT},
-        {CENTER_LINE, 30, 3, 1, 3, 3, REPAINT_CURRENT}, // line 1 stays on the first row
-        {CENTER_LINE, 30, 10, 6, 10, 6, REPAINT_NONE},
-    };
-    for (const Case& c : cases) {
-        reset_editor_state();
-        FileInfo* file = make_file(numbered_lines(c.lines));
-        WindowInfo* w = make_window(file, 0, 10);
-        place(w, c.line, c.row);
-        EXPECT_EQ(run(c.command, w), 0);
-        EXPECT_EQ(w->line_number, c.want_line) << c.command << " " << c.line;
-        EXPECT_EQ(w->cursor_row, c.want_row) << c.command << " " << c.line;
-        EXPECT_EQ(file->display_state, c.want_repaint) << c.command << " " << c.line;
-        expect_invariants(w);
-    }
-}
-
 TEST_F(Movement, CentringIgnoresTheRuler) {
     FileInfo* file = make_file(numbered_lines(30));
     WindowInfo* w = make_window(file, 0, 10);
@@ -439,8 +298,9 @@ TEST_F(Movement, CentringIgnoresTheRuler) {
     expect_invariants(w);
 }
 
-TEST_F(Movement, WordRight) {
+TEST_F(Movement, WordRightAndWordLeft) {
     struct Case {
+        int16_t command;
         std::vector<std::string> lines;
         int32_t line;
         int col;
@@ -448,50 +308,32 @@ TEST_F(Movement, WordRight) {
         int32_t want_line;
         int want_col;
     } cases[] = {
-        {{"foo.bar"}, 1, 0, 0, 1, 4}, // the full stop is not a word character
-        {{"foo_bar baz"}, 1, 0, 0, 1, 8},
-        {{"foo  bar"}, 1, 3, 0, 1, 5},
-        {{"foo", "", "  bar"}, 1, 1, 0, 3, 2}, // a line without text is passed over
-        {{"foo  ", "x"}, 1, 20, 0, 2, 0},      // from beyond the end of the line
-        {{"one last"}, 1, 4, -1, 1, 4},        // the last word of the file
-        {{"end ..", "", "; ;"}, 1, 0, -1, 1, 0},
-        {{"caf\x82 x"}, 1, 0, 0, 1, 5}, // bytes from 128 up are word characters
+        {WORD_RIGHT, {"foo.bar"}, 1, 0, 0, 1, 4}, // the full stop is not a word character
+        {WORD_RIGHT, {"foo_bar baz"}, 1, 0, 0, 1, 8},
+        {WORD_RIGHT, {"foo  bar"}, 1, 3, 0, 1, 5},
+        {WORD_RIGHT, {"foo", "", "  bar"}, 1, 1, 0, 3, 2}, // a line without text is passed over
+        {WORD_RIGHT, {"foo  ", "x"}, 1, 20, 0, 2, 0},      // from beyond the end of the line
+        {WORD_RIGHT, {"one last"}, 1, 4, -1, 1, 4},        // the last word of the file
+        {WORD_RIGHT, {"end ..", "", "; ;"}, 1, 0, -1, 1, 0},
+        {WORD_RIGHT, {"caf\x82 x"}, 1, 0, 0, 1, 5}, // bytes from 128 up are word characters
+        {WORD_LEFT, {"foo bar"}, 1, 6, 0, 1, 4},    // inside a word: to its start
+        {WORD_LEFT, {"foo bar"}, 1, 4, 0, 1, 0},
+        {WORD_LEFT, {"foo bar"}, 1, 30, 0, 1, 4},
+        {WORD_LEFT, {"foo.bar"}, 1, 4, 0, 1, 0},
+        {WORD_LEFT, {"foo bar"}, 1, 0, -1, 1, 0}, // the first word of line 1
+        {WORD_LEFT, {"foo bar"}, 1, 2, 0, 1, 0},
+        {WORD_LEFT, {"abc def", "", "  ", "x"}, 4, 0, 0, 1, 4},
+        {WORD_LEFT, {"  ", "x"}, 2, 0, -1, 2, 0},
     };
     for (const Case& c : cases) {
         reset_editor_state();
         FileInfo* file = make_file(c.lines);
         WindowInfo* w = make_window(file);
         place(w, c.line, c.line, c.col);
-        EXPECT_EQ(run(WORD_RIGHT, w), c.want_status) << c.lines[0] << " " << c.col;
-        EXPECT_EQ(w->line_number, c.want_line) << c.lines[0] << " " << c.col;
-        EXPECT_EQ(w->line_col, c.want_col) << c.lines[0] << " " << c.col;
-        expect_invariants(w);
-    }
-}
-
-TEST_F(Movement, WordLeft) {
-    struct Case {
-        std::vector<std::string> lines;
-        int32_t line;
-        int col;
-        int16_t want_status;
-        int32_t want_line;
-        int want_col;
-    } cases[] = {
-        {{"foo bar"}, 1, 6, 0, 1, 4}, // inside a word: to its start
-        {{"foo bar"}, 1, 4, 0, 1, 0},  {{"foo bar"}, 1, 30, 0, 1, 4},
-        {{"foo.bar"}, 1, 4, 0, 1, 0},  {{"foo bar"}, 1, 0, -1, 1, 0}, // the first word of line 1
-        {{"foo bar"}, 1, 2, 0, 1, 0},  {{"abc def", "", "  ", "x"}, 4, 0, 0, 1, 4},
-        {{"  ", "x"}, 2, 0, -1, 2, 0},
-    };
-    for (const Case& c : cases) {
-        reset_editor_state();
-        FileInfo* file = make_file(c.lines);
-        WindowInfo* w = make_window(file);
-        place(w, c.line, c.line, c.col);
-        EXPECT_EQ(run(WORD_LEFT, w), c.want_status) << c.lines[0] << " " << c.col;
-        EXPECT_EQ(w->line_number, c.want_line) << c.lines[0] << " " << c.col;
-        EXPECT_EQ(w->line_col, c.want_col) << c.lines[0] << " " << c.col;
+        const std::string what = std::to_string(c.command) + " " + c.lines[0];
+        EXPECT_EQ(run(c.command, w), c.want_status) << what << " " << c.col;
+        EXPECT_EQ(w->line_number, c.want_line) << what << " " << c.col;
+        EXPECT_EQ(w->line_col, c.want_col) << what << " " << c.col;
         expect_invariants(w);
     }
 }
