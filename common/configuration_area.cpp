@@ -1,16 +1,15 @@
-// The configuration area: layout and shipped contents.
+// The configuration area: the byte layout both programs share inside the kwe executable.
 #include "common/configuration_area.hpp"
 
-#include <cstddef>
 #include <cstring>
 
 const char* end_of_file_text(const ConfigurationArea& area) {
-    static const char fallback[] = "<=======   End of File   =======>";
+    // The word is kept as kwecfg found it; it is trusted only where it names a whole text.
     auto offset = static_cast<uint16_t>(area.modes.EndOfFileText);
-    if (offset >= sizeof area)
-        return fallback;
-    const char* base = reinterpret_cast<const char*>(&area);
-    if (std::memchr(base + offset, 0, sizeof area - offset) == nullptr)
-        return fallback;
-    return base + offset;
+    if (offset >= sizeof(ConfigurationArea))
+        return DEFAULT_END_OF_FILE_TEXT;
+    const char* text = reinterpret_cast<const char*>(&area) + offset;
+    if (std::memchr(text, '\0', sizeof(ConfigurationArea) - offset) == nullptr)
+        return DEFAULT_END_OF_FILE_TEXT;
+    return text;
 }
