@@ -74,9 +74,12 @@ int16_t JumpToLine(WindowInfo* window) {
     show_line(window);
     const auto target = static_cast<int32_t>(n);
     LineNode* line = walk_to_line(window, target);
+    const int old_first_col = window->first_col;
     // The column is the cursor's own, a display column already.
     move_to_found_column(window, line, target, window->line_col);
     if (window->file->display_state == REPAINT_NONE)
         show_cursor_line(window);
+    if (window->first_col != old_first_col)
+        rebuild_ruler(window);
     return 0;
 }
