@@ -46,4 +46,4 @@ int max_line_col();
 int16_t synced(WindowInfo* window, int16_t status);
 
 // Builds and shows the window's ruler again after first_col may have changed.
-void rebuild_ruler(WindowInfo* window);
+void redraw_ruler(WindowInfo* window);

@@ -80,6 +80,6 @@ int16_t JumpToLine(WindowInfo* window) {
     if (window->file->display_state == REPAINT_NONE)
         show_cursor_line(window);
     if (window->first_col != old_first_col)
-        rebuild_ruler(window);
+        redraw_ruler(window);
     return 0;
 }

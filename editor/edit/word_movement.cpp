@@ -66,7 +66,7 @@ void move_to_word(WindowInfo* window, const Scan& scan) {
         show_line(&before);
         show_cursor_line(window);
     }
-    rebuild_ruler(window);
+    redraw_ruler(window);
 }
 
 // The first character of the next word, or false when none follows before the end of file.
