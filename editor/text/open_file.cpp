@@ -13,6 +13,7 @@
 #include "editor/text/directory_search.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/file_attributes.hpp"
+#include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
@@ -30,11 +31,6 @@ constexpr char INVALID_NAME[] = "Invalid path or file name ";
 bool seizing() {
     int16_t command = editor_status.command;
     return command == DEFINE_SEARCH_AND_SEIZE || command == REPEAT_SEARCH_AND_SEIZE;
-}
-
-void discard(FileInfo* file) {
-    free_file_text(file);
-    delete file;
 }
 
 // A new, empty file: no lines, an empty undo stack.
@@ -173,7 +169,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
             mode = EOL_CRLF;
     }
     if (result == -1) {
-        discard(file);
+        free_file(file);
         return -1;
     }
     link_file(file);

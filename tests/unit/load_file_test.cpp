@@ -1,6 +1,7 @@
 // Loading files: text lines and their line-end mode, binary records, partial and failed loads.
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/open_file.hpp"
 #include "platform/far_memory.hpp"
@@ -38,8 +39,7 @@ Loaded load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record_l
             }
         }
     }
-    free_file_text(file);
-    delete file;
+    free_file(file);
     return loaded;
 }
 
@@ -235,8 +235,7 @@ TEST_F(LoadFile, FailuresLoadNothing) {
     EXPECT_EQ(load_file(".", file, mode, 0), -1); // a directory
     // Reading the process's own memory from address 0 fails with EIO: a real read error.
     EXPECT_EQ(load_file("/proc/self/mem", file, mode, 0), -1);
-    free_file_text(file);
-    delete file;
+    free_file(file);
 }
 
 TEST_F(LoadFile, AppendLineKeepsOrderAndLinks) {

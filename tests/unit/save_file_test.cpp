@@ -66,7 +66,6 @@ TEST_F(SaveFile, LoadedFilesSaveAsTheyWere) {
          {std::string("a\r\nb\r\n"), std::string("a\nb\n\tc  \n"), std::string("x\0y\n", 4)}) {
         write_file("in", bytes);
         FileInfo* file = make_file({});
-        free_file_text(file);
         int16_t mode = TEXT_MODE;
         ASSERT_EQ(load_file("in", file, mode, 0), 0);
         file->eol_mode = mode;
@@ -240,7 +239,6 @@ TEST_F(SaveFile, AFileLoadedInPartKeepsItsRestWhenSaved) {
     write_file("big.txt", "first\r\n" + rest + "\x1a");
     mode_settings.ControlZ = 1;
     FileInfo* file = make_file({}, "big.txt");
-    free_file_text(file);
     int16_t mode = TEXT_MODE;
     far_set_budget(30000);
     ASSERT_EQ(load_file("big.txt", file, mode, 0), 1);
