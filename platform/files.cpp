@@ -438,6 +438,8 @@ int16_t FileWriter::open(const char* path, bool append) {
     m_copy_in_place = false;
     m_error = 0;
     m_used = 0;
+    m_written = 0;
+    m_started = 0;
     m_temporary[0] = '\0';
     if (!copy_string(m_target, sizeof m_target, path))
         return DOS_PATH_NOT_FOUND;
@@ -507,8 +509,20 @@ bool FileWriter::flush_buffer() {
         m_failed = true;
         m_error = dos_error(errno, 1);
     }
+    m_written += m_used;
     m_used = 0;
+    start_writeback();
     return !m_failed;
+}
+
+// Starts the disk writing every few megabytes, so that the sync at commit has little left
+// to wait for. Devices and pipes refuse it, which does no harm.
+void FileWriter::start_writeback() {
+    constexpr int64_t STEP = 8 << 20;
+    if (m_written - m_started < STEP)
+        return;
+    ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+    m_started = m_written;
 }
 
 bool FileWriter::write(const void* data, size_t size) {
@@ -522,6 +536,8 @@ bool FileWriter::write(const void* data, size_t size) {
             m_failed = true;
             m_error = dos_error(errno, 1);
         }
+        m_written += static_cast<int64_t>(size);
+        start_writeback();
         return !m_failed;
     }
     if (m_used + size > BUFFER_SIZE && !flush_buffer())
