@@ -14,6 +14,7 @@
 #include "editor/text/editor_status.hpp"
 #include "editor/text/file_attributes.hpp"
 #include "editor/text/file_list.hpp"
+#include "editor/text/file_name.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
@@ -72,15 +73,11 @@ void link_file(FileInfo* file) {
     es.current_file->next = file;
 }
 
-// ".exe" and ".com" files are always binary. The extension is the last '.' of the last
-// path part, a leading '.' excepted.
+// ".exe" and ".com" files are always binary.
 bool is_program(const char* name) {
-    const char* slash = std::strrchr(name, '/');
-    const char* base = slash == nullptr ? name : slash + 1;
-    const char* dot = std::strrchr(base, '.');
-    if (dot == nullptr || dot == base)
-        return false;
-    return strcasecmp(dot, ".exe") == 0 || strcasecmp(dot, ".com") == 0;
+    const char* extension = file_extension(name);
+    return extension != nullptr &&
+           (strcasecmp(extension, ".exe") == 0 || strcasecmp(extension, ".com") == 0);
 }
 
 // destination = directory + name, cut to fit (a cut name is refused when it is opened).
