@@ -5,21 +5,11 @@ NAME.save, holding the change, and the file itself must be as it was.
 """
 import os
 import signal
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal"))
+from terminal_test import kwe_pid  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
-
-
-def kwe_pid(session):
-    shell = session.display("#{pane_pid}")
-
-    def find():
-        found = subprocess.run(["pgrep", "-P", shell, "-x", "kwe"], capture_output=True,
-                               text=True).stdout.split()
-        return found[0] if found else None
-    return session.wait_for(find, what="the kwe process")
 
 
 def main():
