@@ -115,17 +115,15 @@ int next_candidate(WindowInfo* window, char* candidate, size_t size) {
             ++es.next_arg;
             continue;
         }
-        if (find_first(es.find_data, argument, NORMAL_FILES) != 0) {
+        const char* slash = std::strrchr(argument, '/');
+        size_t n = slash == nullptr ? 0 : static_cast<size_t>(slash - argument) + 1;
+        if (n >= sizeof es.wildcard_dir || find_first(es.find_data, argument, NORMAL_FILES) != 0) {
             ++es.next_arg;
             if (window != nullptr)
                 warning(window->bottom_row, INVALID_NAME);
             continue;
         }
         es.wildcard_active = 1;
-        const char* slash = std::strrchr(argument, '/');
-        size_t n = slash == nullptr ? 0 : static_cast<size_t>(slash - argument) + 1;
-        if (n >= sizeof es.wildcard_dir)
-            n = 0;
         std::memcpy(es.wildcard_dir, argument, n);
         es.wildcard_dir[n] = '\0';
         join_name(candidate, size, es.wildcard_dir, es.find_data + FOUND_NAME);
