@@ -394,14 +394,17 @@ int16_t set_current_directory(const char* path) {
 
 int16_t FileReader::open(const char* path) {
     close();
-    while ((m_fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0)
+    // Not blocking, so that a FIFO without a writer cannot hang the editor.
+    while ((m_fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0)
         if (errno != EINTR && !retry_after(0))
             return dos_error(errno, 0);
     struct stat st;
-    if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) ||
+        S_ISSOCK(st.st_mode)) {
         close();
         return DOS_ACCESS_DENIED;
     }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return 0;
 }

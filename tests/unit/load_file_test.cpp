@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 struct Loaded {
@@ -233,6 +234,8 @@ TEST_F(LoadFile, FailuresLoadNothing) {
     EXPECT_EQ(file->first_line, nullptr);
     EXPECT_EQ(file->undo_bottom, nullptr);
     EXPECT_EQ(load_file(".", file, mode, 0), -1); // a directory
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    EXPECT_EQ(load_file("pipe", file, mode, 0), -1); // a FIFO would wait for a writer
     // Reading the process's own memory from address 0 fails with EIO: a real read error.
     EXPECT_EQ(load_file("/proc/self/mem", file, mode, 0), -1);
     free_file(file);
