@@ -461,6 +461,14 @@ int16_t FileWriter::open(const char* path, bool append) {
         if (::realpath(path, resolved) != nullptr)
             copy_string(m_target, sizeof m_target, resolved);
     }
+    if (exists && S_ISFIFO(st.st_mode)) {
+        // Written only while a reader waits: without one, opening would block the editor.
+        m_fd = ::open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd < 0)
+            return DOS_ACCESS_DENIED;
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        return 0;
+    }
     if (append || dangling || (exists && !S_ISREG(st.st_mode))) {
         int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
         while ((m_fd = ::open(path, flags, 0666)) < 0)

@@ -142,6 +142,9 @@ TEST_F(SaveFile, FailedWritesLeaveTheOldFile) {
     EXPECT_EQ(write_lines("/dev/full", 0, file, 1, 1, 0), -1);
     EXPECT_EQ(write_lines("no-dir/file", 0, file, 1, 1, 0), -1);
     EXPECT_EQ(write_lines(".", 0, file, 1, 1, 0), -1);
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    EXPECT_EQ(write_lines("pipe", 0, file, 1, 1, 0), -1); // no reader: refused, not waited for
+    unlink("pipe");
     EXPECT_EQ(directory_listing(), "locked");
 }
 
