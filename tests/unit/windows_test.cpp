@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -713,5 +714,58 @@ TEST_F(Windows, TheCheckerFindsBrokenInvariants) {
         c.corrupt(u, editor_status.current_window);
         EXPECT_FALSE(check_window_invariants(problem)) << c.what;
         EXPECT_FALSE(problem.empty()) << c.what;
+    }
+}
+
+// Random runs of the window commands, from a fixed seed: the invariants hold after every step.
+TEST_F(Windows, RandomCommandsKeepTheInvariants) {
+    key_table.function[KEY_UP - 256] = LINE_UP;
+    key_table.function[KEY_DOWN - 256] = LINE_DOWN;
+    std::mt19937 random(1234);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int files = 0;
+    open_file_window("0");
+    for (int step = 0; step < 3000; ++step) {
+        EditorStatus& es = editor_status;
+        if (es.stop == 1) {
+            reset_editor_state();
+            key_table.function[KEY_UP - 256] = LINE_UP;
+            key_table.function[KEY_DOWN - 256] = LINE_DOWN;
+            mode_settings.Ruler = static_cast<int16_t>(pick(2));
+            open_file_window("0");
+        }
+        WindowInfo* w = es.current_window;
+        int op = pick(13);
+        if (op <= 2) {
+            int32_t n = 1 + pick(w->file->line_count + 1);
+            int rows = w->bottom_row - first_text_row(w) + 1;
+            place(w, n, pick(std::min<int>(rows, n)), pick(120));
+        } else if (op == 3) {
+            SplitHorizontal(w);
+        } else if (op == 4) {
+            SplitVertical(w);
+        } else if (op == 5) {
+            std::vector<int16_t> keys;
+            for (int i = pick(6); i > 0; --i)
+                keys.push_back(pick(2) ? KEY_UP : KEY_DOWN);
+            keys.push_back(KEY_ENTER);
+            script_keys(keys);
+            SizeWindow(w);
+        } else if (op == 6) {
+            ZoomWindow(w);
+        } else if (op == 7) {
+            NextWindow(w);
+        } else if (op == 8) {
+            PreviousWindow(w);
+        } else if (op == 9) {
+            NextHiddenWindow(w);
+        } else if (op <= 11) {
+            close_window(w);
+        } else {
+            open_file_window(std::to_string(++files).c_str());
+        }
+        std::string problem;
+        ASSERT_TRUE(check_window_invariants(problem))
+            << "step " << step << ", op " << op << ": " << problem;
     }
 }
