@@ -1,12 +1,16 @@
 // Program entry of kwe: its own options, the console, then the editor.
-#include "editor/shell/editor_loop.hpp"
 #include "editor/shell/critical_error.hpp"
+#include "editor/shell/editor_loop.hpp"
+#include "editor/shell/show_keys.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/save_file.hpp"
+#include "platform/far_memory.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
+#include "platform/terminal_console.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -28,6 +32,7 @@ constexpr char USAGE[] =
     "  --show-keys      show what each key sends and what it is bound to\n"
     "  --keys=FILE      run without a terminal, reading the keys from FILE\n"
     "  --screen=OUT     with --keys: write the final screen to OUT\n"
+    "  --memory=BYTES   limit the memory for text to BYTES (for tests)\n"
     "  --               end of options\n"
     "\n"
     "Key bindings, colours and default modes are changed with kwecfg.\n";
@@ -61,6 +66,14 @@ int parse_options(int argc, char** argv, Options& options) {
             options.keys_path = arg + 7;
         } else if (std::strncmp(arg, "--screen=", 9) == 0) {
             options.screen_path = arg + 9;
+        } else if (std::strncmp(arg, "--memory=", 9) == 0) {
+            char* end = nullptr;
+            unsigned long long bytes = std::strtoull(arg + 9, &end, 10);
+            if (end == arg + 9 || *end != '\0' || bytes == 0) {
+                std::fprintf(stderr, "kwe: --memory needs a number of bytes above 0\n");
+                return 2;
+            }
+            far_set_budget(static_cast<size_t>(bytes));
         } else {
             std::fprintf(stderr, "kwe: unknown option '%s' (kwe --help lists them)\n", arg);
             return 2;
@@ -72,8 +85,14 @@ int parse_options(int argc, char** argv, Options& options) {
 
 bool open_console(const Options& options) {
     if (options.keys_path.empty()) {
-        std::fputs("kwe: no terminal console in this build; use --keys=FILE\n", stderr);
-        return false;
+        std::string error;
+        std::unique_ptr<Console> terminal = open_terminal_console(error);
+        if (!terminal) {
+            std::fprintf(stderr, "kwe: %s\n", error.c_str());
+            return false;
+        }
+        set_console(std::move(terminal));
+        return true;
     }
     std::ifstream in(options.keys_path, std::ios::binary);
     if (!in) {
@@ -92,7 +111,9 @@ bool open_console(const Options& options) {
     return true;
 }
 
-void finish_emergency() { emergency_save(); }
+void finish_emergency() {
+    emergency_save();
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +124,11 @@ int main(int argc, char** argv) {
     if (!open_console(options))
         return 1;
     set_terminate_handler(finish_emergency);
+    if (options.show_keys) {
+        int status = run_show_keys();
+        set_console(nullptr); // restores the terminal
+        return status;
+    }
 
     EditorStatus& es = editor_status;
     es.wildcard_active = 0;

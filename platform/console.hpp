@@ -4,6 +4,7 @@
 #include "platform/bios_reading.hpp"
 
 #include <memory>
+#include <string>
 
 class Console {
 public:
@@ -21,6 +22,9 @@ public:
     virtual bool colour_display() const = 0;
     // Called by long commands: true once the break key was pressed (SIGINT, Ctrl+Break).
     virtual bool poll_break() = 0;
+    // The bytes the last key read arrived as, for showing what a terminal sends; empty
+    // where keys do not come from bytes.
+    virtual std::string last_key_bytes() const { return {}; }
 };
 
 Console& console();

@@ -8,9 +8,17 @@ struct TextSpan {
     int16_t length;
 };
 
+// With InflateTabs off all but compress_tabs return their input unchanged. Results in
+// expand_buffer stay valid until the next expansion or compression.
+
 TextSpan expanded_copy(const char* text, int length);
 TextSpan compress_tabs(const char* text, int length);
 void expand_line_buffer();
 void compress_line_buffer();
+// The screen column of the character at index (just after it when it is a tab). The index
+// must lie inside the text; the form with the length takes any index, counting one column
+// for each index past the end.
 int16_t column_of_index(const char* text, int index);
+int16_t column_of_index(const char* text, int length, int index);
+// The index of the character that covers a screen column; the length past the end.
 int16_t index_of_column(const char* text, int length, int column);

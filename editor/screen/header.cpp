@@ -1,10 +1,154 @@
 // The window header: number and letter, name, attributes, line end, line count, position.
 #include "editor/screen/header.hpp"
 
-// Not built yet: placeholders so that the editor links.
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/status_line.hpp"
+#include "editor/screen/video.hpp"
+#include "editor/text/editor_status.hpp"
 
-void paint_header(WindowInfo*) {}
-void show_attributes(WindowInfo*) {}
-void show_line_count(WindowInfo*) {}
-void show_position(WindowInfo*) {}
-void show_modified(WindowInfo*) {}
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr int LETTER = 2;      // from start_col
+constexpr int MODIFIED = 4;    // from start_col
+constexpr int NAME = 5;        // from start_col
+constexpr int NAME_WIDTH = 45; // full-width windows
+constexpr int SHORT_NAME_WIDTH = 11;
+constexpr int ATTRIBUTES = 51; // from start_col
+constexpr int EOL_MODE = 56;   // from start_col
+constexpr int LINE_COUNT_COL = 61;
+constexpr int LINE_COUNT_WIDTH = 7;
+constexpr int POSITION_WIDTH = 13;
+
+int header_row(const WindowInfo* w) {
+    return w->top_row - 1;
+}
+uint8_t attr() {
+    return color(ColorEntry::FileHeader);
+}
+
+// Writes at most count characters of text from col, never past the window's last column.
+void put_clipped(const WindowInfo* w, const char* text, size_t count, int col) {
+    for (size_t i = 0; i < count && text[i] != '\0' && col <= w->end_col; ++i, ++col)
+        put_char(static_cast<uint8_t>(text[i]), col, header_row(w), attr());
+}
+
+void clear_cells(const WindowInfo* w, int col, int count) {
+    for (int i = 0; i < count && col + i <= w->end_col; ++i)
+        put_char(' ', col + i, header_row(w), attr());
+}
+
+bool shown(const WindowInfo* w) {
+    return w != nullptr && w->visible;
+}
+
+const char* base_name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? path : slash + 1;
+}
+
+void show_number_and_letter(const WindowInfo* w) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%d", w->file->file_number);
+    int col = std::strlen(number) == 1 ? w->start_col + 1 : w->start_col;
+    // A number of three digits overwrites the letter.
+    put_char(static_cast<uint8_t>(w->letter), w->start_col + LETTER, header_row(w), attr());
+    put_clipped(w, number, sizeof number, col);
+}
+
+// The vertical form's name: the part after the last '/', over a blank field that runs to the
+// window's end; a long name stops short of the position field, unless the window is narrow.
+void show_short_name(const WindowInfo* w) {
+    const int col = w->start_col + NAME;
+    clear_cells(w, col, w->end_col - col + 1);
+    int room = std::max(w->end_col - POSITION_WIDTH + 1 - col, SHORT_NAME_WIDTH);
+    put_clipped(w, base_name(w->file->file_name), room, col);
+}
+
+// The byte offset of the cursor in a binary file, or the line count of a text file.
+void show_count_field(const WindowInfo* w) {
+    if (w->vertical)
+        return;
+    int64_t value = w->file->line_count;
+    if (w->file->eol_mode == EOL_BINARY) {
+        value = w->line_offset;
+        if (!is_sentinel(w->current_line) && w->current_line->length > 0)
+            value += w->line_col;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRId64, value);
+    clear_cells(w, LINE_COUNT_COL, LINE_COUNT_WIDTH);
+    put_clipped(w, text, sizeof text, LINE_COUNT_COL);
+}
+} // namespace
+
+void paint_header(WindowInfo* window) {
+    if (!shown(window))
+        return;
+    clear_cells(window, window->start_col, window->end_col - window->start_col + 1);
+    show_number_and_letter(window);
+    show_modified(window);
+    show_attributes(window);
+    if (!window->vertical) {
+        static const char* const EOL[] = {"crlf", "lf  ", "BIN "};
+        int mode = window->file->eol_mode;
+        const char* text = mode >= EOL_CRLF && mode <= EOL_BINARY ? EOL[mode - EOL_CRLF] : "    ";
+        put_clipped(window, text, 4, window->start_col + EOL_MODE);
+    }
+    show_count_field(window);
+    show_position(window);
+}
+
+void show_attributes(WindowInfo* window) {
+    if (!shown(window))
+        return;
+    const int s = window->start_col;
+    const FileInfo* file = window->file;
+    if (window->vertical) {
+        show_short_name(window);
+        return;
+    }
+    clear_cells(window, s + NAME, NAME_WIDTH);
+    put_clipped(window, file->file_name, NAME_WIDTH, s + NAME);
+    const char letters[] = {
+        file->attributes & 0x20 ? 'A' : '-', file->attributes & 0x04 ? 'S' : '-',
+        file->attributes & 0x02 ? 'H' : '-', file->attributes & 0x01 ? 'R' : '-'};
+    put_clipped(window, letters, sizeof letters, s + ATTRIBUTES);
+}
+
+void show_line_count(WindowInfo* window) {
+    if (shown(window) && window->file->eol_mode != EOL_BINARY)
+        show_count_field(window);
+}
+
+void show_position(WindowInfo* window) {
+    if (!shown(window))
+        return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRId32 ":%d", window->line_number, window->line_col + 1);
+    const int length = static_cast<int>(std::strlen(text));
+    if (window->vertical) {
+        // In a narrow window the position may cover part of the name: both are rewritten.
+        show_short_name(window);
+    } else {
+        // The field is 13 columns; its first is the line count's last and is blanked only
+        // when the position needs it.
+        int width = std::max(POSITION_WIDTH - 1, length);
+        clear_cells(window, std::max<int>(window->end_col - width + 1, window->start_col), width);
+    }
+    put_clipped(window, text, sizeof text,
+                std::max<int>(window->end_col - length + 1, window->start_col));
+    show_character(window);
+    if (window->file->eol_mode == EOL_BINARY)
+        show_count_field(window);
+    show_modified(window);
+}
+
+void show_modified(WindowInfo* window) {
+    if (shown(window))
+        put_char(window->file->modified ? '*' : ' ', window->start_col + MODIFIED,
+                 header_row(window), attr());
+}

@@ -2,17 +2,29 @@
 #include "editor/screen/help.hpp"
 
 #include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
 #include "editor/screen/video.hpp"
 #include "editor/shell/configuration.hpp"
+#include "editor/shell/keyboard.hpp"
 
 namespace {
 constexpr int SIGN_ON_ROW = 2;
 constexpr int SIGN_ON_COL = 11;
+constexpr int HIDDEN = 0xFF;
 } // namespace
 
-int16_t Help(WindowInfo*) { return 0; }
+int16_t Help(WindowInfo* window) {
+    set_cursor(HIDDEN, HIDDEN);
+    const int rows = sizeof configuration.help / sizeof configuration.help[0];
+    for (int row = 0; row < rows && row <= display_info.mode_line_row; ++row)
+        put_string(configuration.help[row], row, 0, color(ColorEntry::HelpScreen));
+    get_key(); // any key leaves, and runs nothing
+    return RedrawScreen(window);
+}
 
 void show_sign_on() {
-    for (int i = 0; i < 11; ++i)
+    set_cursor(HIDDEN, HIDDEN);
+    const int lines = sizeof configuration.sign_on / sizeof configuration.sign_on[0];
+    for (int i = 0; i < lines && configuration.sign_on[i][0] != '\0'; ++i)
         put_string(configuration.sign_on[i], SIGN_ON_ROW + i, SIGN_ON_COL, color(ColorEntry::Text));
 }

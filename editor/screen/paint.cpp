@@ -1,15 +1,161 @@
-// Screen painting: lines, windows, the end-of-file marker and the repaint protocol.
+// Painting windows and the repaint protocol: what commands ask for is painted before each key.
 #include "editor/screen/paint.hpp"
 
-// Not built yet: placeholders so that the editor links.
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/header.hpp"
+#include "editor/screen/ruler.hpp"
+#include "editor/screen/status_line.hpp"
+#include "editor/screen/video.hpp"
+#include "editor/text/editor_status.hpp"
 
-int16_t expand_tabs(const char*, int) { return 0; }
-void show_line(WindowInfo*) {}
-void show_cursor_line(WindowInfo*) {}
-void paint_eof_marker(WindowInfo*) {}
-void paint_window(WindowInfo*) {}
-void paint_from_cursor(WindowInfo*) {}
-void paint_whole_window(WindowInfo*) {}
-void repaint_line(WindowInfo*) {}
-void update_screen(WindowInfo*) {}
-int16_t RedrawScreen(WindowInfo*) { return 0; }
+namespace {
+constexpr uint8_t DIVIDER = 0xBA;
+constexpr uint8_t CLEARED = 0x07;
+
+// Calls visit for every window but window, alternately outward through prev and next.
+template <typename Visit> void for_other_windows(WindowInfo* window, Visit visit) {
+    WindowInfo* before = window->prev;
+    WindowInfo* after = window->next;
+    while (before != nullptr || after != nullptr) {
+        if (before != nullptr) {
+            visit(before);
+            before = before->prev;
+        }
+        if (after != nullptr) {
+            visit(after);
+            after = after->next;
+        }
+    }
+}
+
+// Paints the rows from scratch's row to the bottom; scratch starts on a real line or the
+// sentinel. The row of skip_row is left for the cursor line.
+void paint_rows(WindowInfo& scratch, int skip_row) {
+    bool past_end = false;
+    for (; scratch.cursor_row <= scratch.bottom_row; ++scratch.cursor_row) {
+        if (past_end) {
+            clear_window_row(&scratch, CLEARED);
+            continue;
+        }
+        if (is_sentinel(scratch.current_line)) {
+            paint_eof_marker(&scratch);
+            past_end = true;
+            continue;
+        }
+        if (scratch.cursor_row != skip_row)
+            show_line(&scratch);
+        if (scratch.current_line->next != nullptr)
+            scratch.current_line = scratch.current_line->next;
+        ++scratch.line_number;
+    }
+}
+
+int32_t first_shown_line(const WindowInfo* window) {
+    return window->line_number - (window->cursor_row - first_text_row(window));
+}
+} // namespace
+
+void paint_window(WindowInfo* window) {
+    WindowInfo scratch;
+    copy_window(&scratch, window);
+    int k = window->cursor_row - first_text_row(window);
+    for (int i = 0; i < k && scratch.current_line->prev != nullptr; ++i) {
+        scratch.current_line = scratch.current_line->prev;
+        --scratch.line_number;
+        --scratch.cursor_row;
+    }
+    paint_rows(scratch, window->cursor_row);
+    show_modified(window);
+    show_cursor_line(window);
+}
+
+void paint_from_cursor(WindowInfo* window) {
+    WindowInfo scratch;
+    copy_window(&scratch, window);
+    paint_rows(scratch, window->cursor_row);
+    show_cursor_line(window);
+}
+
+void paint_whole_window(WindowInfo* window) {
+    if (!window->visible)
+        return;
+    if (window->ruler)
+        build_ruler(window);
+    paint_window(window);
+    paint_header(window);
+    show_ruler(window);
+    show_ruler_pointer(window);
+    int divider_col = window->end_col + 1;
+    if (window->vertical && divider_col < last_column())
+        for (int row = window->top_row - 1; row <= window->bottom_row; ++row)
+            put_char(DIVIDER, divider_col, row, color(ColorEntry::FileHeader));
+}
+
+void repaint_line(WindowInfo* window) {
+    FileInfo* file = window->file;
+    if ((file->display_state == REPAINT_CURRENT || file->display_state == REPAINT_ALL) &&
+        window->visible)
+        show_cursor_line(window);
+    if (file->display_state != REPAINT_CURRENT) {
+        const int32_t changed = window->line_number;
+        for_other_windows(window, [&](WindowInfo* w) {
+            if (!w->visible || w->file != file)
+                return;
+            int32_t first = first_shown_line(w);
+            int32_t last = first + (w->bottom_row - first_text_row(w));
+            if (w->current_line == window->current_line) {
+                show_cursor_line(w);
+            } else if (changed >= first && changed <= last) {
+                WindowInfo scratch;
+                copy_window(&scratch, w);
+                while (scratch.line_number > changed && scratch.current_line->prev != nullptr) {
+                    scratch.current_line = scratch.current_line->prev;
+                    --scratch.line_number;
+                    --scratch.cursor_row;
+                }
+                while (scratch.line_number < changed && scratch.current_line->next != nullptr) {
+                    scratch.current_line = scratch.current_line->next;
+                    ++scratch.line_number;
+                    ++scratch.cursor_row;
+                }
+                show_line(&scratch);
+            }
+        });
+    }
+    file->display_state = REPAINT_NONE;
+}
+
+void update_screen(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    if (window == nullptr)
+        return;
+    for_other_windows(window, [](WindowInfo* w) {
+        if (!w->visible)
+            return;
+        int16_t state = w->file->display_state;
+        if (state == REPAINT_OTHERS || state == REPAINT_ALL) {
+            paint_window(w);
+            show_line_count(w);
+        }
+        show_modified(w);
+    });
+    int16_t state = window->file->display_state;
+    if (state == REPAINT_CURRENT || state == REPAINT_ALL)
+        paint_window(window);
+    for (FileInfo* f = es.file_list; f != nullptr; f = f->next)
+        f->display_state = REPAINT_NONE;
+    set_cursor(window->cursor_col, window->cursor_row);
+    show_position(window);
+    show_ruler_pointer(window);
+}
+
+int16_t RedrawScreen(WindowInfo* window) {
+    clear_screen();
+    if (window != nullptr) {
+        paint_whole_window(window);
+        for_other_windows(window, [](WindowInfo* w) { paint_whole_window(w); });
+        window->file->display_state = REPAINT_NONE;
+    }
+    paint_status_line();
+    return 0;
+}

@@ -1,9 +1,14 @@
 // The status line: mode indicators, counts, free memory and the search status field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+struct WindowInfo;
+
 void paint_status_line();
+// A free-memory figure for its 8-column field: bytes, else K, M or G when wider.
+void format_memory(uint64_t bytes, char* text, size_t size);
 void show_file_count(int n);
 void show_window_count(int n);
 void show_free_memory();
@@ -15,5 +20,7 @@ void show_wrap();
 void show_trailing();
 void show_control_z();
 void show_insert();
+// The character under the window's cursor and its code, " =   " past the end of the line.
+void show_character(const WindowInfo* window);
 // Writes one of the 10-column search words at column 67 of the status line.
 void show_search_status(const char* word, uint8_t attr);

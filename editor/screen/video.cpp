@@ -8,14 +8,18 @@
 #include <algorithm>
 
 namespace {
+uint64_t cell_count = 0;
+
 bool on_screen(int col, int row) {
     return row >= 0 && row < Screen::ROWS && col >= 0 && col < Screen::COLUMNS;
 }
 } // namespace
 
 void put_char(uint8_t ch, int col, int row, uint8_t attr) {
-    if (on_screen(col, row))
+    if (on_screen(col, row)) {
         video_memory().cells[row][col] = {ch, attr};
+        ++cell_count;
+    }
 }
 
 void put_string(const char* text, int row, int col, uint8_t attr) {
@@ -37,8 +41,10 @@ void clear_window_row(const WindowInfo* window, uint8_t attr) {
 
 void set_cell_attributes(int col, int row, int count, uint8_t attr) {
     for (int i = 0; i < std::max(count, 1); ++i)
-        if (on_screen(col + i, row))
+        if (on_screen(col + i, row)) {
             video_memory().cells[row][col + i].attribute = attr;
+            ++cell_count;
+        }
 }
 
 void save_row(int col, int row, uint8_t* buffer) {
@@ -71,6 +77,14 @@ void set_cursor(int col, int row) {
     }
 }
 
-void set_cursor_shape(uint16_t shape) { video_memory().cursor_shape = shape; }
+void set_cursor_shape(uint16_t shape) {
+    video_memory().cursor_shape = shape;
+}
 
-void set_border(uint8_t colour) { video_memory().border = colour; }
+void set_border(uint8_t colour) {
+    video_memory().border = colour;
+}
+
+uint64_t cells_written() {
+    return cell_count;
+}

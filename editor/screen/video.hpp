@@ -19,3 +19,6 @@ void clear_screen();
 void set_cursor(int col, int row); // (0xFF, 0xFF) hides the cursor
 void set_cursor_shape(uint16_t shape);
 void set_border(uint8_t colour);
+
+// Cells stored into video memory so far, by every primitive: the cost of painting.
+uint64_t cells_written();

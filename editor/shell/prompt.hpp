@@ -18,7 +18,8 @@ int16_t ask_yes_no();
 int16_t ask_left_right();
 int16_t ask_begin_current();
 int16_t ask_overwrite_append();
-int16_t ask_sort_order(WindowInfo* window);
+// 0 with direction 1 (ascending) or 2 (descending), or -1 cancelled.
+int16_t ask_sort_order(WindowInfo* window, int16_t& direction);
 int16_t ask_replace_direction(WindowInfo* window);
 
 // The row a command reports on: the window's bottom row, or the last text row without one.

@@ -4,6 +4,7 @@
 A case is a folder holding:
   keys        the keys, in the macro-text notation (required)
   args        command-line arguments for kwe, one per line (optional)
+  options     kwe's own options such as --memory=BYTES, one per line (optional)
   files/      files copied into the working directory first (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
@@ -76,10 +77,13 @@ def main():
         args = []
         if os.path.exists(os.path.join(case, "args")):
             args = [a for a in read_lines(os.path.join(case, "args"))]
+        options = []
+        if os.path.exists(os.path.join(case, "options")):
+            options = [o for o in read_lines(os.path.join(case, "options")) if o]
         screen_out = os.path.join(work, ".screen")
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
         run = subprocess.run([opts.kwe, "--keys=" + os.path.join(case, "keys"),
-                              "--screen=" + screen_out, "--"] + args,
+                              "--screen=" + screen_out] + options + ["--"] + args,
                              cwd=work, env=env, capture_output=True, timeout=60)
         problems = []
         want_status = 0

@@ -6,6 +6,7 @@
 #include "editor/shell/configuration.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/screen.hpp"
+#include "tests/support/test_console.hpp"
 
 #include <cstring>
 
@@ -29,6 +30,7 @@ void reset_editor_state() {
         d.colors[i] = configuration.colors.sets[1][i];
     video_memory() = Screen{};
     far_set_budget(0);
+    use_test_keys("");
 }
 
 FileInfo* make_file(const std::vector<std::string>& lines, const char* name) {

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Resets EditorStatus and DisplayInfo (80 x 25, colour set) and the live configuration to
-// what start-up leaves, with no file and no window. Call at the start of every test.
+// what start-up leaves, with no file and no window, and a test console that answers every
+// read with Esc (tests/support/test_console.hpp). Call at the start of every test.
 void reset_editor_state();
 
 // A file holding these lines (no line ends), linked after current_file, eol_mode CR LF.
@@ -15,8 +16,8 @@ FileInfo* make_file(const std::vector<std::string>& lines, const char* name = "t
 
 // A visible window on file, with its header on header_row, text rows to bottom_row, columns
 // start_col..end_col, no ruler, the cursor on line 1 column 0; becomes the current window.
-WindowInfo* make_window(FileInfo* file, int header_row = 0, int bottom_row = 23,
-                        int start_col = 0, int end_col = 79);
+WindowInfo* make_window(FileInfo* file, int header_row = 0, int bottom_row = 23, int start_col = 0,
+                        int end_col = 79);
 
 // The lines of a file as strings (the line buffer counts for the node it holds).
 std::vector<std::string> file_lines(const FileInfo* file);

@@ -1,0 +1,125 @@
+// Key check: shows what each key sends, what it reads as and what it is bound to.
+#include "editor/shell/show_keys.hpp"
+
+#include "common/names.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/shell/keyboard.hpp"
+#include "platform/console.hpp"
+#include "platform/screen.hpp"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int FIRST_LIST_ROW = 2;
+constexpr uint8_t TITLE_COLOUR = 0x70;
+constexpr uint8_t HEADING_COLOUR = 0x0F;
+constexpr uint8_t LIST_COLOUR = 0x07;
+constexpr int16_t ESC_KEY = 258;
+
+// Columns of one line of the list.
+constexpr int NUMBER_COL = 0, BYTES_COL = 6, READING_COL = 31, SHIFT_COL = 37, KEY_COL = 41,
+              NAME_COL = 46, COMMAND_COL = 61;
+
+void put_text(Screen& screen, int row, int col, const std::string& text, uint8_t attribute) {
+    for (size_t i = 0; i < text.size() && col + int(i) < Screen::COLUMNS; ++i)
+        screen.cells[row][col + i] = {static_cast<uint8_t>(text[i]), attribute};
+}
+
+void clear_row(Screen& screen, int row, uint8_t attribute) {
+    for (Cell& cell : screen.cells[row])
+        cell = {' ', attribute};
+}
+
+std::string hex_bytes(const std::string& bytes, size_t width) {
+    std::string out;
+    for (unsigned char b : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X ", b);
+        if (out.size() + 3 > width) {
+            out.replace(out.size() - 3, 3, "...");
+            break;
+        }
+        out += hex;
+    }
+    return out;
+}
+
+// The configuration name of a KeyCode, or what it is when it has none.
+std::string key_label(int16_t key) {
+    if (key < 256) {
+        if (key >= 32 && key < 127)
+            return std::string("'") + static_cast<char>(key) + "'";
+        return "char " + std::to_string(key);
+    }
+    if (key == 256)
+        return "(break)";
+    const char* name = key_name_of_index(key - 256);
+    return name != nullptr ? name : "(no name)";
+}
+
+// What the key does: the command the KeyTable binds it to (KeyCodes up to 256 are typed).
+std::string command_label(int16_t key) {
+    if (key <= 256)
+        return key < 256 ? "(typed)" : "(none)";
+    const char* name = command_name(configuration.keys.function[(key - 256) & 0xFF]);
+    return name != nullptr ? name : "(unknown)";
+}
+
+void draw_frame(Screen& screen) {
+    for (int row = 0; row < Screen::ROWS; ++row)
+        clear_row(screen, row, LIST_COLOUR);
+    clear_row(screen, 0, TITLE_COLOUR);
+    put_text(screen, 0, 1, "kwe key check: press keys to see what they send.  Esc twice ends.",
+             TITLE_COLOUR);
+    put_text(screen, 1, NUMBER_COL, "   #", HEADING_COLOUR);
+    put_text(screen, 1, BYTES_COL, "bytes", HEADING_COLOUR);
+    put_text(screen, 1, READING_COL, "read", HEADING_COLOUR);
+    put_text(screen, 1, SHIFT_COL, "sh", HEADING_COLOUR);
+    put_text(screen, 1, KEY_COL, "key", HEADING_COLOUR);
+    put_text(screen, 1, NAME_COL, "name", HEADING_COLOUR);
+    put_text(screen, 1, COMMAND_COL, "command", HEADING_COLOUR);
+    screen.cursor_row = -1;
+}
+
+void add_line(Screen& screen, int number, const std::string& bytes, BiosReading reading,
+              int16_t key) {
+    // Scroll the list up one row; the newest key is on the bottom row.
+    for (int row = FIRST_LIST_ROW; row + 1 < Screen::ROWS; ++row)
+        for (int col = 0; col < Screen::COLUMNS; ++col)
+            screen.cells[row][col] = screen.cells[row + 1][col];
+    int row = Screen::ROWS - 1;
+    clear_row(screen, row, LIST_COLOUR);
+    char text[16];
+    std::snprintf(text, sizeof text, "%4d", number);
+    put_text(screen, row, NUMBER_COL, text, LIST_COLOUR);
+    put_text(screen, row, BYTES_COL, hex_bytes(bytes, READING_COL - BYTES_COL - 1), LIST_COLOUR);
+    std::snprintf(text, sizeof text, "%04X", reading.word());
+    put_text(screen, row, READING_COL, text, LIST_COLOUR);
+    std::snprintf(text, sizeof text, "%02X", reading.shift);
+    put_text(screen, row, SHIFT_COL, text, LIST_COLOUR);
+    std::snprintf(text, sizeof text, "%3d", key);
+    put_text(screen, row, KEY_COL, text, LIST_COLOUR);
+    put_text(screen, row, NAME_COL, key_label(key), LIST_COLOUR);
+    put_text(screen, row, COMMAND_COL, command_label(key), LIST_COLOUR);
+}
+
+} // namespace
+
+int run_show_keys() {
+    Screen& screen = video_memory();
+    draw_frame(screen);
+    int16_t previous = 0;
+    for (int number = 1;; ++number) {
+        // The same steps as get_key, keeping the reading and the bytes to show them.
+        BiosReading reading = console().read_key();
+        int16_t key = key_code_of_reading(reading);
+        add_line(screen, number, console().last_key_bytes(), reading, key);
+        if (key == ESC_KEY && previous == ESC_KEY)
+            break;
+        previous = key;
+    }
+    console().flush();
+    return 0;
+}

@@ -1,0 +1,448 @@
+// The terminal console: video memory shown on a real terminal, keys read from it.
+#include "platform/terminal_console.hpp"
+
+#include "platform/key_decoder.hpp"
+#include "platform/screen.hpp"
+#include "platform/signals.hpp"
+#include "platform/terminal_output.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <langinfo.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The terminal queries sent at start-up: kitty keyboard flags, synchronized-update mode
+// (DECRQM 2026), then primary device attributes, which every terminal answers last.
+constexpr char QUERIES[] = "\x1b[?u\x1b[?2026$p\x1b[c";
+constexpr int REPLY_WAIT_MS = 1000;
+
+// Kitty flags pushed: disambiguate (1), alternate keys with the base layout (4), every key
+// as an escape (8), associated text (16).
+constexpr char KITTY_PUSH[] = "\x1b[>29u";
+constexpr char MODIFY_OTHER_KEYS_ON[] = "\x1b[>4;2m"; // modifyOtherKeys level 2
+
+constexpr size_t INPUT_CAPACITY = 4096;
+constexpr size_t QUEUE_CAPACITY = 4096;
+
+constexpr uint16_t CTRL_C = 0x2E03;
+constexpr uint16_t CONTROL_BREAK = 0x0000; // what the BIOS stores for Ctrl+Break
+
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+bool names_utf8(const char* text) {
+    return strcasestr(text, "utf-8") != nullptr || strcasestr(text, "utf8") != nullptr;
+}
+
+// The locale's character set is UTF-8 (asked without changing the program's locale).
+bool locale_is_utf8() {
+    std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
+        utf8 = names_utf8(nl_langinfo(CODESET));
+    } else {
+        // The locale is not installed: believe its name.
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            if (*environment(name) != 0) {
+                utf8 = names_utf8(environment(name));
+                break;
+            }
+        }
+    }
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return utf8;
+}
+
+ColourMode colour_mode() {
+    if (*environment("NO_COLOR") != 0)
+        return ColourMode::MONOCHROME;
+    std::string term = environment("TERM");
+    if (term.empty() || term == "dumb" || term.rfind("vt1", 0) == 0 || term.rfind("vt2", 0) == 0 ||
+        term.rfind("vt52", 0) == 0)
+        return ColourMode::MONOCHROME; // terminals without colour
+    std::string colorterm = environment("COLORTERM");
+    if (colorterm == "truecolor" || colorterm == "24bit" ||
+        (term.size() > 7 && term.compare(term.size() - 7, 7, "-direct") == 0))
+        return ColourMode::TRUECOLOR;
+    return ColourMode::SIXTEEN;
+}
+
+int64_t now_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool terminal_size(int fd, int& rows, int& columns) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    rows = size.ws_row;
+    columns = size.ws_col;
+    return true;
+}
+
+struct QueuedKey {
+    BiosReading reading;
+    bool break_seen;   // a poll has already reported this key as a break
+    uint8_t bytes[24]; // the bytes it came as (the first ones of a longer sequence)
+    uint8_t byte_count;
+};
+
+QueuedKey queued(BiosReading reading, bool break_seen, const uint8_t* bytes = nullptr,
+                 size_t count = 0) {
+    QueuedKey key{reading, break_seen, {}, 0};
+    key.byte_count = static_cast<uint8_t>(std::min(count, sizeof key.bytes));
+    if (bytes != nullptr)
+        std::copy(bytes, bytes + key.byte_count, key.bytes);
+    return key;
+}
+
+class TerminalConsole final : public Console {
+public:
+    TerminalConsole(int fd, const termios& saved, const TerminalOptions& options,
+                    OutputOptions output, DecoderOptions decoder)
+        : m_fd(fd), m_saved(saved), m_options(options), m_output(output), m_decoder(decoder) {}
+
+    ~TerminalConsole() override { give_back(); }
+
+    bool start() {
+        if (!enter_raw_mode())
+            return false;
+        m_given_back = false;
+        install_console_signals(m_fd, m_saved, m_output.restore_sequence(false));
+        int rows, columns;
+        if (terminal_size(m_fd, rows, columns))
+            m_output.set_terminal_size(rows, columns);
+        send(m_output.start_sequence());
+        if (m_options.keyboard == KeyboardProtocol::DETECT)
+            detect();
+        choose_keyboard_protocol();
+        set_crash_restore_bytes(m_output.restore_sequence(m_kitty_pushed));
+        return true;
+    }
+
+    bool key_available() override {
+        handle_signals();
+        fill(0);
+        return !m_queue.empty();
+    }
+
+    BiosReading read_key() override {
+        for (;;) {
+            handle_signals();
+            if (take_interrupt())
+                push(queued({0, 0, 0}, true)); // SIGINT while waiting: the break reading
+            decode_input(false);
+            if (!m_queue.empty()) {
+                const QueuedKey& key = m_queue.front();
+                m_shift = key.reading.shift;
+                BiosReading reading = key.reading;
+                m_last_bytes.assign(reinterpret_cast<const char*>(key.bytes), key.byte_count);
+                m_queue.pop_front();
+                return reading;
+            }
+            flush(); // everything typed ahead has been taken: show the screen once
+            fill(-1);
+        }
+    }
+
+    uint8_t shift_state() override { return m_shift; }
+
+    void flush() override {
+        if (take_resize()) {
+            int rows, columns;
+            if (terminal_size(m_fd, rows, columns))
+                m_output.set_terminal_size(rows, columns);
+            m_output.invalidate(); // the terminal may have scrambled or cleared its screen
+        }
+        std::string frame;
+        m_output.render(video_memory(), frame);
+        send(frame);
+    }
+
+    bool colour_display() const override { return m_colours != ColourMode::MONOCHROME; }
+
+    bool poll_break() override {
+        handle_signals();
+        bool broke = take_interrupt();
+        if (broke)
+            push(queued({0, 0, 0}, true));
+        fill(0);
+        for (QueuedKey& key : m_queue) {
+            uint16_t word = key.reading.word();
+            if (key.break_seen || (word != CTRL_C && word != CONTROL_BREAK))
+                continue;
+            // Like the BIOS, the key buffer keeps a 0000h reading for the break.
+            key.reading = {0, 0, key.reading.shift};
+            key.break_seen = true;
+            broke = true;
+        }
+        return broke;
+    }
+
+    std::string last_key_bytes() const override { return m_last_bytes; }
+
+    void set_colours(ColourMode mode) { m_colours = mode; }
+
+private:
+    bool enter_raw_mode() {
+        termios raw = m_saved;
+        // Keys arrive byte by byte and unchanged: no line editing, no echo, no signals from
+        // Ctrl+C/Ctrl+Z/Ctrl+\, no flow control on Ctrl+S/Ctrl+Q, CR not turned into LF.
+        raw.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+        raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK);
+        raw.c_cflag |= CS8;
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        return tcsetattr(m_fd, TCSADRAIN, &raw) == 0;
+    }
+
+    // Asks the terminal what it can do and waits for the answer to the last question.
+    void detect() {
+        send(QUERIES);
+        int64_t deadline = now_ms() + REPLY_WAIT_MS;
+        m_awaiting_attributes = true;
+        while (m_awaiting_attributes) {
+            int64_t left = deadline - now_ms();
+            if (left <= 0 || !fill(static_cast<int>(left)))
+                break;
+        }
+        m_awaiting_attributes = false;
+    }
+
+    void choose_keyboard_protocol() {
+        KeyboardProtocol protocol = m_options.keyboard;
+        if (protocol == KeyboardProtocol::DETECT)
+            protocol =
+                m_kitty_answered ? KeyboardProtocol::KITTY : KeyboardProtocol::MODIFY_OTHER_KEYS;
+        if (protocol == KeyboardProtocol::KITTY) {
+            send(KITTY_PUSH);
+            m_kitty_pushed = true;
+        } else if (protocol == KeyboardProtocol::MODIFY_OTHER_KEYS) {
+            send(MODIFY_OTHER_KEYS_ON);
+        }
+        m_protocol = protocol;
+    }
+
+    // Reads what the terminal sent, waiting up to `timeout_ms` (-1: until something
+    // comes). Returns false when the wait ended with nothing read.
+    bool fill(int timeout_ms) {
+        if (m_input_length > 0 && m_partial_since >= 0) {
+            // Part of a sequence waits: the escape timeout bounds the wait.
+            int64_t left = m_partial_since + m_options.escape_timeout_ms - now_ms();
+            if (left <= 0) {
+                decode_input(true);
+                return true;
+            }
+            if (timeout_ms < 0 || timeout_ms > left)
+                timeout_ms = static_cast<int>(left);
+        }
+        if (m_queue.size() >= QUEUE_CAPACITY || m_input_length == INPUT_CAPACITY) {
+            decode_input(false);
+            return true; // the editor has enough keys to work through
+        }
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+        int ready = poll(fds, signal_wake_fd() >= 0 ? 2 : 1, timeout_ms);
+        if (ready < 0)
+            return errno == EINTR;
+        if (ready == 0) {
+            if (m_partial_since >= 0)
+                decode_input(true);
+            return false;
+        }
+        if (fds[1].revents & POLLIN)
+            drain_signal_wake_fd();
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t n = read(m_fd, m_input + m_input_length, INPUT_CAPACITY - m_input_length);
+            if (n > 0) {
+                m_input_length += static_cast<size_t>(n);
+                decode_input(false);
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                terminate(SIGHUP); // the terminal is gone
+            }
+        }
+        return true;
+    }
+
+    // Turns complete input into keys; `final` settles a waiting escape sequence.
+    void decode_input(bool final) {
+        size_t at = 0;
+        while (at < m_input_length && m_queue.size() < QUEUE_CAPACITY) {
+            DecodeResult r = m_decoder.decode(m_input + at, m_input_length - at, final);
+            if (r.status == DecodeStatus::NEED_MORE)
+                break;
+            at += r.consumed;
+            if (r.status == DecodeStatus::KEY)
+                push(queued(r.reading, false, m_input + at - r.consumed, r.consumed));
+            else if (r.status == DecodeStatus::REPLY)
+                note_reply(r);
+        }
+        std::memmove(m_input, m_input + at, m_input_length - at);
+        m_input_length -= at;
+        if (m_input_length == 0)
+            m_partial_since = -1;
+        else if (m_partial_since < 0 || at > 0)
+            m_partial_since = now_ms();
+    }
+
+    void note_reply(const DecodeResult& r) {
+        switch (r.reply) {
+        case ReplyKind::PRIMARY_ATTRIBUTES:
+            m_awaiting_attributes = false;
+            break;
+        case ReplyKind::KITTY_FLAGS:
+            m_kitty_answered = true;
+            break;
+        case ReplyKind::MODE_STATUS:
+            // 1 set, 2 reset: the terminal knows the mode; 3 permanently set.
+            if (r.reply_mode == 2026 && r.reply_value >= 1 && r.reply_value <= 3)
+                m_output.set_synchronized_update(true);
+            break;
+        case ReplyKind::NONE:
+            break;
+        }
+    }
+
+    void push(QueuedKey key) {
+        if (m_queue.size() < QUEUE_CAPACITY)
+            m_queue.push_back(key);
+    }
+
+    void handle_signals() {
+        if (int sig = take_terminate_signal(); sig != 0)
+            terminate(sig);
+        if (take_stop()) {
+            leave_terminal();
+            stop_process();
+            take_continue();
+            resume();
+        }
+        if (take_continue())
+            resume();
+    }
+
+    // SIGHUP, SIGTERM, SIGQUIT: save what can be saved, give the terminal back, exit.
+    // After a hang-up the writes fail at once with EIO, so trying them costs nothing.
+    [[noreturn]] void terminate(int sig) {
+        run_terminate_handler();
+        give_back();
+        _exit(128 + sig);
+    }
+
+    void resume() {
+        enter_raw_mode();
+        send(m_output.start_sequence());
+        if (m_protocol == KeyboardProtocol::KITTY)
+            send(KITTY_PUSH);
+        else if (m_protocol == KeyboardProtocol::MODIFY_OTHER_KEYS)
+            send(MODIFY_OTHER_KEYS_ON);
+        int rows, columns;
+        if (terminal_size(m_fd, rows, columns))
+            m_output.set_terminal_size(rows, columns);
+        m_output.invalidate();
+        flush();
+    }
+
+    void leave_terminal() {
+        send(m_output.restore_sequence(m_kitty_pushed));
+        tcsetattr(m_fd, TCSADRAIN, &m_saved);
+    }
+
+    void give_back() {
+        if (m_given_back)
+            return;
+        m_given_back = true;
+        leave_terminal();
+        remove_console_signals();
+    }
+
+    void send(std::string_view bytes) {
+        while (!bytes.empty() && !m_hung_up) {
+            ssize_t n = write(m_fd, bytes.data(), bytes.size());
+            if (n > 0) {
+                bytes.remove_prefix(static_cast<size_t>(n));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && errno == EAGAIN) {
+                pollfd out{m_fd, POLLOUT, 0};
+                poll(&out, 1, 100);
+            } else {
+                m_hung_up = true; // EIO and the like: the terminal went away
+            }
+        }
+    }
+
+    int m_fd;
+    termios m_saved;
+    TerminalOptions m_options;
+    TerminalOutput m_output;
+    KeyDecoder m_decoder;
+    ColourMode m_colours = ColourMode::SIXTEEN;
+    KeyboardProtocol m_protocol = KeyboardProtocol::LEGACY;
+
+    uint8_t m_input[INPUT_CAPACITY];
+    size_t m_input_length = 0;
+    int64_t m_partial_since = -1; // when the unfinished input began to wait, -1 none
+    std::deque<QueuedKey> m_queue;
+    uint8_t m_shift = 0;
+    std::string m_last_bytes;
+
+    bool m_awaiting_attributes = false;
+    bool m_kitty_answered = false;
+    bool m_kitty_pushed = false;
+    bool m_hung_up = false;
+    bool m_given_back = true; // nothing to give back before raw mode
+};
+
+} // namespace
+
+std::unique_ptr<Console> open_terminal_console(std::string& error, const TerminalOptions& options) {
+    int fd = STDIN_FILENO;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    int rows = Screen::ROWS, columns = Screen::COLUMNS;
+    terminal_size(fd, rows, columns);
+    if (rows < Screen::ROWS || columns < Screen::COLUMNS) {
+        error = "the terminal has " + std::to_string(columns) + " x " + std::to_string(rows) +
+                " cells; kwe needs at least 80 x 25";
+        return nullptr;
+    }
+    termios saved;
+    if (tcgetattr(fd, &saved) != 0) {
+        error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+        return nullptr;
+    }
+    std::string term = environment("TERM");
+    OutputOptions output;
+    output.colours = colour_mode();
+    output.utf8 = locale_is_utf8();
+    output.linux_console = term == "linux";
+    DecoderOptions decoder;
+    decoder.erase_byte = saved.c_cc[VERASE] != _POSIX_VDISABLE ? saved.c_cc[VERASE] : 0x7F;
+    decoder.linux_console = output.linux_console;
+    decoder.utf8 = output.utf8;
+
+    auto console = std::make_unique<TerminalConsole>(fd, saved, options, output, decoder);
+    console->set_colours(output.colours);
+    if (!console->start()) {
+        error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
+        return nullptr;
+    }
+    return console;
+}

@@ -1,0 +1,261 @@
+"""Terminal tests: the real kwe in tmux. Usage: terminal_test.py KWE TEST [ARG]."""
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+from tmux_session import TmuxSession
+
+# A line of the key check list: number, bytes, reading, shift byte, KeyCode.
+LINE = re.compile(r"^\s*(\d+)  ((?:[0-9A-F]{2} )+(?:\.\.\.)?)\s+([0-9A-F]{4})  ([0-9A-F]{2})\s+(\d+)")
+
+# tmux key name -> KeyCode, for keys every terminal can tell apart.
+COMMON_KEYS = [
+    ("a", 97), ("z", 122), ("A", 65), ("1", 49), ("!", 33), ("Space", 32),
+    ("C-a", 431), ("C-c", 433), ("C-z", 456), ("C-2", 430), ("C-6", 460), ("C-Space", 430),
+    ("M-a", 286), ("M-z", 300), ("M-A", 488), ("M-Q", 474), ("M-1", 376), ("M-!", 462),
+    ("M-=", 387), ("M-C-a", 286), ("M-,", 307), ("M-/", 309),
+    ("F1", 315), ("F2", 316), ("F3", 317), ("F4", 318), ("F5", 319), ("F6", 320),
+    ("F7", 321), ("F8", 322), ("F9", 323), ("F10", 324), ("F11", 389), ("F12", 390),
+    ("S-F1", 340), ("S-F10", 349), ("S-F11", 391), ("S-F12", 392),
+    ("C-F1", 350), ("C-F5", 354), ("C-F11", 393), ("C-F12", 394),
+    ("M-F1", 360), ("M-F10", 369), ("M-F11", 395), ("M-F12", 396),
+    ("C-S-F2", 351),
+    ("Up", 328), ("Down", 336), ("Left", 331), ("Right", 333), ("Home", 327), ("End", 335),
+    ("IC", 338), ("DC", 339), ("PPage", 329), ("NPage", 337),
+    ("C-Up", 397), ("C-Down", 401), ("C-Left", 371), ("C-Right", 372), ("C-Home", 375),
+    ("C-End", 373), ("C-PPage", 388), ("C-NPage", 374), ("C-DC", 403), ("C-IC", 402),
+    ("S-Up", 328), ("S-Left", 331), ("C-S-Left", 426), ("C-S-Right", 427),
+    ("C-S-End", 428), ("C-S-NPage", 429),
+    ("M-Up", 408), ("M-Down", 416), ("M-Left", 411), ("M-Right", 413), ("M-Home", 407),
+    ("M-End", 415), ("M-PPage", 409), ("M-NPage", 417), ("M-IC", 418), ("M-DC", 419),
+    ("Enter", 262), ("BSpace", 265), ("Tab", 268), ("BTab", 271), ("Escape", 258),
+    ("M-Enter", 284), ("M-BSpace", 270), ("M-Tab", 421), ("M-Escape", 257),
+    ("KP-", 423), ("KP+", 424), ("KPEnter", 285), ("KP*", 42), ("KP/", 47),
+]
+
+# Last: a keypad digit shows Num Lock is on, and grey minus is then the minus character.
+NUM_LOCK_KEYS = [("KP7", 55), ("KP0", 48), ("KP-", 45)]
+
+# Keys that only extended keys tell apart from others.
+EXTENDED_KEYS = [
+    ("C-Enter", 264), ("S-Enter", 263), ("C-Tab", 404), ("C-BSpace", 267),
+]
+
+# Raw bytes of terminals tmux does not emulate: the kitty keyboard protocol and
+# modifyOtherKeys in xterm's form.
+RAW_SEQUENCES = [
+    (b"\x1b[97;5u", 431), (b"\x1b[13;5u", 264), (b"\x1b[57414u", 285),
+    (b"\x1b[57412u", 423), (b"\x1b[27;5;9~", 404), (b"\x1b[27;2;13~", 263),
+    (b"\x1b[200~x\x1b[201~", 120),
+]
+
+
+class KeyCheck:
+    def __init__(self, session, kwe):
+        self.session = session
+        self.count = 0
+        session.start("%s --show-keys; echo kwe-status=$?" % kwe)
+        session.wait_for_text("Esc twice ends")
+
+    def last_line(self):
+        for row in reversed(self.session.rows()):
+            m = LINE.match(row)
+            if m:
+                return m
+        return None
+
+    def press(self, send):
+        send()
+        self.count += 1
+        def arrived():
+            m = self.last_line()
+            return m if m and int(m.group(1)) >= self.count else None
+        m = self.session.wait_for(arrived, what="key %d" % self.count)
+        if int(m.group(1)) != self.count:
+            raise AssertionError("one key made %d lines" % (int(m.group(1)) - self.count + 1))
+        return m
+
+    def finish(self):
+        self.session.send("Escape")
+        time.sleep(0.2)
+        self.session.send("Escape")
+        self.session.wait_for_text("kwe-status=0")
+
+
+def check_keys(check, table, send_of):
+    failures = []
+    for key, expected in table:
+        m = check.press(send_of(key))
+        if int(m.group(5)) != expected:
+            failures.append("%-12r bytes %-18s reading %s shift %s: KeyCode %s, expected %d"
+                            % (key, m.group(2).strip(), m.group(3), m.group(4), m.group(5),
+                               expected))
+    return failures
+
+
+def test_decoding(kwe, extended):
+    with TmuxSession(extended_keys=extended) as session:
+        check = KeyCheck(session, kwe)
+        table = COMMON_KEYS + (EXTENDED_KEYS if extended == "on" else [])
+        failures = check_keys(check, table, lambda key: lambda: session.send(key))
+        failures += check_keys(check, RAW_SEQUENCES,
+                               lambda data: lambda: session.send_hex(data))
+        failures += check_keys(check, NUM_LOCK_KEYS, lambda key: lambda: session.send(key))
+        check.finish()
+    return failures
+
+
+def test_restore(kwe):
+    with TmuxSession() as session:
+        session.start("stty -g > before; %s --show-keys; echo kwe-status=$?; "
+                      "stty -g > after; cmp before after && echo same-$((6*7))" % kwe)
+        session.wait_for_text("Esc twice ends")
+        alternate = session.display("#{alternate_on}")
+        session.send("C-c")
+        session.send("Escape")
+        time.sleep(0.2)
+        session.send("Escape")
+        session.wait_for_text("kwe-status=0")
+        failures = []
+        if alternate != "1":
+            failures.append("kwe did not use the alternate screen")
+        # cmp says "differ" or the shell prints same-42 (not on the command line itself).
+        session.wait_for(lambda: "same-42" in session.capture() or "differ" in
+                         session.capture(), what="the stty comparison")
+        if "same-42" not in session.capture():
+            failures.append("terminal settings differ after kwe ended")
+        if session.display("#{alternate_on}") != "0":
+            failures.append("the primary screen is not back")
+        if session.display("#{cursor_flag}") != "1":
+            failures.append("the cursor is still hidden")
+        if "Esc twice ends" in session.capture():
+            failures.append("kwe's screen is still shown")
+    return failures
+
+
+def kwe_pid(session):
+    """The kwe started by the pane's shell."""
+    shell = session.display("#{pane_pid}")
+    def find():
+        found = subprocess.run(["pgrep", "-P", shell, "-x", "kwe"], capture_output=True,
+                               text=True).stdout.split()
+        return found[0] if found else None
+    return session.wait_for(find, what="the kwe process")
+
+
+def test_signals(kwe):
+    """Stop and continue, resizing, and SIGTERM, each with the terminal given back."""
+    failures = []
+    with TmuxSession() as session:
+        # One command per line: a shell goes on with a list when a job in it stops.
+        session.start("stty -g > before")
+        session.type_line("%s --show-keys" % kwe)
+        session.wait_for_text("Esc twice ends")
+        pid = kwe_pid(session)
+
+        os.kill(int(pid), signal.SIGTSTP)
+        session.wait_for(lambda: session.display("#{alternate_on}") == "0",
+                         what="the primary screen while stopped")
+        session.type_line("fg")
+        session.wait_for_text("Esc twice ends")
+        session.send("a")
+        session.wait_for(lambda: re.search(r"^\s+1  61 ", session.capture(), re.M),
+                         what="a key after resuming")
+
+        # Too small: a notice; large enough again: the list as it was.
+        session.tmux("resize-window", "-x", "70", "-y", "20")
+        session.wait_for_text("smaller than 80 x 25")
+        session.tmux("resize-window", "-x", "80", "-y", "25")
+        session.wait_for(lambda: re.search(r"^\s+1  61 ", session.capture(), re.M),
+                         what="the list after the terminal grew again")
+
+        # SIGINT from outside is the break key: the BIOS's 0000h reading, KeyCode 256.
+        os.kill(int(pid), signal.SIGINT)
+        session.wait_for(lambda: re.search(r"^\s+2  \s+0000  00  256", session.capture(), re.M),
+                         what="the break reading")
+
+    # Each way of ending gives the terminal back with the exit status of the signal.
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV, signal.SIGABRT):
+        with TmuxSession() as session:
+            session.start("stty -g > before")
+            session.type_line("%s --show-keys" % kwe)
+            session.wait_for_text("Esc twice ends")
+            os.kill(int(kwe_pid(session)), sig)
+            session.wait_for(lambda: session.display("#{alternate_on}") == "0",
+                             what="the primary screen after %s" % sig.name)
+            session.type_line("echo kwe-status=$?; stty -g > after; cmp before after && "
+                              "echo same-$((6*7))")
+            session.wait_for_text("kwe-status=%d" % (128 + sig))
+            session.wait_for_text("same-42")
+            if session.display("#{cursor_flag}") != "1":
+                failures.append("the cursor is hidden after %s" % sig.name)
+    return failures
+
+
+def test_render(kwe):
+    failures = []
+    with TmuxSession() as session:
+        session.start("%s --show-keys" % kwe)
+        session.wait_for_text("Esc twice ends")
+        rows = session.rows()
+        if not rows[0].startswith(" kwe key check"):
+            failures.append("title row: %r" % rows[0])
+        coloured = session.capture(colours=True).split("\n")
+        # The title is black on light grey (attribute 70h), the headings bright white.
+        if "\x1b[30m\x1b[47m" not in coloured[0] and "\x1b[30;47m" not in coloured[0]:
+            failures.append("title colours: %r" % coloured[0][:40])
+        if "\x1b[97m" not in coloured[1] and "\x1b[97;40m" not in coloured[1]:
+            failures.append("heading colours: %r" % coloured[1][:40])
+        session.send_hex(b"\xe2\x95\x94") # a pasted box corner is shown as one
+        session.wait_for(lambda: re.search(r"00C9", session.capture()), what="the corner key")
+        session.send("Escape")
+        time.sleep(0.2)
+        session.send("Escape")
+    return failures
+
+
+
+def test_sign_on(kwe):
+    failures = []
+    with TmuxSession() as session:
+        session.start("%s" % kwe)
+        # The sign-on box, drawn from row 2, column 11, while kwe asks for a file name.
+        def shown():
+            return session.rows()[2][11:12].strip() != ""
+        session.wait_for(shown, timeout=5, what="the sign-on box")
+        rows = session.rows()
+        if not rows[23].startswith("File name to edit : "):
+            failures.append("row 23 is %r, not the file-name prompt" % rows[23])
+        corner = rows[2][11]
+        if corner not in "\u250c\u2554\u2552\u2553":
+            failures.append("sign-on corner %r at row 2, column 11" % corner)
+        if rows[3][11] not in "\u2502\u2551":
+            failures.append("sign-on side %r at row 3, column 11" % rows[3][11])
+    return failures
+
+
+def main():
+    kwe, name = sys.argv[1], sys.argv[2]
+    if name == "decoding":
+        failures = test_decoding(kwe, sys.argv[3])
+    elif name == "restore":
+        failures = test_restore(kwe)
+    elif name == "signals":
+        failures = test_signals(kwe)
+    elif name == "render":
+        failures = test_render(kwe)
+    elif name == "sign_on":
+        failures = test_sign_on(kwe)
+    else:
+        sys.exit("unknown test " + name)
+    for f in failures:
+        print("FAIL", f)
+    print("%s: %d failures" % (name, len(failures)))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,95 @@
+"""A program under test in a private tmux server with one 80 x 25 pane."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+
+def ensure_tmux():
+    """Installs tmux when it is missing (the Debian package is named tmux)."""
+    if shutil.which("tmux"):
+        return
+    if os.geteuid() == 0 and shutil.which("apt-get"):
+        subprocess.run(["apt-get", "install", "-y", "-q", "tmux"], check=False,
+                       stdout=subprocess.DEVNULL)
+    if not shutil.which("tmux"):
+        sys.exit("tmux is needed for the terminal tests and could not be installed")
+
+
+class TmuxSession:
+    def __init__(self, extended_keys="off", environment=None):
+        ensure_tmux()
+        self.socket = "kwe-test-" + uuid.uuid4().hex[:12]
+        self.directory = tempfile.mkdtemp(prefix="kwe-terminal-")
+        self.extended_keys = extended_keys
+        self.environment = environment or {}
+
+    def tmux(self, *args, check=True):
+        result = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                                capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def start(self, shell_command):
+        """Starts a shell in the pane and runs `shell_command` in it."""
+        env = ["-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8"]
+        for name, value in self.environment.items():
+            env += ["-e", "%s=%s" % (name, value)]
+        self.tmux("new-session", "-d", "-x", "80", "-y", "25", *env, "-c", self.directory,
+                  "sh")
+        self.tmux("set-option", "-g", "escape-time", "0")
+        self.tmux("set-option", "-g", "extended-keys", self.extended_keys)
+        self.tmux("set-option", "-g", "status", "off")
+        self.tmux("resize-window", "-x", "80", "-y", "25")
+        if shell_command:
+            self.type_line(shell_command)
+
+    def type_line(self, text):
+        self.tmux("send-keys", "-l", text)
+        self.tmux("send-keys", "Enter")
+
+    def send(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def send_hex(self, data):
+        self.tmux("send-keys", "-H", *["%02x" % b for b in data])
+
+    def capture(self, colours=False):
+        args = ["capture-pane", "-p", "-N"]
+        if colours:
+            args.append("-e")
+        return self.tmux(*args)
+
+    def rows(self):
+        return self.capture().split("\n")[:25]
+
+    def display(self, format_string):
+        return self.tmux("display-message", "-p", format_string).strip()
+
+    def wait_for(self, predicate, timeout=5.0, what="the screen"):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; screen:\n%s"
+                                     % (what, self.capture()))
+            time.sleep(0.02)
+
+    def wait_for_text(self, text, timeout=5.0):
+        return self.wait_for(lambda: text in self.capture(), timeout, repr(text))
+
+    def close(self):
+        self.tmux("kill-server", check=False)
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

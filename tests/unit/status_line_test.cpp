@@ -1,0 +1,179 @@
+// The status line: its layout, every field refresh, the free-memory figure.
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/header.hpp"
+#include "editor/screen/status_line.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+#include "platform/far_memory.hpp"
+#include "tests/support/screen_probe.hpp"
+#include "tests/support/text_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+int row() {
+    return display_info.mode_line_row;
+}
+std::string field(int col, int width) {
+    return screen_text(row(), col, col + width - 1);
+}
+
+// The row with text put at col over blanks.
+void place(std::string& line, int col, const std::string& text) {
+    line.replace(col, text.size(), text);
+}
+} // namespace
+
+class StatusLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_editor_state();
+        use_distinct_colors();
+    }
+};
+
+TEST_F(StatusLine, WholeLineLayout) {
+    editor_status.file_count = 7;
+    editor_status.window_count = 12;
+    far_set_budget(123456);
+    mode_settings.SmartTabMode = 1;
+    mode_settings.InflateTabs = 0;
+    mode_settings.PTabSize = 8;
+    mode_settings.IndentMode = 1;
+    mode_settings.InitialCaseMode = 1;
+    mode_settings.SyncMode = 0;
+    mode_settings.WordWrapMode = 0;
+    mode_settings.TrimTrailingBlanks = 1;
+    mode_settings.ControlZ = 0;
+    mode_settings.InsertMode = 1;
+    paint_status_line();
+    std::string want(80, ' ');
+    place(want, 1, "F=7  W=12");
+    place(want, 12, "m=123456");
+    place(want, 22, "Tabs=SD8");
+    place(want, 32, "Indent");
+    place(want, 40, "Ignore");
+    place(want, 66, "T");
+    place(want, 79, "i");
+    EXPECT_EQ(screen_row(row()), want);
+    EXPECT_EQ(attribute_pattern(row(), 0, 79, distinct(ColorEntry::ModeLine), 0),
+              std::string(80, '.'));
+}
+
+TEST_F(StatusLine, EachFieldFollowsItsMode) {
+    struct Case {
+        void (*set)(int16_t);
+        void (*show)();
+        int16_t value;
+        int col, width;
+        const char* shown;
+    } cases[] = {
+        {[](int16_t v) { mode_settings.SmartTabMode = v; }, show_tab_modes, 0, 27, 1, "F"},
+        {[](int16_t v) { mode_settings.InflateTabs = v; }, show_tab_modes, 1, 28, 1, "I"},
+        {[](int16_t v) { mode_settings.PTabSize = v; }, show_tab_modes, 16, 29, 3, "16 "},
+        {[](int16_t v) { mode_settings.PTabSize = v; }, show_tab_modes, 4, 29, 3, "4  "},
+        {[](int16_t v) { mode_settings.IndentMode = v; }, show_indent, 0, 32, 6, "      "},
+        {[](int16_t v) { mode_settings.InitialCaseMode = v; }, show_case, 2, 40, 6, "Match "},
+        {[](int16_t v) { mode_settings.SyncMode = v; }, show_sync, 1, 48, 4, "Sync"},
+        {[](int16_t v) { mode_settings.SyncMode = v; }, show_sync, 0, 48, 4, "    "},
+        {[](int16_t v) { mode_settings.WordWrapMode = v; }, show_wrap, 1, 54, 2, "FW"},
+        {[](int16_t v) { mode_settings.WordWrapMode = v; }, show_wrap, 2, 54, 2, "DW"},
+        {[](int16_t v) { mode_settings.WordWrapMode = v; }, show_wrap, 0, 54, 2, "  "},
+        {[](int16_t v) { mode_settings.TrimTrailingBlanks = v; }, show_trailing, 0, 66, 1, " "},
+        {[](int16_t v) { mode_settings.ControlZ = v; }, show_control_z, 1, 77, 1, "Z"},
+        {[](int16_t v) { mode_settings.InsertMode = v; }, show_insert, 0, 79, 1, "o"},
+    };
+    for (const Case& c : cases) {
+        paint_status_line();
+        c.set(c.value);
+        c.show();
+        EXPECT_EQ(field(c.col, c.width), c.shown) << "column " << c.col << " value " << c.value;
+    }
+}
+
+TEST_F(StatusLine, CountsAreClearedBeforeTheyAreWritten) {
+    show_file_count(12);
+    show_file_count(3);
+    EXPECT_EQ(field(3, 2), "3 ");
+    show_window_count(10);
+    show_window_count(9);
+    EXPECT_EQ(field(8, 2), "9 ");
+}
+
+TEST_F(StatusLine, FreeMemoryWiderThanItsFieldIsShownInUnits) {
+    struct Case {
+        uint64_t bytes;
+        const char* shown;
+    } cases[] = {
+        {0, "0"},
+        {99999999, "99999999"},
+        {100000000, "97656K"},
+        {17179869184ull, "16384M"},
+        {1ull << 50, "1048576G"},
+    };
+    for (const Case& c : cases) {
+        char text[24];
+        format_memory(c.bytes, text, sizeof text);
+        EXPECT_STREQ(text, c.shown) << c.bytes;
+    }
+    far_set_budget(5000);
+    show_free_memory();
+    EXPECT_EQ(field(14, 8), "5000    ");
+}
+
+TEST_F(StatusLine, CharacterUnderTheCursor) {
+    struct Case {
+        std::string text;
+        int16_t line_col;
+        std::string shown;
+    } cases[] = {
+        {"A", 0, "A=41x"},
+        {"x\xc8", 1, "\xc8=c8x"},
+        {"ab", 2, " =   "}, // beyond the end of the line
+        {"", 0, " =   "},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        WindowInfo* w = make_window(make_file({c.text}));
+        w->line_col = c.line_col;
+        show_character(w);
+        EXPECT_EQ(field(58, 5), c.shown) << c.text;
+    }
+}
+
+TEST_F(StatusLine, CharacterComesFromTheLoadedBufferAndFollowsInflatedTabs) {
+    WindowInfo* w = make_window(make_file({"a\tb"}));
+    load_line(w->current_line);
+    editor_status.line_buffer[0] = 'Z';
+    show_character(w);
+    EXPECT_EQ(field(58, 5), "Z=5ax");
+    mode_settings.InflateTabs = 1;
+    mode_settings.PTabSize = 8;
+    w->line_col = 5; // inside the tab
+    show_character(w);
+    EXPECT_EQ(field(58, 5), "\t=09x");
+    w->line_col = 8;
+    show_character(w);
+    EXPECT_EQ(field(58, 5), "b=62x");
+}
+
+TEST_F(StatusLine, EndOfFileLineHasNoCharacter) {
+    FileInfo* file = make_file({"a"});
+    WindowInfo* w = make_window(file);
+    w->current_line = file->last_line;
+    w->line_number = 2;
+    show_character(w);
+    EXPECT_EQ(field(58, 5), " =   ");
+}
+
+TEST_F(StatusLine, SearchStatusWordsInTheirColour) {
+    paint_status_line();
+    show_search_status("wrapped...", distinct(ColorEntry::Wrapped));
+    EXPECT_EQ(field(67, 10), "wrapped...");
+    EXPECT_EQ(attribute_pattern(row(), 66, 77, distinct(ColorEntry::Wrapped), 0),
+              "?" + std::string(10, '.') + "?");
+    show_search_status("short", distinct(ColorEntry::ModeLine));
+    EXPECT_EQ(field(67, 10), "short     ");
+}
