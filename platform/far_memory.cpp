@@ -1,42 +1,153 @@
-// Far memory over the C heap, with an optional byte budget.
+// Far memory: size-class slabs in one reserved address range, with an optional byte budget.
+//
+// A file of a million lines makes two million small blocks (a node and a text each), so
+// per-block overhead decides the memory a file costs. Blocks up to SLAB_LIMIT bytes come from
+// runs that each hold blocks of one exact size, packed without headers; a side table gives
+// the block size of every 16 KiB granule, so far_free needs no header either. Freed blocks
+// go to a free list per size and are never given back to the system. Runs are cut one after
+// another from a range reserved at first use. Larger blocks, and every block when the range
+// cannot be reserved or under AddressSanitizer (which must see each block), come from malloc
+// with a small header.
 #include "platform/far_memory.hpp"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
+constexpr size_t SLAB_LIMIT = 2048;
+constexpr size_t MIN_BLOCK = sizeof(void*); // room for the free-list link
+constexpr int GRANULE_SHIFT = 14;           // runs are multiples of 16 KiB
+constexpr size_t GRANULE = size_t{1} << GRANULE_SHIFT;
+constexpr size_t BLOCKS_PER_RUN = 16; // so that the tail a run cannot use stays small
+constexpr size_t HEADER = 16;         // malloc blocks: their size, keeping 16-byte alignment
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool USE_SLABS = false;
+#else
+constexpr bool USE_SLABS = true;
+#endif
+
 size_t budget = 0; // 0: unlimited
 size_t used = 0;
+
+struct Arena {
+    char* base = nullptr;
+    size_t granules = 0;            // granules the reserved range holds
+    size_t next_granule = 0;        // first granule not yet handed to a size
+    uint16_t* block_size = nullptr; // block size of each granule handed out
+    bool tried = false;
+    char* free_list[SLAB_LIMIT + 1] = {};
+    char* bump[SLAB_LIMIT + 1] = {};
+    char* bump_end[SLAB_LIMIT + 1] = {};
+};
+
+Arena arena;
+
+size_t block_size(size_t size) {
+    return std::max(size, MIN_BLOCK);
+}
+
+void reserve_arena() {
+    arena.tried = true;
+    // As much address space as the system lends; pages count only once touched. Runs are
+    // handed out densely from the start, so huge pages cost at most one partly used page.
+    for (size_t bytes = size_t{64} << 30; bytes >= (size_t{256} << 20); bytes /= 2) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            continue;
+        size_t granules = bytes >> GRANULE_SHIFT;
+        auto* table = static_cast<uint16_t*>(std::calloc(granules, sizeof(uint16_t)));
+        if (table == nullptr) {
+            munmap(p, bytes);
+            return;
+        }
+        madvise(p, bytes, MADV_HUGEPAGE);
+        arena.base = static_cast<char*>(p);
+        arena.granules = granules;
+        arena.block_size = table;
+        return;
+    }
+}
+
+bool in_arena(const void* p) {
+    auto* c = static_cast<const char*>(p);
+    return arena.base != nullptr && c >= arena.base && c < arena.base + arena.granules * GRANULE;
+}
+
+char* slab_alloc(size_t size) {
+    if (char* block = arena.free_list[size]) {
+        char* next;
+        std::memcpy(&next, block, sizeof next);
+        arena.free_list[size] = next;
+        return block;
+    }
+    if (arena.bump_end[size] - arena.bump[size] < static_cast<ptrdiff_t>(size)) {
+        if (!arena.tried)
+            reserve_arena();
+        size_t run = (size * BLOCKS_PER_RUN + GRANULE - 1) >> GRANULE_SHIFT;
+        if (arena.base == nullptr || arena.next_granule + run > arena.granules)
+            return nullptr;
+        for (size_t g = 0; g < run; ++g)
+            arena.block_size[arena.next_granule + g] = static_cast<uint16_t>(size);
+        arena.bump[size] = arena.base + (arena.next_granule << GRANULE_SHIFT);
+        arena.bump_end[size] = arena.bump[size] + (run << GRANULE_SHIFT);
+        arena.next_granule += run;
+    }
+    char* block = arena.bump[size];
+    arena.bump[size] += size;
+    return block;
+}
+
+void* heap_alloc(size_t size) {
+    auto* p = static_cast<char*>(std::malloc(size + HEADER));
+    if (p == nullptr)
+        return nullptr;
+    std::memcpy(p, &size, sizeof size);
+    return p + HEADER;
+}
 } // namespace
 
 void* far_alloc(size_t size, int16_t& status) {
     if (size == 0)
         return nullptr;
-    if (budget != 0 && size > budget - std::min(used, budget)) {
+    size_t charged = block_size(size);
+    if (budget != 0 && charged > budget - std::min(used, budget)) {
         status = -1;
         return nullptr;
     }
-    void* p = std::malloc(size);
+    void* p = nullptr;
+    if (USE_SLABS && charged <= SLAB_LIMIT)
+        p = slab_alloc(charged);
+    if (p == nullptr)
+        p = heap_alloc(size);
     if (p == nullptr) {
         status = -1;
         return nullptr;
     }
-    if (budget != 0)
-        used += malloc_usable_size(p);
+    used += charged;
     return p;
 }
 
 void far_free(void* pointer) {
     if (pointer == nullptr)
         return;
-    if (budget != 0) {
-        size_t n = malloc_usable_size(pointer);
-        used -= std::min(used, n);
+    if (in_arena(pointer)) {
+        auto* block = static_cast<char*>(pointer);
+        size_t size = arena.block_size[static_cast<size_t>(block - arena.base) >> GRANULE_SHIFT];
+        std::memcpy(block, &arena.free_list[size], sizeof(char*));
+        arena.free_list[size] = block;
+        used -= std::min(used, size);
+        return;
     }
-    std::free(pointer);
+    char* p = static_cast<char*>(pointer) - HEADER;
+    size_t size;
+    std::memcpy(&size, p, sizeof size);
+    used -= std::min(used, block_size(size));
+    std::free(p);
 }
 
 void far_set_budget(size_t bytes) {
@@ -44,9 +155,13 @@ void far_set_budget(size_t bytes) {
     used = 0;
 }
 
-bool far_budget_set() { return budget != 0; }
+bool far_budget_set() {
+    return budget != 0;
+}
 
-size_t far_budget_left() { return budget == 0 ? 0 : budget - std::min(used, budget); }
+size_t far_budget_left() {
+    return budget == 0 ? 0 : budget - std::min(used, budget);
+}
 
 uint64_t far_memory_free() {
     if (budget != 0)

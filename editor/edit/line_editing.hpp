@@ -9,7 +9,8 @@ struct WindowInfo;
 // The internal command code of a split that skips the binary-file test (used by word wrap).
 constexpr int16_t WRAP_SPLIT = 135;
 
-int16_t type_character(WindowInfo* window); // FunctionCode 0
+// Handlers that serve several commands tell them apart by EditorStatus command.
+int16_t type_character(WindowInfo* window); // FunctionCode 0, the character in EditorStatus key
 int16_t line_break(WindowInfo* window);     // Rturn, AddLine, SplitLine (and WRAP_SPLIT)
 int16_t BackSpace(WindowInfo* window);
 int16_t delete_character(WindowInfo* window); // DeleteChar, StreamDeleteChar
@@ -19,4 +20,7 @@ int16_t WordDelete(WindowInfo* window);
 int16_t JoinLine(WindowInfo* window);
 int16_t DuplicateLine(WindowInfo* window);
 
+// The column at which a new line's text starts: under fixed margins (wrap mode 1) from the
+// line above line, otherwise from line's own indentation; the line buffer counts instead
+// whenever it is loaded.
 int16_t indent_for_new_line(LineNode* line, int16_t wrap_mode);

@@ -5,6 +5,8 @@
 
 struct WindowInfo;
 
+// LineDown without the synchronisation: 0, or -1 on the end-of-file line or when the line
+// buffer could not be written back.
 int16_t line_down_step(WindowInfo* window);
 
 int16_t NextLine(WindowInfo* window);
@@ -27,6 +29,9 @@ int16_t EndOfLine(WindowInfo* window);
 int16_t BegOfLine(WindowInfo* window);
 int16_t JumpToLine(WindowInfo* window);
 int16_t center_window(WindowInfo* window); // CenterWindow and CenterLine
+// CenterLine's move of the view without the write-back and the synchronisation: the cursor
+// line goes to the middle row, line 1 never below the first text row.
+void center_line(WindowInfo* window);
 int16_t HorizontalScreenRight(WindowInfo* window);
 int16_t HorizontalScreenLeft(WindowInfo* window);
 int16_t ScrollDnLine(WindowInfo* window);

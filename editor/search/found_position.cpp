@@ -1,6 +1,77 @@
 // Placing a window's cursor on a found position.
 #include "editor/search/found_position.hpp"
 
-// Not built yet: placeholders so that the editor links.
+#include "editor/edit/movement.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/shell/command_table.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
 
-void move_to_found_line(WindowInfo*, LineNode*, int32_t, int) {}
+namespace {
+// The commands that search far: when they scroll the window with the found line on its edge,
+// the line is centred.
+bool centres_found_line(const WindowInfo* window) {
+    switch (editor_status.command) {
+    case REPEAT_FIND_FORWARD1:
+    case REPEAT_FIND_BACKWARD1:
+    case DEFINE_DIFF:
+    case REPEAT_DIFF:
+    case DEFINE_SEARCH_AND_SEIZE:
+    case REPEAT_SEARCH_AND_SEIZE:
+        return true;
+    case REPLACE_STRING:
+        return window->visible == 1;
+    default:
+        return false;
+    }
+}
+
+// The display column of a text position of line; positions past the end are one column each.
+int display_column(const LineNode* line, int index) {
+    const EditorStatus& es = editor_status;
+    const char* text = line->text;
+    int length = line->length < 0 ? 0 : line->length;
+    if (es.buffer_loaded == 1 && es.buffer_node == line) {
+        text = es.line_buffer;
+        length = es.buffer_length;
+    }
+    if (text == nullptr || index < 0)
+        return index;
+    if (index < length)
+        return column_of_index(text, index);
+    return display_width(text, length) + index - length;
+}
+} // namespace
+
+void move_to_found_column(WindowInfo* window, LineNode* line, int32_t line_number, int column) {
+    FileInfo* file = window->file;
+    const int top = first_text_row(window);
+    if (line_number > window->line_number) {
+        const int64_t row = window->cursor_row + int64_t{line_number - window->line_number};
+        if (row > window->bottom_row)
+            file->display_state = static_cast<int16_t>(file->display_state | REPAINT_CURRENT);
+        else
+            window->cursor_row = static_cast<int16_t>(row);
+    } else if (line_number < window->line_number) {
+        const int64_t row = window->cursor_row - int64_t{window->line_number - line_number};
+        if (row < top)
+            file->display_state = static_cast<int16_t>(file->display_state | REPAINT_CURRENT);
+        else
+            window->cursor_row = static_cast<int16_t>(row);
+        if (window->cursor_row - top + 1 > line_number)
+            window->cursor_row = static_cast<int16_t>(top + line_number - 1);
+    }
+    window->line_number = line_number;
+    window->current_line = line;
+    if ((file->display_state & REPAINT_CURRENT) != 0 &&
+        (window->cursor_row == window->bottom_row || window->cursor_row == top) &&
+        centres_found_line(window))
+        center_line(window);
+    set_column(window, column, column);
+}
+
+void move_to_found_line(WindowInfo* window, LineNode* line, int32_t line_number, int column) {
+    if (mode_settings.InflateTabs)
+        column = display_column(line, column);
+    move_to_found_column(window, line, line_number, column);
+}

@@ -1,7 +1,213 @@
 // Loading a file into a LineList: text lines or fixed-length binary records.
 #include "editor/text/load_file.hpp"
 
-// Not built yet: placeholders so that the editor links.
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/video.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/shell/critical_error.hpp"
+#include "editor/shell/keyboard.hpp"
+#include "editor/shell/prompt.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/open_file.hpp"
+#include "platform/far_memory.hpp"
+#include "platform/files.hpp"
 
-int16_t load_file(const char*, FileInfo*, int16_t&, int16_t) { return 0; }
-void append_line(FileInfo*, LineNode*, LineNode*) {}
+#include <cstring>
+
+namespace {
+constexpr int LONGEST_LINE = 1023; // a longer file line is cut into lines of this length
+constexpr int LONGEST_RECORD = 1024;
+constexpr int DEFAULT_RECORD = 64;
+constexpr char LF = '\n';
+constexpr char CR = '\r';
+
+// One block of the file, and the start of a line or record carried over from the last one.
+// Static: a 256 KiB block on the stack would be rude, and loads never nest.
+constexpr size_t BLOCK_SIZE = 256 * 1024;
+char block[BLOCK_SIZE];
+
+constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
+
+void report_too_big(const char* name) {
+    char message[MESSAGE_SIZE];
+    concat3(message, sizeof message, "file '", name, "'too big");
+    warning(display_info.last_row, message);
+}
+
+void report_read_error(const char* name) {
+    char message[MESSAGE_SIZE];
+    concat3(message, sizeof message, "error reading file '", name, "'");
+    warning(display_info.last_row, message);
+}
+
+void report_not_loaded(const char* name) {
+    char message[MESSAGE_SIZE];
+    concat3(message, sizeof message, "File '", name, "'not found or error loading file");
+    int row = display_info.last_row;
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    show_text(message, row);
+    get_key();
+    restore_row(0, row, saved);
+}
+
+// Appends one line before the end-of-file sentinel; false when memory ran out.
+bool add_line(FileInfo* file, const char* text, size_t length) {
+    int16_t status = 0;
+    char* copy = static_cast<char*>(far_alloc(length, status));
+    LineNode* node = status == 0 ? new_line_node(status) : nullptr;
+    if (status != 0) {
+        far_free(copy);
+        return false;
+    }
+    if (length > 0)
+        std::memcpy(copy, text, length);
+    node->text = copy;
+    node->length = static_cast<int16_t>(length);
+    append_line(file, file->last_line, node);
+    ++file->line_count;
+    return true;
+}
+
+// What a block scan ended with.
+enum Scan { NEED_MORE, OUT_OF_MEMORY };
+
+// Cuts text lines from block[0..end). Returns where the unfinished rest begins in `rest`.
+Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& rest) {
+    size_t p = 0;
+    while (p < end) {
+        size_t available = end - p;
+        size_t window = available < LONGEST_LINE + 1 ? available : LONGEST_LINE + 1;
+        const char* start = block + p;
+        auto* lf = static_cast<const char*>(std::memchr(start, LF, window));
+        size_t length;
+        size_t used;
+        if (lf != nullptr) {
+            length = static_cast<size_t>(lf - start);
+            used = length + 1;
+            if (length > 0 && start[length - 1] == CR) {
+                --length;
+                mode = EOL_CRLF;
+            }
+        } else if (available > LONGEST_LINE + 1 || (at_end && available > LONGEST_LINE)) {
+            // A line too long to keep: it ends after LONGEST_LINE characters, unless a
+            // CR LF comes right there.
+            length = LONGEST_LINE;
+            used = LONGEST_LINE;
+            if (available > LONGEST_LINE + 1 && start[LONGEST_LINE] == CR &&
+                start[LONGEST_LINE + 1] == LF) {
+                used += 2;
+                mode = EOL_CRLF;
+            }
+        } else if (at_end) {
+            length = available; // the last line, without a line end; a CR stays in it
+            used = available;
+        } else {
+            break;
+        }
+        if (!add_line(file, start, length)) {
+            rest = p;
+            return OUT_OF_MEMORY;
+        }
+        p += used;
+    }
+    rest = p;
+    return NEED_MORE;
+}
+
+Scan scan_records(FileInfo* file, size_t end, bool at_end, size_t record, size_t& rest) {
+    size_t p = 0;
+    while (p < end && (end - p >= record || at_end)) {
+        size_t length = end - p < record ? end - p : record;
+        if (!add_line(file, block + p, length)) {
+            rest = p;
+            return OUT_OF_MEMORY;
+        }
+        p += length;
+    }
+    rest = p;
+    return NEED_MORE;
+}
+
+bool start_list(FileInfo* file) {
+    int16_t status = 0;
+    file->line_count = 0;
+    file->undo_count = 0;
+    file->undo_bottom = new_sentinel(status);
+    file->undo_top = file->undo_bottom;
+    file->last_line = new_sentinel(status);
+    file->first_line = file->last_line;
+    return status == 0;
+}
+
+void free_sentinels(FileInfo* file) {
+    far_free(file->undo_bottom);
+    if (file->last_line != file->undo_bottom)
+        far_free(file->last_line);
+    file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;
+}
+} // namespace
+
+void append_line(FileInfo* file, LineNode* after, LineNode* node) {
+    if (after->next != nullptr) {
+        node->prev = after;
+        node->next = after->next;
+        after->next->prev = node;
+        after->next = node;
+        return;
+    }
+    node->next = after;
+    node->prev = after->prev;
+    if (after->prev != nullptr)
+        after->prev->next = node;
+    else
+        file->first_line = node;
+    after->prev = node;
+}
+
+int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
+    FileReader reader;
+    bool listed = start_list(file);
+    if (!listed || critical_error.failed == -1 || reader.open(name) != 0 ||
+        critical_error.failed == -1) {
+        report_not_loaded(name);
+        free_sentinels(file);
+        return -1;
+    }
+    bool binary = mode == BINARY_MODE;
+    size_t record = static_cast<size_t>(record_length);
+    if (binary) {
+        mode_settings.TrimTrailingBlanks = 0; // so that saving never trims records
+        if (record_length <= 0 || record_length > LONGEST_RECORD)
+            record = DEFAULT_RECORD;
+    } else {
+        mode = EOL_LF;
+    }
+    size_t kept = 0;
+    int64_t offset = 0; // of block[0] in the file
+    file->loaded_in_part = 0;
+    file->unloaded_offset = 0;
+    for (;;) {
+        long n = reader.read(block + kept, BLOCK_SIZE - kept);
+        if (n < 0 || critical_error.failed == -1) {
+            report_read_error(name);
+            return -1;
+        }
+        bool at_end = n == 0;
+        size_t end = kept + static_cast<size_t>(n);
+        size_t rest = 0;
+        Scan scan = binary ? scan_records(file, end, at_end, record, rest)
+                           : scan_text(file, end, at_end, mode, rest);
+        if (scan == OUT_OF_MEMORY) {
+            file->loaded_in_part = 1;
+            file->unloaded_offset = offset + static_cast<int64_t>(rest);
+            report_too_big(name);
+            return 1;
+        }
+        if (at_end)
+            return 0;
+        kept = end - rest;
+        offset += static_cast<int64_t>(rest);
+        std::memmove(block, block + rest, kept);
+    }
+}

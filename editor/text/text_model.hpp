@@ -71,6 +71,10 @@ struct FileInfo {
     int16_t window_count;
     int16_t next_letter;
     int16_t attributes; // read-only 1, hidden 2, system 4, archive 20h
+    // 1 after a load cut short by memory: the text of file_name from unloaded_offset on was
+    // not loaded. Saves of the whole file append it from there, so that it is not lost.
+    int16_t loaded_in_part;
+    int64_t unloaded_offset;
     FileInfo* next;
     FileInfo* prev;
 };
@@ -104,6 +108,9 @@ inline int first_text_row(const WindowInfo* window) { return window->top_row + w
 // Far memory helpers of the model.
 LineNode* new_line_node(int16_t& status); // zeroed node, or null with status -1
 LineNode* new_sentinel(int16_t& status);
+// Frees every line, undo entry and text of a file, and both sentinels; the lists are empty
+// afterwards. The FileInfo itself stays.
+void free_file_text(FileInfo* file);
 
 // The current-line buffer.
 void load_line(LineNode* node);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 TEST(FarMemory, ZeroSizeIsNullAndNoFailure) {
     int16_t status = 0;
     EXPECT_EQ(far_alloc(0, status), nullptr);
@@ -24,4 +28,44 @@ TEST(FarMemory, BudgetMakesAllocationsFail) {
     far_free(b);
     far_set_budget(0);
     EXPECT_FALSE(far_budget_set());
+}
+
+TEST(FarMemory, BlocksOfEverySizeStayApartAndAreReused) {
+    std::vector<std::pair<char*, size_t>> blocks;
+    int16_t status = 0;
+    for (size_t size : {1u, 7u, 8u, 9u, 32u, 33u, 100u, 1039u, 1040u, 2048u, 2049u, 70000u})
+        for (int i = 0; i < 300; ++i) {
+            auto* p = static_cast<char*>(far_alloc(size, status));
+            ASSERT_NE(p, nullptr);
+            std::memset(p, static_cast<int>(blocks.size() & 0x7F), size);
+            blocks.emplace_back(p, size);
+        }
+    EXPECT_EQ(status, 0);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        auto [p, size] = blocks[i];
+        ASSERT_EQ(std::string(p, size), std::string(size, static_cast<char>(i & 0x7F))) << size;
+    }
+    // A 32-byte block is aligned for a LineNode.
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[4 * 300].first) % alignof(void*), 0u);
+    for (auto [p, size] : blocks)
+        far_free(p);
+    void* again = far_alloc(1, status);
+    EXPECT_NE(again, nullptr);
+    far_free(again);
+}
+
+TEST(FarMemory, BudgetCountsEachBlockOnce) {
+    far_set_budget(1000);
+    int16_t status = 0;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 10; ++i)
+        blocks.push_back(far_alloc(100, status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(far_budget_left(), 0u);
+    EXPECT_EQ(far_alloc(1, status), nullptr);
+    EXPECT_EQ(status, -1);
+    for (void* p : blocks)
+        far_free(p);
+    EXPECT_EQ(far_budget_left(), 1000u);
+    far_set_budget(0);
 }

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Opening and saving a big file: kwe against the floors wc -l and cp on the same file.
+#
+# usage: bench/open_save.sh [path/to/kwe]   (default: build/kwe beside this script's tree)
+#
+# Generates a text file of 100 MiB in about 1.5 million lines, then measures in one run:
+# opening it and quitting, opening it and saving it under another name (SaveAs), the peak
+# memory of the open, EndOfFile then TopOfFile, and 1,000 characters typed with line splits
+# in the middle of the file, the last two also on a 10-line file. Each time is the best of
+# RUNS runs (default 3). Needs bash 5 and /usr/bin/time (Debian package "time").
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+kwe=${1:-$root/build/kwe}
+runs=${RUNS:-3}
+[ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
+kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# About 70 bytes a line, lengths varying from 20 to 120.
+awk 'BEGIN {
+    srand(1);
+    words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+    n = split(words, w, " ");
+    total = 0;
+    for (i = 1; total < 104857600; ++i) {
+        len = 20 + int(rand() * 100);
+        line = sprintf("%07d", i);
+        while (length(line) < len)
+            line = line " " w[1 + int(rand() * n)];
+        line = substr(line, 1, len);
+        print line;
+        total += len + 1;
+    }
+}' >big.txt
+for i in $(seq 1 10); do echo "line $i of a small file"; done >small.txt
+size=$(stat -c %s big.txt)
+lines=$(wc -l <big.txt)
+
+now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
+
+# best_time CMD...: the shortest wall time of RUNS runs, in seconds.
+best_time() {
+    local best=
+    for _ in $(seq 1 "$runs"); do
+        rm -f out.txt
+        local start end
+        start=$(now)
+        "$@" >/dev/null 2>&1 || true
+        end=$(now)
+        local t=$((end - start))
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    done
+    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+}
+
+: >end.keys
+printf '%s\n' 'f2 "out.txt" enter' >saveas.keys
+printf '%s\n' 'c+pgdn c+pgup' >jump.keys
+typing() { # file middle-line
+    printf 'c+g "%s" enter\n' "$2" >"$1"
+    for _ in $(seq 1 20); do
+        printf '"%s" enter\n' "$(printf 'abcdefghij%.0s' 1 2 3 4 5)" >>"$1"
+    done
+}
+typing type_big.keys $((lines / 2))
+typing type_small.keys 5
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 : d }'; }
+
+t_wc=$(best_time wc -l big.txt)
+t_cp=$(best_time cp big.txt copy.txt)
+rm -f copy.txt
+t_open=$(best_time "$kwe" --keys=end.keys big.txt)
+t_save=$(best_time "$kwe" --keys=saveas.keys big.txt)
+"$kwe" --keys=saveas.keys big.txt >/dev/null 2>&1 || true
+if cmp -s big.txt out.txt; then saved=identical; else saved=DIFFERENT; fi
+rss_kb=$( (/usr/bin/time -f %M "$kwe" --keys=end.keys big.txt 2>&1 >/dev/null || true) | tail -1)
+t_jump=$(best_time "$kwe" --keys=jump.keys big.txt)
+t_type_big=$(best_time "$kwe" --keys=type_big.keys big.txt)
+t_open_small=$(best_time "$kwe" --keys=end.keys small.txt)
+t_jump_small=$(best_time "$kwe" --keys=jump.keys small.txt)
+t_type_small=$(best_time "$kwe" --keys=type_small.keys small.txt)
+
+t_save_only=$(minus "$t_save" "$t_open")
+rss=$((rss_kb * 1024))
+printf 'file: %d bytes, %d lines\n' "$size" "$lines"
+printf '%-34s %8ss\n' "wc -l (floor)" "$t_wc" "cp (floor)" "$t_cp"
+printf '%-34s %8ss  %sx wc -l (target 2)\n' "open and quit" "$t_open" "$(ratio "$t_open" "$t_wc")"
+printf '%-34s %8ss  save alone %ss, %sx cp (target 2); copy %s\n' "open and SaveAs" "$t_save" \
+    "$t_save_only" "$(ratio "$t_save_only" "$t_cp")" "$saved"
+printf '%-34s %8s MB  %sx the file (target 1.5)\n' "peak memory (max RSS)" \
+    "$((rss / 1000000))" "$(ratio "$rss" "$size")"
+printf '%-34s %8ss  %ss beyond the open\n' "c+pgdn c+pgup, big file" "$t_jump" \
+    "$(minus "$t_jump" "$t_open")"
+printf '%-34s %8ss  %ss beyond the open\n' "c+pgdn c+pgup, 10 lines" "$t_jump_small" \
+    "$(minus "$t_jump_small" "$t_open_small")"
+printf '%-34s %8ss  %ss beyond the open\n' "1,000 characters typed, big file" "$t_type_big" \
+    "$(minus "$t_type_big" "$t_open")"
+printf '%-34s %8ss  %ss beyond the open\n' "1,000 characters typed, 10 lines" "$t_type_small" \
+    "$(minus "$t_type_small" "$t_open_small")"

@@ -1,0 +1,111 @@
+// BackSpace: deletes left of the cursor, un-indents, or joins the line to the one above.
+#include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/line_links.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/ruler.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+
+#include <cstring>
+
+namespace {
+// BackSpace in column 0: the cursor line is appended to the line above.
+int16_t join_to_line_above(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    if (window->line_number == 1)
+        return -1;
+    LineNode* line = window->current_line;
+    LineNode* above = line->prev;
+    // The line above as the buffer will hold it: expanded when tab inflation is on.
+    const int above_length = expanded_copy(above->text, above->length).length;
+    if (above_length + es.buffer_length + 2 >= display_info.max_line_length) {
+        warn(window, "cannot combine lines");
+        return -1;
+    }
+    file->modified = 1;
+    compress_line_buffer();
+    if (store_line(line, window, 1) != 0)
+        return -1;
+
+    --window->line_number;
+    window->line_offset -= above->length;
+    window->current_line = above;
+    above->dirty = 1;
+    load_cursor_line(window);
+    const int join_col = es.buffer_length;
+    TextSpan moved = expanded_copy(line->text, line->length);
+    if (moved.length > 0)
+        std::memcpy(es.line_buffer + join_col, moved.text, moved.length);
+    es.buffer_length = static_cast<int16_t>(join_col + moved.length);
+    push_undo(file, line->text, line->length);
+    remove_line(window, line);
+
+    if (window->cursor_row > first_text_row(window))
+        --window->cursor_row;
+    refresh_line_readouts(window);
+    set_column(window, join_col, window->start_col + join_col - window->first_col);
+    file->display_state = REPAINT_ALL;
+    build_ruler(window);
+    show_ruler(window);
+    return 0;
+}
+
+// How far BackSpace at column k goes back: to the indentation of the nearest line above that
+// is indented less, when the cursor stands at the end of the line's indentation.
+int back_distance(const WindowInfo* window, int k) {
+    const EditorStatus& es = editor_status;
+    if (!mode_settings.IndentMode)
+        return 1;
+    if (leading_width(es.line_buffer, es.buffer_length) != k &&
+        !is_blank_text(es.line_buffer, es.buffer_length))
+        return 1;
+    for (const LineNode* up = window->current_line->prev; up != nullptr; up = up->prev) {
+        int width = leading_width(up->text, up->length);
+        if (width < k && !is_blank_text(up->text, up->length))
+            return k - width;
+    }
+    return 1;
+}
+} // namespace
+
+int16_t BackSpace(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    if (is_sentinel(window->current_line))
+        return -1;
+    load_cursor_line(window);
+    const int n = es.buffer_length;
+    const int k = window->line_col;
+    if (k == 0)
+        return join_to_line_above(window);
+
+    const int d = back_distance(window, k);
+    const int column = k - d;
+    if (column < n) {
+        if (k > n) {
+            es.buffer_length = static_cast<int16_t>(column + 1);
+        } else {
+            std::memmove(es.line_buffer + column, es.line_buffer + k, n - k);
+            es.buffer_length = static_cast<int16_t>(n - d);
+        }
+        compress_line_buffer();
+    }
+    file->display_state = REPAINT_OTHERS;
+    window->current_line->dirty = 1;
+    hide_ruler_pointer(window);
+    repaint_line(window);
+    const int16_t old_first_col = window->first_col;
+    set_column(window, column, window->cursor_col - d);
+    if (file->display_state == REPAINT_NONE)
+        show_cursor_line(window);
+    if (window->first_col != old_first_col) {
+        build_ruler(window);
+        show_ruler(window);
+    }
+    file->modified = 1;
+    return 0;
+}

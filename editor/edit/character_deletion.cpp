@@ -1,0 +1,31 @@
+// DeleteChar and StreamDeleteChar: the character under the cursor.
+#include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/shell/command_table.hpp"
+#include "editor/text/editor_status.hpp"
+
+#include <cstring>
+
+int16_t delete_character(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    if (is_sentinel(window->current_line))
+        return 0;
+    load_cursor_line(window);
+    const int k = window->line_col;
+    if (k < es.buffer_length) {
+        std::memmove(es.line_buffer + k, es.line_buffer + k + 1, es.buffer_length - k - 1);
+        --es.buffer_length;
+        compress_line_buffer();
+        file->display_state = REPAINT_ALL;
+        file->modified = 1;
+        window->current_line->dirty = 1;
+        repaint_line(window);
+    } else if (es.command == STREAM_DELETE_CHAR) {
+        // Its refusals are warned about where they happen; this command never fails.
+        (void)JoinLine(window);
+    }
+    return 0;
+}

@@ -1,0 +1,136 @@
+// Column movement: the cursor along its line and the view sideways.
+#include "editor/edit/cursor_steps.hpp"
+#include "editor/edit/movement.hpp"
+#include "editor/screen/ruler.hpp"
+#include "editor/shell/editor_loop.hpp"
+#include "editor/text/editor_status.hpp"
+
+namespace {
+int window_width(const WindowInfo* window) {
+    return window->end_col - window->start_col + 1;
+}
+
+struct Text {
+    const char* text;
+    int length;
+};
+
+// The cursor line as it stands: the line buffer when it holds this line, else the stored text.
+// (Testing the node rather than the file keeps a synchronised window on another line of the
+// same file from measuring the line being edited elsewhere.)
+Text cursor_text(const WindowInfo* window) {
+    const EditorStatus& es = editor_status;
+    const LineNode* line = window->current_line;
+    if (es.buffer_loaded == 1 && es.buffer_node == line)
+        return {es.line_buffer, es.buffer_length};
+    if (is_sentinel(line))
+        return {nullptr, 0};
+    return {line->text, line->length};
+}
+
+int16_t finish(WindowInfo* window, int old_first_col) {
+    sync_windows(window);
+    if (window->first_col != old_first_col)
+        redraw_ruler(window);
+    return 0;
+}
+} // namespace
+
+int16_t CharLeft(WindowInfo* window) {
+    const int old_first_col = window->first_col;
+    if (window->cursor_col > window->start_col) {
+        hide_ruler_pointer(window);
+        --window->cursor_col;
+        --window->line_col;
+    } else if (window->line_col > 0) {
+        --window->line_col;
+        --window->first_col;
+        request_repaint(window);
+    }
+    return finish(window, old_first_col);
+}
+
+int16_t CharRight(WindowInfo* window) {
+    const int old_first_col = window->first_col;
+    if (window->line_col < max_line_col()) {
+        if (window->cursor_col < window->end_col) {
+            hide_ruler_pointer(window);
+            ++window->cursor_col;
+            ++window->line_col;
+        } else {
+            ++window->line_col;
+            ++window->first_col;
+            request_repaint(window);
+        }
+    }
+    return finish(window, old_first_col);
+}
+
+int16_t PanLeft(WindowInfo* window) {
+    if (window->first_col > 0) {
+        --window->first_col;
+        --window->line_col;
+        request_repaint(window);
+        redraw_ruler(window);
+    }
+    return synced(window, 0);
+}
+
+int16_t PanRight(WindowInfo* window) {
+    if (window->line_col < max_line_col()) {
+        ++window->line_col;
+        ++window->first_col;
+        request_repaint(window);
+        redraw_ruler(window);
+    }
+    return synced(window, 0);
+}
+
+int16_t HorizontalScreenRight(WindowInfo* window) {
+    const int width = window_width(window);
+    if (window->line_col + width <= max_line_col()) {
+        window->line_col = static_cast<int16_t>(window->line_col + width);
+        window->first_col = static_cast<int16_t>(window->first_col + width);
+        request_repaint(window);
+        set_column(window, window->line_col, window->cursor_col);
+        redraw_ruler(window);
+    }
+    return synced(window, 0);
+}
+
+int16_t HorizontalScreenLeft(WindowInfo* window) {
+    const int width = window_width(window);
+    if (window->line_col - width >= 0) {
+        window->line_col = static_cast<int16_t>(window->line_col - width);
+        window->first_col =
+            static_cast<int16_t>(window->first_col > width ? window->first_col - width : 0);
+        request_repaint(window);
+    } else if (window->first_col != 0) {
+        window->first_col = 0;
+        request_repaint(window);
+    }
+    set_column(window, window->line_col, window->cursor_col);
+    sync_windows(window);
+    redraw_ruler(window);
+    return 0;
+}
+
+int16_t BegOfLine(WindowInfo* window) {
+    const Text line = cursor_text(window);
+    int column = is_blank_text(line.text, line.length) ? 0 : leading_width(line.text, line.length);
+    if (window->line_col == column)
+        column = 0;
+    set_column(window, column, window->cursor_col);
+    sync_windows(window);
+    redraw_ruler(window);
+    return 0;
+}
+
+int16_t EndOfLine(WindowInfo* window) {
+    const Text line = cursor_text(window);
+    const int width = display_width(line.text, line.length);
+    set_column(window, width, window->start_col + width - window->first_col);
+    sync_windows(window);
+    redraw_ruler(window);
+    return 0;
+}

@@ -1,0 +1,49 @@
+// Cursor steps: moving a window's cursor line one line at a time with its number and offset.
+#pragma once
+
+#include "editor/text/text_model.hpp"
+
+#include <cstdint>
+
+// Writes the line buffer back before the cursor leaves its line: 0, or -1 when the store
+// failed (the cursor must then stay where it is).
+[[nodiscard]] int16_t write_back(WindowInfo* window);
+
+// To the next line; the cursor line must have one (it is not the end-of-file line).
+inline void step_down(WindowInfo* window) {
+    window->line_offset += window->current_line->length;
+    window->current_line = window->current_line->next;
+    ++window->line_number;
+}
+
+// To the previous line; the cursor line must have one (line_number is 2 or more).
+inline void step_up(WindowInfo* window) {
+    window->current_line = window->current_line->prev;
+    window->line_offset -= window->current_line->length;
+    --window->line_number;
+}
+
+// Rows from the first text row down to the cursor.
+inline int row_offset(const WindowInfo* window) {
+    return window->cursor_row - first_text_row(window);
+}
+
+// Line 1 is shown on the first text row: the view cannot move further up.
+inline bool shows_line_one(const WindowInfo* window) {
+    return row_offset(window) + 1 >= window->line_number;
+}
+
+// Asks the next screen update to repaint the window, keeping any request for the others.
+inline void request_repaint(WindowInfo* window) {
+    window->file->display_state =
+        static_cast<int16_t>(window->file->display_state | REPAINT_CURRENT);
+}
+
+// The highest line column the cursor may reach.
+int max_line_col();
+
+// Synchronises the other visible windows (sync mode) and passes the command's status on.
+int16_t synced(WindowInfo* window, int16_t status);
+
+// Builds and shows the window's ruler again after first_col may have changed.
+void redraw_ruler(WindowInfo* window);

@@ -1,0 +1,22 @@
+// DelEndOfLine: cuts the cursor line at the cursor.
+#include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/text/editor_status.hpp"
+
+int16_t DelEndOfLine(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    if (is_sentinel(window->current_line))
+        return 0;
+    load_cursor_line(window);
+    push_undo(window->file, es.line_buffer, es.buffer_length);
+    if (window->line_col < es.buffer_length) {
+        es.buffer_length = window->line_col;
+        compress_line_buffer();
+        window->file->display_state = REPAINT_ALL;
+        window->current_line->dirty = 1;
+        repaint_line(window);
+    }
+    return 0;
+}

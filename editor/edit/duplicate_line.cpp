@@ -1,0 +1,49 @@
+// DuplicateLine: a copy of the cursor line below it.
+#include "editor/blocks/block_adjust.hpp"
+#include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/line_links.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/save_file.hpp"
+#include "platform/far_memory.hpp"
+
+#include <cstring>
+
+int16_t DuplicateLine(WindowInfo* window) {
+    FileInfo* file = window->file;
+    LineNode* line = window->current_line;
+    if (is_sentinel(line))
+        return -1;
+    compress_line_buffer();
+    int16_t status = store_line(line, window, 1);
+    char* text = static_cast<char*>(far_alloc(line->length, status));
+    LineNode* copy = new_line_node(status);
+    if (status != 0) {
+        far_free(text);
+        far_free(copy);
+        warn(window, "cannot duplicate line");
+        return status;
+    }
+    file->modified = 1;
+    if (mode_settings.Backups == 1)
+        status = make_backup(window);
+
+    if (line->length > 0)
+        std::memcpy(text, line->text, line->length);
+    copy->text = text;
+    copy->length = line->length;
+    copy->dirty = 1;
+    link_line_before(file, line->next, copy);
+    ++file->line_count;
+    shift_offsets_below(window, copy->length);
+    adjust_windows(window, +1);
+    if (window->cursor_row != window->bottom_row)
+        paint_from_cursor(window);
+    file->display_state = REPAINT_OTHERS;
+    adjust_block_for_lines(window, +1);
+    refresh_line_readouts(window);
+    return status;
+}

@@ -1,0 +1,22 @@
+// The steps that the line-editing commands share.
+#include "editor/edit/edit_steps.hpp"
+
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/header.hpp"
+#include "editor/screen/status_line.hpp"
+#include "editor/shell/prompt.hpp"
+#include "editor/text/text_model.hpp"
+
+void load_cursor_line(WindowInfo* window) {
+    load_line(window->current_line);
+    expand_line_buffer();
+}
+
+void refresh_line_readouts(WindowInfo* window) {
+    show_line_count(window);
+    show_free_memory();
+}
+
+void warn(const WindowInfo* window, const char* message) {
+    warning(message_row(window), message);
+}

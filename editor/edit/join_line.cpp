@@ -1,0 +1,49 @@
+// JoinLine: the next line attached to the cursor line at the cursor.
+#include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/line_links.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/save_file.hpp"
+
+#include <cstring>
+
+int16_t JoinLine(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    LineNode* line = window->current_line;
+    if (is_sentinel(line) || is_sentinel(line->next))
+        return -1;
+    LineNode* next = line->next;
+    push_undo(file, line->text, line->length);
+
+    load_cursor_line(window);
+    const int col = window->line_col;
+    const int head = col < es.buffer_length ? col : es.buffer_length;
+    const int fill = col - head;
+    TextSpan attached = expanded_copy(next->text, next->length);
+    if (fill + attached.length + head >= display_info.max_line_length) {
+        warn(window, "cannot combine lines");
+        return -1;
+    }
+    if (mode_settings.Backups == 1) {
+        file->modified = 1;
+        // A failed backup makes the store below fail too.
+        (void)make_backup(window);
+    }
+    std::memset(es.line_buffer + head, ' ', fill);
+    if (attached.length > 0)
+        std::memcpy(es.line_buffer + head + fill, attached.text, attached.length);
+    es.buffer_length = static_cast<int16_t>(head + fill + attached.length);
+    compress_line_buffer();
+    if (store_line(line, window, 0) != 0)
+        return -1;
+
+    line->dirty = 1;
+    remove_line(window, next);
+    refresh_line_readouts(window);
+    file->display_state = REPAINT_ALL;
+    return 0;
+}

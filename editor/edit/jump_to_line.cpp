@@ -1,0 +1,85 @@
+// JumpToLine: the cursor to a line number typed at a prompt, keeping its column.
+#include "editor/edit/cursor_steps.hpp"
+#include "editor/edit/movement.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/search/found_position.hpp"
+#include "editor/shell/prompt.hpp"
+#include "editor/text/editor_status.hpp"
+
+#include <cstdio>
+
+namespace {
+// Room for any answer the prompt can give: it holds at most a screen row.
+constexpr int ANSWER_SIZE = 256;
+
+// Leading blanks, an optional sign, then digits up to the first other character; no digit
+// reads as 0. Values too large for a line number are kept out of range rather than wrapped.
+int64_t read_number(const char* text) {
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        if (value <= INT32_MAX)
+            value = value * 10 + (*text - '0');
+    return negative ? -value : value;
+}
+
+// Walks to line n, keeping line_offset in step; from whichever of the cursor line and line 1
+// is nearer when n is above the cursor.
+LineNode* walk_to_line(WindowInfo* window, int32_t n) {
+    LineNode* line = window->current_line;
+    if (n >= window->line_number) {
+        for (int32_t i = window->line_number; i < n; ++i) {
+            window->line_offset += line->length;
+            line = line->next;
+        }
+    } else if (window->line_number - n < n - 1) {
+        for (int32_t i = window->line_number; i > n; --i) {
+            line = line->prev;
+            window->line_offset -= line->length;
+        }
+    } else {
+        line = window->file->first_line;
+        window->line_offset = 0;
+        for (int32_t i = 1; i < n; ++i) {
+            window->line_offset += line->length;
+            line = line->next;
+        }
+    }
+    return line;
+}
+} // namespace
+
+int16_t JumpToLine(WindowInfo* window) {
+    if (write_back(window) != 0)
+        return -1;
+    char answer[ANSWER_SIZE] = "";
+    if (read_line("Line number: ", window->bottom_row, answer, sizeof answer,
+                  color(ColorEntry::MessageLine)) != 0 ||
+        answer[0] == '\0')
+        return -1;
+    const int64_t n = read_number(answer);
+    const int32_t line_count = window->file->line_count;
+    if (n < 1 || n > line_count) {
+        char message[64];
+        std::snprintf(message, sizeof message, "must be in the range 1 - %ld",
+                      static_cast<long>(line_count));
+        warning(message_row(window), message);
+        return -1;
+    }
+    show_line(window);
+    const auto target = static_cast<int32_t>(n);
+    LineNode* line = walk_to_line(window, target);
+    const int old_first_col = window->first_col;
+    // The column is the cursor's own, a display column already.
+    move_to_found_column(window, line, target, window->line_col);
+    if (window->file->display_state == REPAINT_NONE)
+        show_cursor_line(window);
+    if (window->first_col != old_first_col)
+        redraw_ruler(window);
+    return 0;
+}

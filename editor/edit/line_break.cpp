@@ -1,0 +1,176 @@
+// Rturn, AddLine and SplitLine: a new line below the cursor line, the cursor line split or not.
+#include "editor/blocks/block_adjust.hpp"
+#include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/line_links.hpp"
+#include "editor/edit/movement.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/ruler.hpp"
+#include "editor/shell/command_table.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/save_file.hpp"
+#include "platform/far_memory.hpp"
+
+#include <cstring>
+
+namespace {
+// Moves the cursor onto the line below, as a split leaves it.
+void step_down(WindowInfo* window) {
+    if (window->cursor_row != window->bottom_row)
+        ++window->cursor_row;
+    ++window->line_number;
+    if (window->current_line->next != nullptr) {
+        window->line_offset += window->current_line->length;
+        window->current_line = window->current_line->next;
+    }
+}
+
+void step_back_up(WindowInfo* window) {
+    --window->line_number;
+    window->current_line = window->current_line->prev;
+    if (window->cursor_row > first_text_row(window))
+        --window->cursor_row;
+    window->line_offset -= window->current_line->length;
+}
+
+// Indents the line the cursor is now on; -1 when storing it failed.
+int16_t indent_new_line(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    if (is_sentinel(window->current_line))
+        return 0;
+    if (!mode_settings.IndentMode && mode_settings.WordWrapMode == 0) {
+        window->line_col = 0;
+        return 0;
+    }
+    LineNode* line = window->current_line;
+    LineNode* examined = mode_settings.WordWrapMode == 1 ? line : line->prev;
+    int indent = indent_for_new_line(examined, mode_settings.WordWrapMode);
+    load_cursor_line(window);
+    const int max = display_info.max_line_length;
+    if (es.buffer_length + indent > max)
+        indent = max - es.buffer_length;
+    if (indent < 0)
+        indent = 0;
+    std::memmove(es.line_buffer + indent, es.line_buffer, es.buffer_length);
+    std::memset(es.line_buffer, ' ', indent);
+    es.buffer_length = static_cast<int16_t>(es.buffer_length + indent);
+    window->line_col = static_cast<int16_t>(indent);
+    compress_line_buffer();
+    return store_line(line, window, 1);
+}
+} // namespace
+
+int16_t line_break(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    const int16_t command = es.command;
+    const bool splits = command != ADD_LINE;
+    if (command == RTURN && file->eol_mode == EOL_BINARY)
+        return NextLine(window);
+
+    int16_t status = 0;
+    LineNode* node = new_line_node(status);
+    if (node == nullptr) {
+        warn(window, "out of memory");
+        return -1;
+    }
+    const bool on_end_of_file = is_sentinel(window->current_line);
+    const bool file_was_empty = file->line_count == 0;
+    if (on_end_of_file) {
+        es.buffer_length = 0;
+    } else {
+        file->modified = 1;
+        if (mode_settings.Backups == 1 && (status = make_backup(window)) != 0) {
+            far_free(node);
+            return status;
+        }
+        load_cursor_line(window);
+        const int col = window->line_col;
+        if (col < es.buffer_length)
+            window->current_line->dirty = 1;
+        const int tail_at = splits && col < es.buffer_length ? col : es.buffer_length;
+        const int tail_length = es.buffer_length - tail_at;
+        // Room for the tail is held while the head is stored: once the head is cut, a tail
+        // that could not be stored would be lost.
+        void* tail_room = far_alloc(tail_length, status);
+        if (status != 0) {
+            warn(window, "out of memory");
+            far_free(node);
+            return -1;
+        }
+        es.buffer_length = static_cast<int16_t>(tail_at);
+        compress_line_buffer();
+        if (store_line(window->current_line, window, 1) != 0) {
+            far_free(tail_room);
+            far_free(node);
+            return -1;
+        }
+        far_free(tail_room);
+        std::memmove(es.line_buffer, es.line_buffer + tail_at, tail_length);
+        es.buffer_length = static_cast<int16_t>(tail_length);
+    }
+    es.buffer_loaded = 1;
+    es.buffer_node = node;
+    compress_line_buffer();
+
+    node->dirty = 1;
+    if (on_end_of_file) {
+        link_line_before(file, window->current_line, node);
+        window->current_line = node;
+    } else {
+        link_line_before(file, window->current_line->next, node);
+    }
+    ++file->line_count;
+    int16_t result = store_line(node, window, 0);
+    adjust_windows(window, +1);
+    if (on_end_of_file) {
+        // Other windows on the end-of-file line stay on it; it is one line further down now.
+        for (WindowInfo* w = es.window_list; w != nullptr; w = w->next)
+            if (w != window && w->file == file && w->current_line == file->last_line)
+                w->line_number = file->line_count + 1;
+    }
+    // The block moves when it begins below this line: the one above the new line.
+    WindowInfo insertion_point;
+    copy_window(&insertion_point, window);
+    if (on_end_of_file)
+        --insertion_point.line_number;
+
+    file->display_state = REPAINT_OTHERS;
+    if (file_was_empty || mode_settings.WordWrapMode != 0 ||
+        window->cursor_row == window->bottom_row)
+        file->display_state = REPAINT_ALL;
+    else if (command != SPLIT_LINE)
+        show_line(window);
+    const int16_t state_after_insert = file->display_state;
+    const int16_t old_first_col = window->first_col;
+
+    if (command != ADD_LINE && result == 0) {
+        const int16_t old_line_col = window->line_col;
+        step_down(window);
+        result = indent_new_line(window);
+        if (command == SPLIT_LINE && result == 0) {
+            step_back_up(window);
+            window->line_col = old_line_col;
+        }
+    }
+    set_column(window, window->line_col, window->cursor_col);
+    if (splits) {
+        if (state_after_insert == REPAINT_ALL || file->display_state == REPAINT_CURRENT ||
+            mode_settings.WordWrapMode != 0)
+            file->display_state = REPAINT_ALL;
+        else
+            file->display_state = state_after_insert;
+    }
+    if (file->display_state != REPAINT_ALL)
+        paint_from_cursor(window);
+    adjust_block_for_lines(&insertion_point, +1);
+    refresh_line_readouts(window);
+    if (window->first_col != old_first_col) {
+        build_ruler(window);
+        show_ruler(window);
+    }
+    return result;
+}

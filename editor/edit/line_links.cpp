@@ -1,0 +1,47 @@
+// Linking line nodes into a file and taking them out, keeping the windows on their text.
+#include "editor/edit/line_links.hpp"
+
+#include "editor/blocks/block_adjust.hpp"
+#include "editor/text/editor_status.hpp"
+#include "platform/far_memory.hpp"
+
+void link_line_before(FileInfo* file, LineNode* next, LineNode* node) {
+    node->next = next;
+    node->prev = next->prev;
+    if (next->prev != nullptr)
+        next->prev->next = node;
+    else
+        file->first_line = node;
+    next->prev = node;
+}
+
+void shift_offsets_below(WindowInfo* window, int64_t delta) {
+    for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)
+        if (w != window && w->file == window->file && w->line_number > window->line_number)
+            w->line_offset += delta;
+}
+
+void remove_line(WindowInfo* window, LineNode* node) {
+    FileInfo* file = window->file;
+    LineNode* following = node->next;
+    following->prev = node->prev;
+    if (node->prev != nullptr)
+        node->prev->next = following;
+    else
+        file->first_line = following;
+    --file->line_count;
+    // adjust_windows steps the windows below over the lines that follow them, so the text of
+    // the removed line must leave their offsets first.
+    shift_offsets_below(window, -(node->text == nullptr ? 0 : node->length));
+    adjust_windows(window, -1);
+    adjust_block_for_lines(window, -1);
+    for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)
+        if (w->file == file && w->current_line == node)
+            w->current_line = following;
+    if (editor_status.buffer_node == node) {
+        editor_status.buffer_loaded = 0;
+        editor_status.buffer_node = nullptr;
+    }
+    far_free(node->text);
+    far_free(node);
+}

@@ -1,0 +1,66 @@
+// Typing a character into the cursor line, in insert or overwrite mode.
+#include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/edit/word_wrap.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/ruler.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+
+#include <cstring>
+
+int16_t type_character(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    if (is_sentinel(window->current_line) || es.key >= 256 || es.key < 0)
+        return 0;
+    const int max = display_info.max_line_length;
+    const int k = window->line_col;
+    if (k >= max) {
+        warn(window, "cannot insert more characters");
+        return -1;
+    }
+    load_cursor_line(window);
+    const int n = es.buffer_length;
+    const int fill = k > n ? k - n : 0;
+    const int growth = mode_settings.InsertMode || k >= n ? 1 : 0;
+    int16_t result = 0;
+    int column = k;
+    if (growth + fill + n >= max) {
+        warn(window, "no more room to add");
+        result = -1;
+    } else {
+        char* text = es.line_buffer;
+        std::memmove(text + k + growth, text + k - fill, n - (k - fill));
+        std::memset(text + k - fill, ' ', fill);
+        text[k] = static_cast<char>(es.key & 0xFF);
+        es.buffer_length = static_cast<int16_t>(n + growth + fill);
+        compress_line_buffer();
+
+        file->display_state = REPAINT_OTHERS;
+        window->current_line->dirty = 1;
+        repaint_line(window);
+        if (window->cursor_col < window->end_col) {
+            show_cursor_line(window);
+            hide_ruler_pointer(window);
+            ++window->cursor_col;
+        } else {
+            ++window->first_col;
+            file->display_state = REPAINT_CURRENT;
+            build_ruler(window);
+            show_ruler(window);
+        }
+        column = k + 1;
+    }
+    set_column(window, column, window->cursor_col);
+    file->modified = 1;
+    if (mode_settings.WordWrapMode != 0) {
+        const int16_t justify = mode_settings.JustifyRightMargin;
+        mode_settings.JustifyRightMargin = 0;
+        word_wrap_step(window);
+        mode_settings.JustifyRightMargin = justify;
+    }
+    return result;
+}

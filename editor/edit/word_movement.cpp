@@ -1,0 +1,146 @@
+// Word movement: the cursor to the first character of the next or the previous word.
+#include "editor/edit/cursor_steps.hpp"
+#include "editor/edit/movement.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/search/found_position.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+
+namespace {
+// A place in the file while words are looked for: the line, its number and offset, a position.
+struct Scan {
+    LineNode* line;
+    int32_t number;
+    int64_t offset;
+    int p;
+
+    bool has_text() const { return line->text != nullptr && line->length > 0; }
+    int length() const { return line->length < 0 ? 0 : line->length; }
+    bool is_word(int i) const {
+        return is_word_separator(static_cast<uint8_t>(line->text[i])) == 0;
+    }
+    // False at the end-of-file line.
+    bool to_next_line() {
+        offset += length();
+        line = line->next;
+        ++number;
+        p = 0;
+        return !is_sentinel(line);
+    }
+    // False before line 1.
+    bool to_previous_line() {
+        if (line->prev == nullptr)
+            return false;
+        line = line->prev;
+        --number;
+        offset -= length();
+        p = length() - 1;
+        return true;
+    }
+};
+
+// The text position under the cursor: its display column converted under tab inflation.
+int cursor_index(const WindowInfo* window) {
+    const LineNode* line = window->current_line;
+    if (!mode_settings.InflateTabs || line->text == nullptr)
+        return window->line_col;
+    return index_of_column(line->text, line->length, window->line_col);
+}
+
+Scan start_scan(const WindowInfo* window) {
+    Scan scan{window->current_line, window->line_number, window->line_offset, cursor_index(window)};
+    if (scan.p >= scan.length())
+        scan.p = scan.length() - 1;
+    return scan;
+}
+
+// Moves the cursor to the scan's place; a move to another line that needs no full repaint
+// repaints just the two cursor lines.
+void move_to_word(WindowInfo* window, const Scan& scan) {
+    WindowInfo before;
+    copy_window(&before, window);
+    window->line_offset = scan.offset;
+    move_to_found_line(window, scan.line, scan.number, scan.p);
+    if (scan.number != before.line_number && window->file->display_state == REPAINT_NONE) {
+        show_line(&before);
+        show_cursor_line(window);
+    }
+    redraw_ruler(window);
+}
+
+// The first character of the next word, or false when none follows before the end of file.
+bool find_next_word(Scan& scan) {
+    if (scan.has_text()) {
+        while (scan.p < scan.length() && scan.is_word(scan.p))
+            ++scan.p;
+    } else {
+        scan.p = scan.length();
+    }
+    if (scan.p >= scan.length() && !scan.to_next_line())
+        return false;
+    for (;;) {
+        if (scan.has_text()) {
+            if (scan.is_word(scan.p))
+                return true;
+            while (scan.p < scan.length() && !scan.is_word(scan.p))
+                ++scan.p;
+            if (scan.p < scan.length())
+                return true;
+        }
+        if (!scan.to_next_line())
+            return false;
+    }
+}
+
+// The last character of the previous word, or false when none precedes the start.
+bool find_previous_word(Scan& scan) {
+    if (scan.has_text())
+        while (scan.p >= 0 && scan.is_word(scan.p))
+            --scan.p;
+    if (scan.p < 0 && !scan.to_previous_line())
+        return false;
+    for (;;) {
+        if (scan.has_text()) {
+            if (scan.p >= 0 && scan.is_word(scan.p))
+                return true;
+            while (scan.p >= 0 && !scan.is_word(scan.p))
+                --scan.p;
+            if (scan.p >= 0)
+                return true;
+        }
+        if (!scan.to_previous_line())
+            return false;
+    }
+}
+
+} // namespace
+
+int16_t WordRight(WindowInfo* window) {
+    if (write_back(window) != 0)
+        return -1;
+    if (is_sentinel(window->current_line))
+        return synced(window, -1);
+    Scan scan = start_scan(window);
+    if (!find_next_word(scan))
+        return synced(window, -1);
+    move_to_word(window, scan);
+    return synced(window, 0);
+}
+
+int16_t WordLeft(WindowInfo* window) {
+    if (write_back(window) != 0)
+        return -1;
+    if (is_sentinel(window->current_line))
+        return synced(window, -1);
+    Scan scan = start_scan(window);
+    const bool inside_word =
+        scan.has_text() && scan.p > 0 && scan.is_word(scan.p) && scan.is_word(scan.p - 1);
+    if (!inside_word && !find_previous_word(scan))
+        return synced(window, -1);
+    while (scan.p >= 0 && scan.is_word(scan.p))
+        --scan.p;
+    ++scan.p;
+    move_to_word(window, scan);
+    return synced(window, 0);
+}

@@ -1,0 +1,182 @@
+// The line writer: a file's lines, or a marked block, written in the file's line-end mode.
+#include "editor/edit/tab_expand.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/shell/critical_error.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/save_file.hpp"
+#include "platform/files.hpp"
+
+#include <cstring>
+
+namespace {
+constexpr char CONTROL_Z = 0x1A;
+
+struct Span {
+    const char* text;
+    int length;
+};
+
+// The text of a line as the writer sees it: the line buffer's for `buffered`, else the node's.
+Span text_of(const LineNode* node, const LineNode* buffered) {
+    const EditorStatus& es = editor_status;
+    if (node == buffered && es.buffer_loaded == 1 && es.buffer_node == node)
+        return {es.line_buffer, es.buffer_length};
+    return {node->text, node->text == nullptr ? 0 : node->length};
+}
+
+class LineOutput {
+public:
+    LineOutput(FileWriter& writer, const char* line_end)
+        : m_writer(writer), m_line_end(line_end), m_end_length(std::strlen(line_end)) {}
+
+    bool ok() const { return m_ok && critical_error.failed != -1; }
+    int64_t written() const { return m_written; }
+    void fail() { m_ok = false; }
+
+    void bytes(const char* text, size_t length) {
+        if (length > 0 && ok())
+            m_ok = m_writer.write(text, length);
+        m_written += static_cast<int64_t>(length);
+    }
+    void line_end() { bytes(m_line_end, m_end_length); }
+    void spaces(int count) {
+        static const char BLANKS[] = "                                ";
+        while (count > 0) {
+            int n = count < 32 ? count : 32;
+            bytes(BLANKS, static_cast<size_t>(n));
+            count -= n;
+        }
+    }
+
+private:
+    FileWriter& m_writer;
+    const char* m_line_end;
+    size_t m_end_length;
+    bool m_ok = true;
+    int64_t m_written = 0;
+};
+
+// The text of a file that memory did not hold, from where its loading stopped.
+void copy_unloaded_text(LineOutput& out, const FileInfo* file) {
+    FileReader reader;
+    if (reader.open(file->file_name) != 0 || !reader.seek(file->unloaded_offset)) {
+        out.fail();
+        return;
+    }
+    static char block[1 << 16];
+    for (;;) {
+        long n = reader.read(block, sizeof block);
+        if (n < 0)
+            out.fail();
+        if (n <= 0 || !out.ok())
+            return;
+        out.bytes(block, static_cast<size_t>(n));
+    }
+}
+
+// Box kind: the block's columns of each line, padded to the box width.
+void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int begin, int end,
+               const LineNode* buffered) {
+    int width = end - begin + 1;
+    for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next) {
+        Span line = text_of(node, buffered);
+        if (mode_settings.InflateTabs && line.text != nullptr) {
+            TextSpan expanded = expanded_copy(line.text, line.length);
+            line = {expanded.text, expanded.length};
+        }
+        int shown = 0;
+        if (begin < line.length) {
+            shown = line.length - begin < width ? line.length - begin : width;
+            out.bytes(line.text + begin, static_cast<size_t>(shown));
+        }
+        out.spaces(width - shown);
+        out.line_end();
+    }
+}
+
+// Whole lines (kinds 0 and 2), or a stream: the first line from `begin`, the last to `end`.
+// Returns whether the Ctrl-Z byte is still wanted after the last line.
+bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool stream, int begin,
+                int end, bool text_file, bool control_z, const LineNode* buffered) {
+    for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next) {
+        Span line = text_of(node, buffered);
+        int first = 0;
+        int last = line.length; // one past the last character written
+        if (stream && n == from)
+            first = begin < line.length ? begin : line.length;
+        if (stream && n == to && end + 1 < last)
+            last = end + 1 > first ? end + 1 : first;
+        out.bytes(line.text + first, static_cast<size_t>(last - first));
+        bool ends_in_control_z = last > first && line.text[last - 1] == CONTROL_Z;
+        if (n == to && text_file && ends_in_control_z)
+            return false; // the file ends here: no line end, and no second Ctrl-Z
+        out.line_end();
+    }
+    return control_z;
+}
+} // namespace
+
+int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32_t from_line,
+                         int32_t to_line, int16_t kind, const LineNode* buffered) {
+    const char* line_end = file->eol_mode == EOL_CRLF ? "\r\n"
+                           : file->eol_mode == EOL_LF ? "\n"
+                                                      : "";
+    bool text_file = file->eol_mode != EOL_BINARY;
+    bool control_z = mode_settings.ControlZ != 0 && text_file;
+
+    FileInfo* source = file;
+    int begin = 0;
+    int end = 0;
+    if (kind != 0) {
+        source = editor_status.marked_file;
+        if (source == nullptr)
+            return -1; // callers check for a marked block first
+        begin = source->block_begin_col;
+        end = source->block_end_col;
+        if (kind == STREAM && from_line == to_line)
+            kind = BOX;
+    }
+    if (from_line < 1)
+        from_line = 1;
+
+    FileWriter writer;
+    if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
+        critical_error.failed == -1)
+        return -1;
+    LineNode* node = source->first_line;
+    for (int32_t n = 1; n < from_line && !is_sentinel(node); ++n)
+        node = node->next;
+
+    LineOutput out(writer, line_end);
+    // The whole of a file loaded in part: its last loaded line is not the end of the file.
+    bool with_rest =
+        kind == 0 && file->loaded_in_part && from_line == 1 && to_line >= file->line_count;
+    int64_t lines_written = 0;
+    if (kind == BOX) {
+        write_box(out, node, from_line, to_line, begin, end, buffered);
+    } else {
+        control_z = write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
+                               text_file && !with_rest, control_z && !with_rest, buffered);
+    }
+    if (with_rest) {
+        lines_written = out.written();
+        copy_unloaded_text(out, file);
+    }
+    if (control_z)
+        out.bytes(&CONTROL_Z, 1);
+    if (!out.ok()) {
+        // After a critical error the file is not touched again; the copy being written goes.
+        writer.abandon();
+        return -1;
+    }
+    if (writer.commit() != 0 || critical_error.failed == -1)
+        return -1;
+    if (with_rest && append == 0 && std::strcmp(name, file->file_name) == 0)
+        file->unloaded_offset = lines_written; // where that text now begins
+    return 0;
+}
+
+int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,
+                    int32_t to_line, int16_t kind) {
+    return write_lines_from(name, append, file, from_line, to_line, kind, nullptr);
+}

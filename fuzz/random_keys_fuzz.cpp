@@ -1,0 +1,356 @@
+// Fuzz target: long random runs of the editing and movement commands over small files shown
+// in several windows, with the model's invariants checked after every key.
+#include "editor/edit/line_editing.hpp"
+#include "editor/edit/tab_expand.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/shell/command_table.hpp"
+#include "editor/shell/configuration.hpp"
+#include "editor/shell/editor_loop.hpp"
+#include "editor/shell/keyboard.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/text_invariants.hpp"
+#include "platform/console.hpp"
+#include "platform/far_memory.hpp"
+#include "tests/support/text_fixture.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int STEPS = 600; // keys per run
+
+// Every question and warning is answered with Esc, so nothing waits and prompts cancel.
+class EscapeConsole : public Console {
+public:
+    bool key_available() override { return true; }
+    BiosReading read_key() override { return {27, 1, 0}; }
+    uint8_t shift_state() override { return 0; }
+    void flush() override {}
+    bool colour_display() const override { return true; }
+    bool poll_break() override { return false; }
+};
+
+// A KeyCode of the shipped bindings and the command it runs.
+struct BoundKey {
+    int16_t key;
+    int16_t command;
+};
+
+bool is_editing_or_movement(int command) {
+    return (command >= RTURN && command <= 29) || (command >= BACK_SPACE && command <= 62);
+}
+
+// The keys of the shipped KeyTable bound to editing and movement commands, one per command.
+std::vector<BoundKey> bound_keys() {
+    std::vector<BoundKey> keys;
+    for (int index = 0; index < 256; ++index) {
+        int16_t key = static_cast<int16_t>(256 + index);
+        int16_t command = translate_key(key);
+        if (!is_editing_or_movement(command))
+            continue;
+        bool known = false;
+        for (const BoundKey& k : keys)
+            known = known || k.command == command;
+        if (!known)
+            keys.push_back({key, command});
+    }
+    return keys;
+}
+
+// The input's bytes, then bytes of a generator seeded from them, so that every run is long.
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {
+        for (size_t i = 0; i < size; ++i)
+            state_ = (state_ ^ data[i]) * 0x100000001b3ULL;
+    }
+    uint8_t next() {
+        if (at_ < size_)
+            return data_[at_++];
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<uint8_t>(state_ >> 24);
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+    uint64_t state_ = 0xcbf29ce484222325ULL;
+};
+
+std::string random_line(Input& in) {
+    static const char alphabet[] = "ab  \t.x_\xe9\xb0";
+    uint8_t length = in.next();
+    std::string line;
+    if (length >= 250) {
+        // Near the line-length limit.
+        line.assign(display_info.max_line_length - 10 + (length - 250) * 2, 'L');
+        return line;
+    }
+    for (int i = 0; i < length % 24; ++i)
+        line += alphabet[in.next() % (sizeof alphabet - 1)];
+    return line;
+}
+
+void set_modes(uint8_t flags, uint8_t more) {
+    ModeSettings& m = mode_settings;
+    m.InsertMode = flags & 1;
+    m.IndentMode = (flags >> 1) & 1;
+    m.TrimTrailingBlanks = (flags >> 2) & 1;
+    m.InflateTabs = (flags >> 3) & 1;
+    m.WordWrapMode = ((flags >> 4) & 3) % 3;
+    m.SyncMode = (flags >> 6) & 1;
+    m.Backups = 0; // no file on disk is touched
+    m.UndoDepth = static_cast<int16_t>(2 + more % 6);
+    m.LeftMargin = more % 3;
+    m.ParagraphMargin = more % 5;
+    m.RightMargin = static_cast<int16_t>(10 + more % 30);
+}
+
+WindowInfo* with_ruler(WindowInfo* w, bool ruler) {
+    if (ruler && w->bottom_row > w->top_row) {
+        w->ruler = 1;
+        w->cursor_row = static_cast<int16_t>(first_text_row(w));
+    }
+    return w;
+}
+
+// Files and windows: one or two files, one to four windows, several on the first file.
+void build_model(Input& in) {
+    const uint8_t layout = in.next();
+    std::vector<FileInfo*> files;
+    for (int f = 0; f < 1 + (layout & 1); ++f) {
+        std::vector<std::string> lines;
+        for (int n = in.next() % 12; n > 0; --n)
+            lines.push_back(random_line(in));
+        files.push_back(make_file(lines, f == 0 ? "first.txt" : "second.txt"));
+        files.back()->eol_mode = (layout >> 4) % 5 == 0 ? EOL_BINARY : EOL_CRLF;
+    }
+    const bool ruler = (layout >> 3) & 1;
+    const int last = display_info.last_row;
+    const int mid = last / 2;
+    switch ((layout >> 1) % 4) {
+    case 0:
+        with_ruler(make_window(files[0], 0, last), ruler);
+        break;
+    case 1:
+        with_ruler(make_window(files[0], 0, mid), ruler);
+        make_window(files[0], mid + 1, last);
+        break;
+    case 2: {
+        const int half = display_info.screen_columns / 2;
+        make_window(files[0], 0, last, 0, half - 2);
+        with_ruler(make_window(files[0], 0, last, half, last_column()), ruler);
+        break;
+    }
+    default:
+        // Windows of a single text row, and one on the other file.
+        make_window(files[0], 0, 1);
+        with_ruler(make_window(files[0], 2, 4), ruler);
+        make_window(files.back(), 5, mid);
+        make_window(files[0], mid + 1, last);
+        break;
+    }
+    editor_status.current_window = editor_status.window_list;
+    editor_status.current_file = editor_status.window_list->file;
+}
+
+// The records go as the editor ends; the lines, which it leaves to the process, go first.
+void free_model() {
+    for (FileInfo* file = editor_status.file_list; file != nullptr; file = file->next) {
+        for (LineNode* list : {file->first_line, file->undo_top}) {
+            while (list != nullptr) {
+                LineNode* next = list->next;
+                far_free(list->text);
+                far_free(list);
+                list = next;
+            }
+        }
+    }
+    terminate_editor();
+}
+
+[[noreturn]] void broken(const char* after, const std::string& problem) {
+    std::fprintf(stderr, "after %s (FunctionCode %d): %s\n", after, editor_status.command,
+                 problem.c_str());
+    std::abort();
+}
+
+// Each window stands on a line of its file with the offset of the text above it, and its
+// cursor lies inside its rectangle.
+bool check_window_positions(std::string& problem) {
+    for (const WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next) {
+        const FileInfo* file = w->file;
+        int32_t number = 1;
+        int64_t offset = 0;
+        const LineNode* node = file->first_line;
+        for (; node != w->current_line && node != nullptr; node = node->next) {
+            offset += node->length;
+            ++number;
+        }
+        std::string name = std::string(file->file_name) + " window " + char(w->letter);
+        if (node == nullptr)
+            problem = name + ": current_line is not in the file";
+        else if (number != w->line_number)
+            problem = name + ": on line " + std::to_string(number) + ", line_number " +
+                      std::to_string(w->line_number);
+        else if (offset != w->line_offset)
+            problem = name + ": line_offset " + std::to_string(w->line_offset) + ", " +
+                      std::to_string(offset) + " above";
+        else if (w->cursor_col != w->start_col + w->line_col - w->first_col ||
+                 w->cursor_col < w->start_col || w->cursor_col > w->end_col || w->line_col < 0 ||
+                 w->line_col >= display_info.max_line_length)
+            problem = name + ": columns";
+        else if (w->cursor_row < first_text_row(w) || w->cursor_row > w->bottom_row ||
+                 w->cursor_row - first_text_row(w) + 1 > w->line_number)
+            problem = name + ": cursor_row " + std::to_string(w->cursor_row);
+        if (!problem.empty())
+            return false;
+    }
+    return true;
+}
+
+bool check_block(std::string& problem) {
+    const EditorStatus& es = editor_status;
+    if (es.block_marked == 0)
+        return true;
+    const FileInfo* file = es.marked_file;
+    if (file == nullptr || file->block_type == NO_BLOCK)
+        problem = "a block is marked without a file";
+    else if (file->block_begin_line < 1 || file->block_begin_line > file->block_end_line ||
+             file->block_end_line > file->line_count)
+        problem = "the block covers lines " + std::to_string(file->block_begin_line) + " to " +
+                  std::to_string(file->block_end_line) + " of " + std::to_string(file->line_count);
+    return problem.empty();
+}
+
+void check_after(const char* what) {
+    std::string problem;
+    if (!check_text_invariants(problem) || !check_window_positions(problem) ||
+        !check_block(problem))
+        broken(what, problem);
+}
+
+void store_cursor_line() {
+    WindowInfo* w = editor_status.current_window;
+    compress_line_buffer();
+    (void)store_line(w->current_line, w, 1);
+}
+
+void next_window() {
+    EditorStatus& es = editor_status;
+    store_cursor_line();
+    es.current_window =
+        es.current_window->next != nullptr ? es.current_window->next : es.window_list;
+    es.current_file = es.current_window->file;
+}
+
+void mark_block(uint8_t how) {
+    EditorStatus& es = editor_status;
+    WindowInfo* w = es.current_window;
+    FileInfo* file = w->file;
+    if (es.block_marked || w->line_number > file->line_count)
+        return;
+    es.block_marked = 1;
+    es.marked_file = file;
+    file->block_type = static_cast<int16_t>(BOX + how % 3);
+    file->block_begin_line = w->line_number;
+    file->block_end_line = std::min<int32_t>(w->line_number + how / 3 % 5, file->line_count);
+    file->block_begin_col = 0;
+    file->block_end_col = how % 7;
+}
+
+void run(int16_t key, int16_t command, const char* what) {
+    EditorStatus& es = editor_status;
+    WindowInfo* w = es.current_window;
+    es.key = key;
+    es.command = command;
+    es.control_break = 0;
+    if (command < COMMAND_COUNT)
+        command_table[command](w);
+    else
+        line_break(w);
+    check_after(what);
+    update_screen(es.current_window);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    set_console(std::make_unique<EscapeConsole>());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::vector<BoundKey> keys = [] {
+        reset_editor_state();
+        return bound_keys();
+    }();
+    reset_editor_state();
+    Input in(data, size);
+    const uint8_t flags = in.next();
+    const uint8_t more = in.next();
+    set_modes(flags, more);
+    build_model(in);
+    check_after("setting up");
+    const uint8_t budget = in.next();
+    if (budget >= 200)
+        far_set_budget(static_cast<size_t>(budget - 199) * 64);
+
+    EditorStatus& es = editor_status;
+    for (int step = 0; step < STEPS; ++step) {
+        const uint8_t action = in.next();
+        if (action < 96) {
+            run(in.next(), 0, "a typed character");
+        } else if (action < 96 + keys.size()) {
+            const BoundKey& k = keys[action - 96];
+            run(k.key, k.command, "a bound key");
+        } else {
+            switch (action % 8) {
+            case 0:
+                next_window();
+                break;
+            case 1: {
+                uint8_t c = in.next();
+                set_column(es.current_window, c < 200 ? c : 1039 - (255 - c),
+                           es.current_window->cursor_col);
+                break;
+            }
+            case 2:
+                mark_block(in.next());
+                break;
+            case 3:
+                run(0, WRAP_SPLIT, "the word-wrap split");
+                break;
+            case 4:
+                mode_settings.InsertMode ^= 1;
+                break;
+            case 5:
+                mode_settings.IndentMode ^= 1;
+                break;
+            case 6:
+                store_cursor_line();
+                mode_settings.InflateTabs ^= 1;
+                break;
+            default:
+                store_cursor_line();
+                mode_settings.TrimTrailingBlanks ^= 1;
+                break;
+            }
+            check_after("a fuzz action");
+        }
+    }
+    far_set_budget(0);
+    free_model();
+    return 0;
+}

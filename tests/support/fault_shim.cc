@@ -1,0 +1,216 @@
+// A fault shim for tests, loaded with LD_PRELOAD: makes chosen calls on chosen paths fail.
+//
+// KWE_FAULTS holds rules separated by ';': call:path-part:errno[:after[:times]]. call is
+// open, write, read, fsync, close or rename; a rule applies to a file whose path contains
+// path-part (for rename, the source or the target). write and read fail once `after` bytes
+// went through the file descriptor; a rule fails `times` calls and then lets them pass
+// (0 or absent: every call). The variable is read again whenever it changes.
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+constexpr int MAX_RULES = 8;
+constexpr int MAX_FDS = 1024;
+constexpr int PATH_ROOM = 4096;
+
+struct Rule {
+    char call[16];
+    char path[256];
+    int error_number;
+    long after;
+    int times; // 0: always
+    int failed;
+};
+
+Rule rules[MAX_RULES];
+int rule_count = 0;
+char loaded_from[2048] = "";
+
+char fd_path[MAX_FDS][PATH_ROOM];
+long fd_bytes[MAX_FDS];
+
+template <typename F> F real(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+void reload() {
+    const char* text = getenv("KWE_FAULTS");
+    if (text == nullptr)
+        text = "";
+    if (strcmp(text, loaded_from) == 0)
+        return;
+    snprintf(loaded_from, sizeof loaded_from, "%s", text);
+    rule_count = 0;
+    char copy[2048];
+    snprintf(copy, sizeof copy, "%s", text);
+    char* save = nullptr;
+    for (char* item = strtok_r(copy, ";", &save); item != nullptr && rule_count < MAX_RULES;
+         item = strtok_r(nullptr, ";", &save)) {
+        Rule r{};
+        char* field_save = nullptr;
+        char* call = strtok_r(item, ":", &field_save);
+        char* path = strtok_r(nullptr, ":", &field_save);
+        char* error = strtok_r(nullptr, ":", &field_save);
+        char* after = strtok_r(nullptr, ":", &field_save);
+        char* times = strtok_r(nullptr, ":", &field_save);
+        if (call == nullptr || path == nullptr || error == nullptr)
+            continue;
+        snprintf(r.call, sizeof r.call, "%s", call);
+        snprintf(r.path, sizeof r.path, "%s", path);
+        r.error_number = atoi(error);
+        r.after = after != nullptr ? atol(after) : 0;
+        r.times = times != nullptr ? atoi(times) : 0;
+        rules[rule_count++] = r;
+    }
+}
+
+// The rule that makes this call fail, or null.
+Rule* rule_for(const char* call, const char* path, long bytes_so_far) {
+    reload();
+    if (path == nullptr)
+        return nullptr;
+    for (int i = 0; i < rule_count; ++i) {
+        Rule& r = rules[i];
+        if (strcmp(r.call, call) != 0 || strstr(path, r.path) == nullptr)
+            continue;
+        if (bytes_so_far < r.after)
+            continue;
+        if (r.times != 0 && r.failed >= r.times)
+            continue;
+        ++r.failed;
+        return &r;
+    }
+    return nullptr;
+}
+
+const char* path_of(int fd) {
+    return fd >= 0 && fd < MAX_FDS && fd_path[fd][0] ? fd_path[fd] : nullptr;
+}
+
+void remember(int fd, const char* path) {
+    if (fd >= 0 && fd < MAX_FDS) {
+        snprintf(fd_path[fd], PATH_ROOM, "%s", path);
+        fd_bytes[fd] = 0;
+    }
+}
+
+void forget(int fd) {
+    if (fd >= 0 && fd < MAX_FDS)
+        fd_path[fd][0] = '\0';
+}
+
+int open_with(const char* name, int dirfd, const char* path, int flags, mode_t mode) {
+    if (Rule* r = rule_for("open", path, 0)) {
+        errno = r->error_number;
+        return -1;
+    }
+    int fd;
+    if (dirfd == AT_FDCWD && strcmp(name, "open") == 0)
+        fd = real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    else
+        fd = real<int (*)(int, const char*, int, ...)>("openat")(dirfd, path, flags, mode);
+    remember(fd, path);
+    return fd;
+}
+
+mode_t mode_argument(int flags, va_list args) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+}
+} // namespace
+
+extern "C" {
+int kwe_fault_shim_loaded = 1;
+
+int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_argument(flags, args);
+    va_end(args);
+    return open_with("open", AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_argument(flags, args);
+    va_end(args);
+    return open_with("open", AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dirfd, const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = mode_argument(flags, args);
+    va_end(args);
+    return open_with("openat", dirfd, path, flags, mode);
+}
+
+int mkostemp(char* path_template, int flags) {
+    if (Rule* r = rule_for("open", path_template, 0)) {
+        errno = r->error_number;
+        return -1;
+    }
+    int fd = real<int (*)(char*, int)>("mkostemp")(path_template, flags);
+    remember(fd, path_template);
+    return fd;
+}
+
+ssize_t write(int fd, const void* data, size_t size) {
+    if (Rule* r = rule_for("write", path_of(fd), fd >= 0 && fd < MAX_FDS ? fd_bytes[fd] : 0)) {
+        errno = r->error_number;
+        return -1;
+    }
+    ssize_t n = real<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
+    if (n > 0 && fd >= 0 && fd < MAX_FDS)
+        fd_bytes[fd] += n;
+    return n;
+}
+
+ssize_t read(int fd, void* data, size_t size) {
+    if (Rule* r = rule_for("read", path_of(fd), fd >= 0 && fd < MAX_FDS ? fd_bytes[fd] : 0)) {
+        errno = r->error_number;
+        return -1;
+    }
+    ssize_t n = real<ssize_t (*)(int, void*, size_t)>("read")(fd, data, size);
+    if (n > 0 && fd >= 0 && fd < MAX_FDS)
+        fd_bytes[fd] += n;
+    return n;
+}
+
+int fsync(int fd) {
+    if (Rule* r = rule_for("fsync", path_of(fd), 0)) {
+        errno = r->error_number;
+        return -1;
+    }
+    return real<int (*)(int)>("fsync")(fd);
+}
+
+int close(int fd) {
+    Rule* r = rule_for("close", path_of(fd), 0);
+    forget(fd);
+    int result = real<int (*)(int)>("close")(fd); // the descriptor goes in every case
+    if (r != nullptr) {
+        errno = r->error_number;
+        return -1;
+    }
+    return result;
+}
+
+int rename(const char* from, const char* to) {
+    Rule* r = rule_for("rename", from, 0);
+    if (r == nullptr)
+        r = rule_for("rename", to, 0);
+    if (r != nullptr) {
+        errno = r->error_number;
+        return -1;
+    }
+    return real<int (*)(const char*, const char*)>("rename")(from, to);
+}
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""A first session with kwe in a real terminal: open a file, move, type, split and join
+lines, delete a word and a line, save and quit. Checked by the file written and the screen."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_session import TmuxSession  # noqa: E402
+
+START = "alpha beta gamma\nsecond line\nthird line\nfourth line\n"
+# What the keys below make of START.
+WANT = "alpha\nbetagamma\nsecond line, edited\nfourth line\n"
+
+
+def settle(session):
+    time.sleep(0.15)
+
+
+def run(kwe, extended_keys):
+    failures = []
+    with TmuxSession(extended_keys=extended_keys) as session:
+        path = os.path.join(session.directory, "notes.txt")
+        with open(path, "w", newline="") as f:
+            f.write(START)
+        session.start("%s notes.txt; echo ended-$?" % kwe)
+        session.wait_for_text("notes.txt")
+        steps = [
+            ("C-Right", "C-Right"),  # to "gamma"
+            ("BSpace",),             # "alpha betagamma"
+            ("Enter",),              # split: "alpha beta" / "gamma"
+            ("Down", "End"),         # end of "second line"
+            (",", " ", "e", "d", "i", "t", "e", "d"),
+            ("Down", "C-d"),         # delete "third line"
+            ("Up", "Up", "Home"),    # on "gamma"
+        ]
+        for keys in steps:
+            session.send(*keys)
+            settle(session)
+        rows = session.rows()
+        if not rows[3].startswith("gamma"):
+            failures.append("row 3 is %r, expected the split-off 'gamma'" % rows[3])
+        if not rows[4].startswith("second line, edited"):
+            failures.append("row 4 is %r" % rows[4])
+        # Join "gamma" to the line above, split before the last word, save and quit.
+        session.send("Up", "End")
+        settle(session)
+        session.send("C-j")
+        settle(session)
+        if not session.rows()[2].startswith("alpha betagamma"):
+            failures.append("after the join row 2 is %r" % session.rows()[2])
+        session.send("C-Left", "Enter")
+        settle(session)
+        session.send("S-F2")
+        settle(session)
+        session.send("F3")
+        session.wait_for_text("ended-0")
+        with open(path, newline="") as f:
+            got = f.read()
+        if got != WANT:
+            failures.append("file holds %r, expected %r" % (got, WANT))
+    return failures
+
+
+def main():
+    kwe = sys.argv[1]
+    failures = run(kwe, "off") + run(kwe, "on")
+    for f in failures:
+        print("FAIL", f)
+    print("editing session: %d failures" % len(failures))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,147 @@
+// Saving and loading when the system fails: each failing step of a save leaves the old file
+// whole. These run with the fault shim preloaded (ctest's unit.faults); alone they skip.
+#include "editor/shell/critical_error.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/load_file.hpp"
+#include "editor/text/open_file.hpp"
+#include "editor/text/save_file.hpp"
+#include "platform/files.hpp"
+#include "tests/support/key_feed.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/text_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+bool shim_loaded() {
+    return dlsym(RTLD_DEFAULT, "kwe_fault_shim_loaded") != nullptr;
+}
+
+struct Faults : ::testing::Test {
+    void SetUp() override {
+        if (!shim_loaded())
+            GTEST_SKIP() << "needs the fault shim preloaded (ctest runs unit.faults)";
+        reset_editor_state();
+        critical_error.failed = 0;
+        feed_keys("\"" + std::string(40, ' ') + "\"");
+    }
+    void TearDown() override {
+        unsetenv("KWE_FAULTS");
+        set_device_fault_hook(nullptr);
+        critical_error.failed = 0;
+    }
+    ScratchDir dir;
+};
+
+// A file of about 200 KB, so that a save takes several writes.
+FileInfo* big_file(const char* name) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10000; ++i)
+        lines.push_back("new line " + std::to_string(i) + std::string(10, '.'));
+    FileInfo* file = make_file(lines, name);
+    file->eol_mode = EOL_LF;
+    return file;
+}
+
+int answer = 3;
+int hook_calls = 0;
+int device_fault(int, int) {
+    ++hook_calls;
+    if (answer != 1)
+        critical_error.failed = -1;
+    return answer;
+}
+} // namespace
+
+TEST_F(Faults, EveryFailingStepLeavesTheOldFile) {
+    const std::string old_text = "the old text\n";
+    struct Case {
+        const char* faults;
+        bool hard_link;
+    } cases[] = {
+        {"write:doc.txt:28", false},      // disk full at once
+        {"write:doc.txt:5:70000", false}, // an I/O error part way
+        {"fsync:doc.txt:5", false},       // the data never reached the disk
+        {"close:doc.txt:5", false},       // the close reports a late error
+        {"rename:doc.txt:18", false},     // the rename cannot be made
+        {"open:doc.txt:28", false},       // no temporary file
+        {"write:doc.txt:28", true},       // a hard link, written in place at the end
+        {"write:doc.txt:5:70000", true},
+    };
+    for (const Case& c : cases) {
+        unlink("doc.txt");
+        unlink("other");
+        write_file("doc.txt", old_text);
+        if (c.hard_link) {
+            ASSERT_EQ(link("doc.txt", "other"), 0);
+        }
+        FileInfo* file = big_file("doc.txt");
+        WindowInfo* w = make_window(file);
+        setenv("KWE_FAULTS", c.faults, 1);
+        EXPECT_EQ(save_to_name(w, "doc.txt"), -1) << c.faults;
+        unsetenv("KWE_FAULTS");
+        EXPECT_EQ(read_file("doc.txt"), old_text) << c.faults;
+        EXPECT_EQ(directory_listing(), c.hard_link ? "doc.txt other" : "doc.txt") << c.faults;
+    }
+}
+
+TEST_F(Faults, FailingCopyIntoAHardLinkKeepsTheCompleteCopy) {
+    write_file("doc.txt", "old\n");
+    ASSERT_EQ(link("doc.txt", "other"), 0);
+    FileInfo* file = big_file("doc.txt");
+    // The temporary file is written whole; writing it into the link fails part way.
+    setenv("KWE_FAULTS", "write:/doc.txt:5:1000", 1);
+    EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
+    unsetenv("KWE_FAULTS");
+    std::string listing = directory_listing();
+    ASSERT_EQ(listing.substr(0, 9), ".doc.txt.") << listing;
+    std::string copy = listing.substr(0, listing.find(' '));
+    std::string expected;
+    for (int i = 0; i < 10000; ++i)
+        expected += "new line " + std::to_string(i) + std::string(10, '.') + "\n";
+    EXPECT_EQ(read_file(copy), expected);
+}
+
+TEST_F(Faults, ReadErrorsLoadNothing) {
+    write_file("input", std::string(600000, 'x'));
+    setenv("KWE_FAULTS", "read:input:5:300000", 1);
+    auto* file = new FileInfo{};
+    int16_t mode = TEXT_MODE;
+    EXPECT_EQ(load_file("input", file, mode, 0), -1);
+    free_file_text(file);
+    delete file;
+}
+
+TEST_F(Faults, DeviceFaultsAskTheHook) {
+    write_file("doc.txt", "old\n");
+    FileInfo* file = big_file("doc.txt");
+    set_device_fault_hook(device_fault);
+
+    answer = 1; // retry: the fault passes on the second try
+    hook_calls = 0;
+    setenv("KWE_FAULTS", "write:doc.txt:5:0:1", 1);
+    EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), 0);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(read_file("doc.txt").substr(0, 11), "new line 0.");
+
+    write_file("doc.txt", "old\n");
+    answer = 3; // fail: the save gives up at once and removes its copy
+    hook_calls = 0;
+    setenv("KWE_FAULTS", "write:doc.txt:5", 1);
+    EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(critical_error.failed, -1);
+    EXPECT_EQ(read_file("doc.txt"), "old\n");
+    EXPECT_EQ(directory_listing(), "doc.txt");
+    // ENOSPC is an ordinary failure: no dialog.
+    critical_error.failed = 0;
+    hook_calls = 0;
+    setenv("KWE_FAULTS", "write:doc.txt:28", 1);
+    EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
+    EXPECT_EQ(hook_calls, 0);
+}

@@ -1,0 +1,260 @@
+// Loading files: text lines and their line-end mode, binary records, partial and failed loads.
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/load_file.hpp"
+#include "editor/text/open_file.hpp"
+#include "platform/far_memory.hpp"
+#include "tests/support/key_feed.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/text_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+struct Loaded {
+    int16_t result;
+    int16_t mode;
+    std::vector<std::string> lines;
+};
+
+Loaded load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record_length = 0) {
+    write_file("input", bytes);
+    auto* file = new FileInfo{};
+    Loaded loaded{};
+    loaded.mode = mode;
+    loaded.result = load_file("input", file, loaded.mode, record_length);
+    if (loaded.result != -1) {
+        loaded.lines = file_lines(file);
+        EXPECT_EQ(file->line_count, static_cast<int32_t>(loaded.lines.size()));
+        EXPECT_EQ(file->undo_top, file->undo_bottom);
+        EXPECT_TRUE(is_sentinel(file->last_line));
+        for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next) {
+            EXPECT_EQ(n->dirty, 0);
+            EXPECT_EQ(n->next->prev, n);
+            if (n->length == 0) {
+                EXPECT_EQ(n->text, nullptr);
+            }
+        }
+    }
+    free_file_text(file);
+    delete file;
+    return loaded;
+}
+
+// The lines a text file is cut into, walked byte by byte: a line ends at a line feed found
+// within 1024 bytes (a CR before it dropped), else after 1023 characters, where a CR LF
+// right there still ends it.
+Loaded reference_split(const std::string& s) {
+    Loaded want{0, EOL_LF, {}};
+    size_t i = 0;
+    size_t n = s.size();
+    while (i < n) {
+        size_t j = i;
+        while (j < n && j - i < 1024 && s[j] != '\n')
+            ++j;
+        if (j < n && j - i < 1024 && s[j] == '\n') {
+            size_t end = j;
+            if (end > i && s[end - 1] == '\r') {
+                --end;
+                want.mode = EOL_CRLF;
+            }
+            want.lines.push_back(s.substr(i, end - i));
+            i = j + 1;
+        } else if (j - i == 1024) {
+            want.lines.push_back(s.substr(i, 1023));
+            if (s[i + 1023] == '\r' && i + 1024 < n && s[i + 1024] == '\n') {
+                i += 1025;
+                want.mode = EOL_CRLF;
+            } else {
+                i += 1023;
+            }
+        } else {
+            want.lines.push_back(s.substr(i));
+            i = n;
+        }
+    }
+    return want;
+}
+} // namespace
+
+class LoadFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_editor_state();
+        feed_keys(std::string(40, ' ').insert(0, "\"").append("\""));
+    }
+    ScratchDir dir;
+};
+
+TEST_F(LoadFile, TextCases) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int16_t mode;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty file", "", EOL_LF, {}},
+        {"CR LF, no final line end", "a\r\nb", EOL_CRLF, {"a", "b"}},
+        {"LF", "a\nb\n", EOL_LF, {"a", "b"}},
+        {"mixed ends are CR LF", "a\nb\r\nc\n", EOL_CRLF, {"a", "b", "c"}},
+        {"empty lines", "\n\r\n\n", EOL_CRLF, {"", "", ""}},
+        {"final CR stays", "a\r\nb\r", EOL_CRLF, {"a", "b\r"}},
+        {"lone CR is a character", "a\rb\n", EOL_LF, {"a\rb"}},
+        {"Ctrl-Z kept", "end\r\n\x1a", EOL_CRLF, {"end", "\x1a"}},
+        {"Ctrl-Z on the last line", "x\nend\x1a", EOL_LF, {"x", "end\x1a"}},
+        {"NUL, tab, form feed", std::string("a\0b\t\f\n", 6), EOL_LF, {std::string("a\0b\t\f", 5)}},
+        {"2,500 characters",
+         std::string(2500, 'x'),
+         EOL_LF,
+         {std::string(1023, 'x'), std::string(1023, 'x'), std::string(454, 'x')}},
+        {"1,023 characters and a line end",
+         std::string(1023, 'x') + "\nz",
+         EOL_LF,
+         {std::string(1023, 'x'), "z"}},
+        {"1,023 characters and CR LF",
+         std::string(1023, 'x') + "\r\nz",
+         EOL_CRLF,
+         {std::string(1023, 'x'), "z"}},
+        {"1,024 characters and a line end",
+         std::string(1024, 'x') + "\n",
+         EOL_LF,
+         {std::string(1023, 'x'), "x"}},
+    };
+    for (const Case& c : cases) {
+        Loaded got = load(c.bytes);
+        EXPECT_EQ(got.result, 0) << c.name;
+        EXPECT_EQ(got.mode, c.mode) << c.name;
+        EXPECT_EQ(got.lines, c.lines) << c.name;
+    }
+}
+
+TEST_F(LoadFile, CarriageReturnAcrossABlockBoundary) {
+    // The CR lands on the last byte of one read and the LF on the first of the next, for
+    // the reads of 1 KiB of old and for today's larger blocks.
+    for (size_t cr : {1023u, 1024u, 4095u, 65535u, 262143u, 262144u, 1048575u}) {
+        std::string bytes;
+        std::vector<std::string> lines;
+        while (bytes.size() + 64 <= cr) {
+            bytes += std::string(63, 'a') + "\n";
+            lines.push_back(std::string(63, 'a'));
+        }
+        lines.push_back(std::string(cr - bytes.size(), 'b'));
+        bytes += lines.back() + "\r\ntail";
+        lines.push_back("tail");
+        ASSERT_EQ(bytes[cr], '\r');
+        Loaded got = load(bytes);
+        EXPECT_EQ(got.mode, EOL_CRLF) << cr;
+        EXPECT_EQ(got.lines, lines) << cr;
+    }
+}
+
+TEST_F(LoadFile, RandomFilesSplitLikeTheByteWalk) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 4; ++round) {
+        std::string bytes;
+        while (bytes.size() < 700000) {
+            int kind = static_cast<int>(random() % 10);
+            size_t length = kind == 0 ? 1000 + random() % 2200 : random() % 90;
+            for (size_t i = 0; i < length; ++i)
+                bytes += static_cast<char>(random() % 7 == 0 ? '\r' : 'a' + random() % 26);
+            bytes += random() % 3 == 0 ? "\r\n" : "\n";
+        }
+        bytes.resize(bytes.size() - random() % 3);
+        Loaded want = reference_split(bytes);
+        Loaded got = load(bytes);
+        EXPECT_EQ(got.mode, want.mode);
+        ASSERT_EQ(got.lines.size(), want.lines.size()) << round;
+        EXPECT_TRUE(got.lines == want.lines) << round;
+    }
+}
+
+TEST_F(LoadFile, BinaryRecords) {
+    std::string bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += static_cast<char>(i % 3 == 0 ? '\n' : i);
+    struct Case {
+        int16_t record_length;
+        std::vector<size_t> lengths;
+    } cases[] = {
+        {64, {64, 36}}, {10, {10, 10, 10, 10, 10, 10, 10, 10, 10, 10}},
+        {1024, {100}},  {1039, {64, 36}}, // above 1024: the default
+        {-5, {64, 36}}, {0, {64, 36}},
+    };
+    for (const Case& c : cases) {
+        mode_settings.TrimTrailingBlanks = 1;
+        Loaded got = load(bytes, BINARY_MODE, c.record_length);
+        EXPECT_EQ(got.result, 0);
+        EXPECT_EQ(got.mode, EOL_BINARY);
+        EXPECT_EQ(mode_settings.TrimTrailingBlanks, 0);
+        std::string joined;
+        std::vector<size_t> lengths;
+        for (const std::string& line : got.lines) {
+            lengths.push_back(line.size());
+            joined += line;
+        }
+        EXPECT_EQ(lengths, c.lengths) << c.record_length;
+        EXPECT_EQ(joined, bytes);
+    }
+}
+
+TEST_F(LoadFile, BinaryRecordsAcrossBlocks) {
+    std::string bytes(300001, 'r');
+    for (size_t i = 0; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(i & 0xFF);
+    Loaded got = load(bytes, BINARY_MODE, 1000);
+    ASSERT_EQ(got.lines.size(), 301u);
+    std::string joined;
+    for (const std::string& line : got.lines)
+        joined += line;
+    EXPECT_EQ(joined, bytes);
+    EXPECT_EQ(got.lines.back().size(), 1u);
+}
+
+TEST_F(LoadFile, OutOfMemoryKeepsTheLinesReadSoFar) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    far_set_budget(40000);
+    Loaded got = load(bytes);
+    far_set_budget(0);
+    EXPECT_EQ(got.result, 1);
+    ASSERT_GT(got.lines.size(), 100u);
+    ASSERT_LT(got.lines.size(), 5000u);
+    for (size_t i = 0; i < got.lines.size(); ++i)
+        ASSERT_EQ(got.lines[i], "line " + std::to_string(i));
+}
+
+TEST_F(LoadFile, FailuresLoadNothing) {
+    auto* file = new FileInfo{};
+    int16_t mode = TEXT_MODE;
+    EXPECT_EQ(load_file("no-such-file", file, mode, 0), -1);
+    EXPECT_EQ(file->first_line, nullptr);
+    EXPECT_EQ(file->undo_bottom, nullptr);
+    EXPECT_EQ(load_file(".", file, mode, 0), -1); // a directory
+    // Reading the process's own memory from address 0 fails with EIO: a real read error.
+    EXPECT_EQ(load_file("/proc/self/mem", file, mode, 0), -1);
+    free_file_text(file);
+    delete file;
+}
+
+TEST_F(LoadFile, AppendLineKeepsOrderAndLinks) {
+    FileInfo* file = make_file({"a"});
+    int16_t status = 0;
+    LineNode* b = new_line_node(status);
+    LineNode* start = new_line_node(status);
+    append_line(file, file->last_line, b);      // before the sentinel: the end of the file
+    append_line(file, file->first_line, start); // after line 1
+    EXPECT_EQ(file->first_line->next, start);
+    EXPECT_EQ(start->next, b);
+    EXPECT_EQ(b->next, file->last_line);
+    EXPECT_EQ(file->last_line->prev, b);
+    EXPECT_EQ(b->prev, start);
+
+    FileInfo* empty = make_file({});
+    LineNode* only = new_line_node(status);
+    append_line(empty, empty->last_line, only);
+    EXPECT_EQ(empty->first_line, only);
+    EXPECT_EQ(only->prev, nullptr);
+}

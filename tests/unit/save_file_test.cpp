@@ -1,0 +1,267 @@
+// Saving files: the line writer in each mode and block kind, the safe replace, backups,
+// emergency copies.
+#include "editor/shell/configuration.hpp"
+#include "editor/text/editor_status.hpp"
+#include "editor/text/load_file.hpp"
+#include "editor/text/open_file.hpp"
+#include "editor/text/save_file.hpp"
+#include "platform/far_memory.hpp"
+#include "tests/support/key_feed.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/text_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+mode_t permissions(const std::string& name) {
+    struct stat st {};
+    stat(name.c_str(), &st);
+    return st.st_mode & 07777;
+}
+} // namespace
+
+class SaveFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_editor_state();
+        feed_keys("\"" + std::string(40, ' ') + "\"");
+    }
+    ScratchDir dir;
+};
+
+TEST_F(SaveFile, EachLineEndModeByteForByte) {
+    struct Case {
+        const char* name;
+        int16_t eol_mode;
+        int16_t control_z;
+        std::vector<std::string> lines;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF", EOL_CRLF, 0, {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        {"CR LF, Ctrl-Z", EOL_CRLF, 1, {"a", "b"}, "a\r\nb\r\n\x1a"},
+        {"LF", EOL_LF, 0, {"a", "b"}, "a\nb\n"},
+        {"LF, Ctrl-Z", EOL_LF, 1, {"a", "b"}, "a\nb\n\x1a"},
+        {"last line ends in Ctrl-Z", EOL_CRLF, 1, {"a", "end\x1a"}, "a\r\nend\x1a"},
+        {"Ctrl-Z inside", EOL_LF, 0, {"\x1a", "b"}, "\x1a\nb\n"},
+        {"binary, Ctrl-Z asked", EOL_BINARY, 1, {"ab", "\r\n", "\x1a"}, "ab\r\n\x1a"},
+        {"empty file", EOL_LF, 0, {}, ""},
+        {"empty file, Ctrl-Z", EOL_LF, 1, {}, "\x1a"},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        mode_settings.ControlZ = c.control_z;
+        FileInfo* file = make_file(c.lines);
+        file->eol_mode = c.eol_mode;
+        ASSERT_EQ(write_lines("out", 0, file, 1, file->line_count, 0), 0) << c.name;
+        EXPECT_EQ(read_file("out"), c.bytes) << c.name;
+    }
+}
+
+TEST_F(SaveFile, LoadedFilesSaveAsTheyWere) {
+    for (const std::string& bytes :
+         {std::string("a\r\nb\r\n"), std::string("a\nb\n\tc  \n"), std::string("x\0y\n", 4)}) {
+        write_file("in", bytes);
+        FileInfo* file = make_file({});
+        free_file_text(file);
+        int16_t mode = TEXT_MODE;
+        ASSERT_EQ(load_file("in", file, mode, 0), 0);
+        file->eol_mode = mode;
+        ASSERT_EQ(write_lines("in", 0, file, 1, file->line_count, 0), 0);
+        EXPECT_EQ(read_file("in"), bytes);
+    }
+}
+
+TEST_F(SaveFile, BlockKinds) {
+    FileInfo* file = make_file({"0123456789", "abc", "ABCDEFGHIJ"});
+    file->eol_mode = EOL_LF;
+    editor_status.marked_file = file;
+    file->block_begin_col = 2;
+    file->block_end_col = 5;
+    struct Case {
+        int16_t kind;
+        int32_t from, to;
+        std::string bytes;
+    } cases[] = {
+        {BOX, 1, 3, "2345\nc   \nCDEF\n"},
+        {LINE, 2, 3, "abc\nABCDEFGHIJ\n"},
+        {STREAM, 1, 3, "23456789\nabc\nABCDEF\n"},
+        {STREAM, 2, 2, "c   \n"}, // one line: a box
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(write_lines("block", 0, file, c.from, c.to, c.kind), 0);
+        EXPECT_EQ(read_file("block"), c.bytes) << c.kind;
+    }
+    ASSERT_EQ(write_lines("block", 1, file, 2, 2, LINE), 0);
+    EXPECT_EQ(read_file("block"), "c   \nabc\n");
+    editor_status.marked_file = nullptr;
+    EXPECT_EQ(write_lines("none", 0, file, 1, 1, LINE), -1);
+    EXPECT_FALSE(file_present("none"));
+}
+
+TEST_F(SaveFile, ReplaceKeepsModeAndLeavesNoTemporaryFile) {
+    write_file("note.txt", "old\n");
+    chmod("note.txt", 0640);
+    FileInfo* file = make_file({"new"}, "note.txt");
+    file->eol_mode = EOL_LF;
+    ASSERT_EQ(write_lines("note.txt", 0, file, 1, 1, 0), 0);
+    EXPECT_EQ(read_file("note.txt"), "new\n");
+    EXPECT_EQ(permissions("note.txt"), 0640u);
+    EXPECT_EQ(directory_listing(), "note.txt");
+}
+
+TEST_F(SaveFile, LinksAreKept) {
+    write_file("target", "old\n");
+    ASSERT_EQ(symlink("target", "soft"), 0);
+    ASSERT_EQ(link("target", "hard"), 0);
+    FileInfo* file = make_file({"via soft"});
+    file->eol_mode = EOL_LF;
+    ASSERT_EQ(write_lines("soft", 0, file, 1, 1, 0), 0);
+    char buffer[64] = {};
+    ASSERT_GT(readlink("soft", buffer, sizeof buffer - 1), 0);
+    EXPECT_STREQ(buffer, "target");
+    EXPECT_EQ(read_file("target"), "via soft\n");
+    EXPECT_EQ(read_file("hard"), "via soft\n"); // the hard link was written in place
+
+    FileInfo* other = make_file({"via hard"});
+    other->eol_mode = EOL_LF;
+    ASSERT_EQ(write_lines("hard", 0, other, 1, 1, 0), 0);
+    EXPECT_EQ(read_file("target"), "via hard\n");
+    EXPECT_EQ(directory_listing(), "hard soft target");
+}
+
+TEST_F(SaveFile, FailedWritesLeaveTheOldFile) {
+    write_file("locked", "keep me\n");
+    chmod("locked", 0444);
+    FileInfo* file = make_file({"new"});
+    EXPECT_EQ(write_lines("locked", 0, file, 1, 1, 0), -1);
+    EXPECT_EQ(write_lines("locked", 1, file, 1, 1, 0), -1); // nor appended to
+    EXPECT_EQ(read_file("locked"), "keep me\n");
+    EXPECT_EQ(write_lines("/dev/full", 0, file, 1, 1, 0), -1);
+    EXPECT_EQ(write_lines("no-dir/file", 0, file, 1, 1, 0), -1);
+    EXPECT_EQ(write_lines(".", 0, file, 1, 1, 0), -1);
+    EXPECT_EQ(directory_listing(), "locked");
+}
+
+TEST_F(SaveFile, SaveWritesOnlyAModifiedFile) {
+    write_file("doc", "a\n");
+    FileInfo* file = make_file({"a", "b"}, "doc");
+    file->eol_mode = EOL_LF;
+    WindowInfo* w = make_window(file);
+    unlink("doc");
+    ASSERT_EQ(Save(w), 0);
+    EXPECT_FALSE(file_present("doc")); // nothing to save: the disk is not touched
+
+    file->modified = 1;
+    file->new_file = 1;
+    line_at(file, 2)->dirty = 1;
+    ASSERT_EQ(Save(w), 0);
+    EXPECT_EQ(read_file("doc"), "a\nb\n");
+    EXPECT_EQ(file->modified, 0);
+    EXPECT_EQ(file->new_file, 0);
+    EXPECT_EQ(line_at(file, 2)->dirty, 0);
+    EXPECT_EQ(file->display_state, REPAINT_ALL);
+}
+
+TEST_F(SaveFile, BackupNames) {
+    struct Case {
+        const char* name;
+        const char* backup;
+    } cases[] = {
+        {"NOTES", "NOTES.bak"},
+        {"REPORT.TXT", "REPORT.bak"},
+        {"dir.x/README", "dir.x/README.bak"},
+        {"/abs/dir/a.b.c", "/abs/dir/a.b.bak"},
+        {".profile", ".profile.bak"},
+        {"dir/.config.old", "dir/.config.bak"},
+        {"name.", "name.bak"},
+    };
+    for (const Case& c : cases) {
+        FileInfo* file = make_file({}, c.name);
+        file->backed_up = 0;
+        make_backup_name(file);
+        EXPECT_STREQ(file->backup_name, c.backup) << c.name;
+        EXPECT_EQ(file->backed_up, 0);
+    }
+    FileInfo* fresh = make_file({}, "fresh.txt");
+    fresh->backed_up = 0;
+    fresh->new_file = 1;
+    make_backup_name(fresh);
+    EXPECT_EQ(fresh->backed_up, 1);
+}
+
+TEST_F(SaveFile, BackupIsWrittenOnceFromTheStoredLines) {
+    write_file("prog.c", "one\ntwo\n");
+    FileInfo* file = make_file({"one", "two"}, "prog.c");
+    file->eol_mode = EOL_LF;
+    file->backed_up = 0;
+    make_backup_name(file);
+    WindowInfo* w = make_window(file);
+    load_line(w->current_line);
+    editor_status.line_buffer[0] = 'O';
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_FALSE(file_present("prog.bak")); // not modified yet
+    file->modified = 1;
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_EQ(read_file("prog.bak"), "one\ntwo\n");
+    EXPECT_EQ(file->backed_up, 1);
+    EXPECT_EQ(editor_status.buffer_loaded, 1); // the line being edited survives
+    EXPECT_EQ(editor_status.line_buffer[0], 'O');
+    unlink("prog.bak");
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_FALSE(file_present("prog.bak"));
+}
+
+TEST_F(SaveFile, EmergencyCopiesBesideModifiedFiles) {
+    write_file("a.txt", "original a\n");
+    write_file("b.txt", "original b\n");
+    FileInfo* a = make_file({"edited", "a"}, "a.txt");
+    a->eol_mode = EOL_LF;
+    a->modified = 1;
+    FileInfo* b = make_file({"b"}, "b.txt");
+    b->eol_mode = EOL_LF;
+    WindowInfo* w = make_window(a);
+    load_line(w->current_line);
+    editor_status.line_buffer[0] = 'E';
+    emergency_save();
+    EXPECT_EQ(read_file("a.txt.save"), "Edited\na\n");
+    EXPECT_EQ(read_file("a.txt"), "original a\n");
+    EXPECT_FALSE(file_present("b.txt.save"));
+    (void)b;
+}
+
+TEST_F(SaveFile, AFileLoadedInPartKeepsItsRestWhenSaved) {
+    std::string rest;
+    for (int i = 0; i < 3000; ++i)
+        rest += "line " + std::to_string(i) + "\r\n";
+    write_file("big.txt", "first\r\n" + rest + "\x1a");
+    mode_settings.ControlZ = 1;
+    FileInfo* file = make_file({}, "big.txt");
+    free_file_text(file);
+    int16_t mode = TEXT_MODE;
+    far_set_budget(30000);
+    ASSERT_EQ(load_file("big.txt", file, mode, 0), 1);
+    far_set_budget(0);
+    file->eol_mode = mode;
+    ASSERT_EQ(file->loaded_in_part, 1);
+    ASSERT_LT(file->line_count, 3001);
+    LineNode* first = file->first_line;
+    first->text[0] = 'F';
+    ASSERT_EQ(write_lines("big.txt", 0, file, 1, file->line_count, 0), 0);
+    EXPECT_EQ(read_file("big.txt"), "First\r\n" + rest + "\x1a");
+    // Saved again after the first line got longer: the rest moved and is found again.
+    int16_t status = 0;
+    first->text = static_cast<char*>(far_alloc(7, status));
+    std::memcpy(first->text, "FIRST!!", 7);
+    first->length = 7;
+    ASSERT_EQ(write_lines("big.txt", 0, file, 1, file->line_count, 0), 0);
+    EXPECT_EQ(read_file("big.txt"), "FIRST!!\r\n" + rest + "\x1a");
+    ASSERT_EQ(write_lines("copy.txt", 0, file, 1, file->line_count, 0), 0);
+    EXPECT_EQ(read_file("copy.txt"), read_file("big.txt"));
+    // A part of the file is only that part.
+    ASSERT_EQ(write_lines("part.txt", 0, file, 1, 1, 0), 0);
+    EXPECT_EQ(read_file("part.txt"), "FIRST!!\r\n\x1a");
+}

@@ -1,0 +1,56 @@
+// The checker of the text model's invariants finds each kind of damage.
+#include "editor/text/text_invariants.hpp"
+#include "tests/support/editing_fixture.hpp"
+#include "tests/support/text_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class TextInvariants : public ::testing::Test {
+protected:
+    void SetUp() override { reset_editor_state(); }
+};
+
+TEST_F(TextInvariants, ASoundModelPasses) {
+    FileInfo* file = make_file({"a", "", "ccc"});
+    make_file({});
+    WindowInfo* w = make_window(file);
+    std::string problem;
+    EXPECT_TRUE(check_text_invariants(problem)) << problem;
+    type_text(w, "xy");
+    push_undo(file, "u", 1);
+    EXPECT_TRUE(check_text_invariants(problem)) << problem;
+}
+
+TEST_F(TextInvariants, FindsDamage) {
+    struct Case {
+        const char* what;
+        std::function<void(FileInfo*, WindowInfo*)> damage;
+    } cases[] = {
+        {"line_count", [](FileInfo* f, WindowInfo*) { ++f->line_count; }},
+        {"badly linked", [](FileInfo* f, WindowInfo*) { f->first_line->next->prev = nullptr; }},
+        {"sentinel", [](FileInfo* f, WindowInfo*) { f->first_line->next->length = -1; }},
+        {"cycle", [](FileInfo* f, WindowInfo*) { f->first_line->next->next = f->first_line; }},
+        {"too long", [](FileInfo* f, WindowInfo*) { f->first_line->length = 1041; }},
+        {"no text", [](FileInfo* f, WindowInfo*) { f->first_line->next->text = nullptr; }},
+        {"undo_count", [](FileInfo* f, WindowInfo*) { f->undo_count = 2; }},
+        {"other line", [](FileInfo* f, WindowInfo*) { load_line(f->first_line->next); }},
+        {"buffer length",
+         [](FileInfo*, WindowInfo* w) {
+             load_line(w->current_line);
+             editor_status.buffer_length = 1041;
+         }},
+        {"file_count", [](FileInfo*, WindowInfo*) { ++editor_status.file_count; }},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        FileInfo* file = make_file({"a", "bb", "ccc"});
+        WindowInfo* w = make_window(file);
+        push_undo(file, "u", 1);
+        c.damage(file, w);
+        std::string problem;
+        EXPECT_FALSE(check_text_invariants(problem)) << c.what;
+        EXPECT_FALSE(problem.empty()) << c.what;
+    }
+}
