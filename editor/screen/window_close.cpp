@@ -1,6 +1,8 @@
 // Closing a window: the take-over of its area, closing its file, and the last window of all.
 #include "editor/screen/windows.hpp"
 
+#include "editor/edit/cursor_steps.hpp"
+
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
@@ -176,7 +178,7 @@ void offer_more_files() {
 void close_window(WindowInfo* window) {
     EditorStatus& es = editor_status;
     WindowInfo* current = es.current_window != nullptr ? es.current_window : window;
-    if (store_cursor_line(current) != 0)
+    if (write_back(current) != 0)
         return;
     // The heir is chosen before anything is destroyed, so that a refused close changes nothing.
     bool stopping = is_last_window(window);
