@@ -2,7 +2,6 @@
 #include "editor/screen/windows.hpp"
 
 #include "editor/edit/cursor_steps.hpp"
-
 #include "editor/screen/paint.hpp"
 #include "editor/screen/status_line.hpp"
 #include "editor/screen/window_geometry.hpp"

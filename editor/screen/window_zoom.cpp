@@ -2,7 +2,6 @@
 #include "editor/screen/windows.hpp"
 
 #include "editor/edit/cursor_steps.hpp"
-
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
