@@ -183,7 +183,11 @@ void close_window(WindowInfo* window) {
     bool stopping = is_last_window(window);
     WindowInfo area{};
     WindowInfo* heir = nullptr;
-    if (!stopping) {
+    // A hidden window leaves no area to take over: the current window stays current.
+    bool keeps_screen = !window->visible && current != window && current->visible;
+    if (!stopping && keeps_screen) {
+        heir = current;
+    } else if (!stopping) {
         heir = find_heir(window, area);
         if (heir == nullptr) {
             warning(message_row(window), "cannot close current window");
@@ -193,7 +197,7 @@ void close_window(WindowInfo* window) {
     destroy_hidden_windows_on(window);
     if (stopping)
         es.stop = 1;
-    else
+    else if (!keeps_screen)
         take_over(heir, area);
 
     FileInfo* file = window->file;

@@ -748,8 +748,13 @@ TEST_F(Windows, RandomCommandsKeepTheInvariants) {
             PreviousWindow(w);
         } else if (op == 9) {
             NextHiddenWindow(w);
-        } else if (op <= 11) {
+        } else if (op == 10) {
             close_window(w);
+        } else if (op == 11) {
+            WindowInfo* any = es.window_list;
+            for (int i = pick(es.window_count); i > 0; --i)
+                any = any->next;
+            close_window(any);
         } else {
             open_file_window(std::to_string(++files).c_str());
         }
@@ -757,4 +762,17 @@ TEST_F(Windows, RandomCommandsKeepTheInvariants) {
         ASSERT_TRUE(check_window_invariants(problem))
             << "step " << step << ", op " << op << ": " << problem;
     }
+}
+
+TEST_F(Closing, AHiddenWindowGoesWithoutTouchingTheScreen) {
+    stacked();
+    WindowInfo* hidden = b;
+    WindowInfo* other = open_file_window("other");
+    Area t_area = area_of(t);
+    close_window(hidden);
+    EXPECT_EQ(editor_status.current_window, other);
+    EXPECT_EQ(area_of(t), t_area);
+    EXPECT_EQ(area_of(other), (Area{12, last, 0, right}));
+    EXPECT_EQ(editor_status.window_count, 2);
+    expect_invariants();
 }
