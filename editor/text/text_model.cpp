@@ -16,3 +16,22 @@ LineNode* new_sentinel(int16_t& status) {
         node->length = -1;
     return node;
 }
+
+namespace {
+void free_list(LineNode* node) {
+    while (node != nullptr) {
+        LineNode* next = node->next;
+        far_free(node->text);
+        far_free(node);
+        node = next;
+    }
+}
+} // namespace
+
+void free_file_text(FileInfo* file) {
+    free_list(file->first_line != nullptr ? file->first_line : file->last_line);
+    free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
+    file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;
+    file->line_count = 0;
+    file->undo_count = 0;
+}

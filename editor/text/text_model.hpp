@@ -108,6 +108,9 @@ inline int first_text_row(const WindowInfo* window) { return window->top_row + w
 // Far memory helpers of the model.
 LineNode* new_line_node(int16_t& status); // zeroed node, or null with status -1
 LineNode* new_sentinel(int16_t& status);
+// Frees every line, undo entry and text of a file, and both sentinels; the lists are empty
+// afterwards. The FileInfo itself stays.
+void free_file_text(FileInfo* file);
 
 // The current-line buffer.
 void load_line(LineNode* node);
