@@ -69,6 +69,11 @@ typing() { # file middle-line
 }
 typing type_big.keys $((lines / 2))
 typing type_small.keys 5
+# The first change writes the ".bak" copy: one typed character pays for it once, so the
+# cost of a keystroke is what the other 1,000 add beyond that.
+first_change() { printf 'c+g "%s" enter "x"\n' "$2" >"$1"; }
+first_change first_big.keys $((lines / 2))
+first_change first_small.keys 5
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 : d }'; }
@@ -86,6 +91,9 @@ t_type_big=$(best_time "$kwe" --keys=type_big.keys big.txt)
 t_open_small=$(best_time "$kwe" --keys=end.keys small.txt)
 t_jump_small=$(best_time "$kwe" --keys=jump.keys small.txt)
 t_type_small=$(best_time "$kwe" --keys=type_small.keys small.txt)
+t_first_big=$(best_time "$kwe" --keys=first_big.keys big.txt)
+t_first_small=$(best_time "$kwe" --keys=first_small.keys small.txt)
+per_key() { awk -v a="$1" -v b="$2" 'BEGIN { d = (a - b) / 1000; printf "%.1f", d < 0 ? 0 : d * 1e6 }'; }
 
 t_save_only=$(minus "$t_save" "$t_open")
 rss=$((rss_kb * 1024))
@@ -104,3 +112,5 @@ printf '%-34s %8ss  %ss beyond the open\n' "1,000 characters typed, big file" "$
     "$(minus "$t_type_big" "$t_open")"
 printf '%-34s %8ss  %ss beyond the open\n' "1,000 characters typed, 10 lines" "$t_type_small" \
     "$(minus "$t_type_small" "$t_open_small")"
+printf '%-34s %8sus big file, %sus 10 lines (after the first change)\n' "one keystroke" \
+    "$(per_key "$t_type_big" "$t_first_big")" "$(per_key "$t_type_small" "$t_first_small")"
