@@ -1,4 +1,5 @@
 // BackSpace: deletes left of the cursor, un-indents, or joins the line to the one above.
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
@@ -49,8 +50,7 @@ int16_t join_to_line_above(WindowInfo* window) {
     refresh_line_readouts(window);
     set_column(window, join_col, window->start_col + join_col - window->first_col);
     file->display_state = REPAINT_ALL;
-    build_ruler(window);
-    show_ruler(window);
+    redraw_ruler(window);
     return 0;
 }
 
@@ -103,8 +103,7 @@ int16_t BackSpace(WindowInfo* window) {
     if (file->display_state == REPAINT_NONE)
         show_cursor_line(window);
     if (window->first_col != old_first_col) {
-        build_ruler(window);
-        show_ruler(window);
+        redraw_ruler(window);
     }
     file->modified = 1;
     return 0;
