@@ -21,7 +21,8 @@ int16_t join_to_line_above(WindowInfo* window) {
         return -1;
     LineNode* line = window->current_line;
     LineNode* above = line->prev;
-    // The line above as the buffer will hold it: expanded when tab inflation is on.
+    // The line above as the buffer will hold it (expanded when tab inflation is on), so that
+    // the joined line stays within the limit on the screen too.
     const int above_length = expanded_copy(above->text, above->length).length;
     if (above_length + es.buffer_length + 2 >= display_info.max_line_length) {
         warn(window, "cannot combine lines");
@@ -38,10 +39,10 @@ int16_t join_to_line_above(WindowInfo* window) {
     above->dirty = 1;
     load_cursor_line(window);
     const int join_col = es.buffer_length;
-    TextSpan moved = expanded_copy(line->text, line->length);
-    if (moved.length > 0)
-        std::memcpy(es.line_buffer + join_col, moved.text, moved.length);
-    es.buffer_length = static_cast<int16_t>(join_col + moved.length);
+    // The stored text may hold tabs; the next editing step expands the buffer again.
+    if (line->length > 0)
+        std::memcpy(es.line_buffer + join_col, line->text, line->length);
+    es.buffer_length = static_cast<int16_t>(join_col + line->length);
     push_undo(file, line->text, line->length);
     remove_line(window, line);
 
