@@ -119,6 +119,7 @@ TEST_F(LineBreak, InABinaryFileRturnOnlyMovesOnButTheOthersInsert) {
         place_cursor(w, 1, 3);
         run_command(w, command);
         EXPECT_EQ(file->line_count, command == RTURN ? 2 : 3) << command;
+        EXPECT_TRUE(window_on_line(w, command == RTURN ? 2 : 1));
     }
 }
 
