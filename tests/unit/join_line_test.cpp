@@ -1,4 +1,5 @@
 // JoinLine: the next line attached at the cursor.
+#include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
@@ -74,4 +75,18 @@ TEST_F(Join, OtherWindowsFollowTheRemovedLine) {
     EXPECT_EQ(file_lines(file), (Lines{"122", "333", "4444"}));
     EXPECT_TRUE(window_on_line(on_it, 2));
     EXPECT_TRUE(window_on_line(below, 3));
+}
+
+TEST_F(Join, RefusedThroughWordDeleteAndStreamDeleteChar) {
+    const Lines lines{std::string(1000, 'a'), std::string(40, 'b')};
+    for (int16_t command : {WORD_DELETE, int16_t{STREAM_DELETE_CHAR}}) {
+        reset_editor_state();
+        FileInfo* file = make_file(lines);
+        WindowInfo* w = make_window(file);
+        place_cursor(w, 1, 1000);
+        // WordDelete passes the refusal on; StreamDeleteChar never fails.
+        EXPECT_EQ(run_command(w, command), command == WORD_DELETE ? -1 : 0);
+        EXPECT_EQ(file_lines(file), lines);
+        EXPECT_EQ(file->line_count, 2);
+    }
 }

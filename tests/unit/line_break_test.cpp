@@ -4,9 +4,12 @@
 #include "editor/shell/configuration.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using Lines = std::vector<std::string>;
 
@@ -235,4 +238,21 @@ TEST_F(LineBreak, DuplicateLineWithoutMemoryChangesNothing) {
     far_set_budget(0);
     EXPECT_EQ(file->line_count, 1);
     EXPECT_EQ(file_lines(file), (Lines{std::string(200, 'a')}));
+}
+
+TEST_F(LineBreak, AFailedBackupStopsTheCommandsBeforeAnyChange) {
+    ScratchDir dir;
+    for (int16_t command : {RTURN, ADD_LINE, SPLIT_LINE, DELETE_LINE}) {
+        reset_editor_state();
+        mode_settings.Backups = 1;
+        FileInfo* file = make_file({"abcdef", "z"});
+        file->backed_up = 0;
+        std::strcpy(file->backup_name, "no-such-directory/test.bak");
+        WindowInfo* w = make_window(file);
+        place_cursor(w, 1, 3);
+        EXPECT_EQ(run_command(w, command), -1) << command;
+        EXPECT_EQ(file_lines(file), (Lines{"abcdef", "z"})) << command;
+        EXPECT_EQ(file->undo_count, 0);
+        EXPECT_TRUE(window_on_line(w, 1));
+    }
 }
