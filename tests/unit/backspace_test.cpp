@@ -51,12 +51,8 @@ TEST_F(Backspace, DeletesOrUnindents) {
 
 TEST_F(Backspace, InColumnZeroJoinsTheLineAbove) {
     FileInfo* file = make_file({"ab", "cd", "ef", "gh"});
-    WindowInfo* w = make_window(file, 0, 9);
-    WindowInfo* on_removed = make_window(file, 10, 15);
-    WindowInfo* below = make_window(file, 16, 23);
-    place_cursor(on_removed, 2, 1);
-    place_cursor(below, 4, 0);
-    place_cursor(w, 2, 0);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {2, 2, 4});
+    WindowInfo *w = windows[0], *on_removed = windows[1], *below = windows[2];
     const int row = w->cursor_row;
     EXPECT_EQ(run_command(w, BACK_SPACE), 0);
     EXPECT_EQ(file_lines(file), (Lines{"abcd", "ef", "gh"}));

@@ -135,12 +135,8 @@ TEST_F(Deletion, DeleteLineOnTheLastLineLeavesTheCursorOnTheEndOfFileLine) {
 
 TEST_F(Deletion, OtherWindowsFollowADeletedLine) {
     FileInfo* file = make_file({"1", "22", "333", "4444", "55555"});
-    WindowInfo* w = make_window(file, 0, 7);
-    WindowInfo* on_it = make_window(file, 8, 15);
-    WindowInfo* below = make_window(file, 16, 23);
-    place_cursor(on_it, 2, 1);
-    place_cursor(below, 4, 0);
-    place_cursor(w, 2, 0);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {2, 2, 4});
+    WindowInfo *w = windows[0], *on_it = windows[1], *below = windows[2];
     ASSERT_EQ(run_command(w, DELETE_LINE), 0);
     EXPECT_TRUE(window_on_line(on_it, 2));
     EXPECT_EQ(on_it->current_line, w->current_line);

@@ -65,11 +65,8 @@ TEST_F(Join, RefusesOnTheLastLinesAndForTooLongLines) {
 
 TEST_F(Join, OtherWindowsFollowTheRemovedLine) {
     FileInfo* file = make_file({"1", "22", "333", "4444"});
-    WindowInfo* w = make_window(file, 0, 7);
-    WindowInfo* on_it = make_window(file, 8, 15);
-    WindowInfo* below = make_window(file, 16, 23);
-    place_cursor(on_it, 2, 0);
-    place_cursor(below, 3, 0);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {1, 2, 3});
+    WindowInfo *w = windows[0], *on_it = windows[1], *below = windows[2];
     place_cursor(w, 1, 1);
     ASSERT_EQ(run_command(w, JOIN_LINE), 0);
     EXPECT_EQ(file_lines(file), (Lines{"122", "333", "4444"}));

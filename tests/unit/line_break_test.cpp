@@ -139,11 +139,8 @@ TEST_F(LineBreak, TheWordWrapSplitSkipsTheBinaryTest) {
 
 TEST_F(LineBreak, OtherWindowsKeepTheirLineNumbersAndOffsets) {
     FileInfo* file = make_file({"abcdef", "22", "333", "4444"});
-    WindowInfo* w = make_window(file, 0, 11);
-    WindowInfo* same = make_window(file, 12, 17);
-    WindowInfo* below = make_window(file, 18, 23);
-    place_cursor(same, 1, 5);
-    place_cursor(below, 3, 1);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {1, 1, 3});
+    WindowInfo *w = windows[0], *same = windows[1], *below = windows[2];
     place_cursor(w, 1, 2);
     ASSERT_EQ(run_command(w, RTURN), 0);
     EXPECT_TRUE(window_on_line(same, 1));
