@@ -119,10 +119,8 @@ TEST_F(Deletion, DeleteLineTakesTheBufferedTextOntoTheUndoStack) {
 
 TEST_F(Deletion, DeleteLineOnTheLastLineLeavesTheCursorOnTheEndOfFileLine) {
     FileInfo* file = make_file({"one", "two"});
-    WindowInfo* w = make_window(file);
-    WindowInfo* at_end = make_window(file, 12, 23);
-    place_cursor(at_end, 3, 0);
-    place_cursor(w, 2, 0);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {2, 3});
+    WindowInfo *w = windows[0], *at_end = windows[1];
     const int row = w->cursor_row;
     EXPECT_EQ(run_command(w, DELETE_LINE), 0);
     EXPECT_EQ(file_lines(file), (Lines{"one"}));

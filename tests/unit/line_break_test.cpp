@@ -62,10 +62,8 @@ TEST_F(LineBreak, TheIndentationIsCutToTheLineLimit) {
 
 TEST_F(LineBreak, OnTheEndOfFileLineAnEmptyLineGoesAboveIt) {
     FileInfo* file = make_file({"a"});
-    WindowInfo* w = make_window(file);
-    WindowInfo* other = make_window(file, 12, 23);
-    place_cursor(other, 2, 0);
-    place_cursor(w, 2, 0);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {2, 2});
+    WindowInfo *w = windows[0], *other = windows[1];
     const int row = w->cursor_row;
     EXPECT_EQ(run_command(w, RTURN), 0);
     EXPECT_EQ(file_lines(file), (Lines{"a", ""}));
