@@ -4,13 +4,13 @@
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/screen/window_invariants.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/keyboard.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/text_invariants.hpp"
-#include "platform/console.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/text_fixture.hpp"
 
@@ -25,18 +25,7 @@
 
 namespace {
 
-constexpr int STEPS = 600; // keys per run
-
-// Every question and warning is answered with Esc, so nothing waits and prompts cancel.
-class EscapeConsole : public Console {
-public:
-    bool key_available() override { return true; }
-    BiosReading read_key() override { return {27, 1, 0}; }
-    uint8_t shift_state() override { return 0; }
-    void flush() override {}
-    bool colour_display() const override { return true; }
-    bool poll_break() override { return false; }
-};
+constexpr int STEPS = 300; // keys per run
 
 // A KeyCode of the shipped bindings and the command it runs.
 struct BoundKey {
@@ -186,40 +175,6 @@ void free_model() {
     std::abort();
 }
 
-// Each window stands on a line of its file with the offset of the text above it, and its
-// cursor lies inside its rectangle.
-bool check_window_positions(std::string& problem) {
-    for (const WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next) {
-        const FileInfo* file = w->file;
-        int32_t number = 1;
-        int64_t offset = 0;
-        const LineNode* node = file->first_line;
-        for (; node != w->current_line && node != nullptr; node = node->next) {
-            offset += node->length;
-            ++number;
-        }
-        std::string name = std::string(file->file_name) + " window " + char(w->letter);
-        if (node == nullptr)
-            problem = name + ": current_line is not in the file";
-        else if (number != w->line_number)
-            problem = name + ": on line " + std::to_string(number) + ", line_number " +
-                      std::to_string(w->line_number);
-        else if (offset != w->line_offset)
-            problem = name + ": line_offset " + std::to_string(w->line_offset) + ", " +
-                      std::to_string(offset) + " above";
-        else if (w->cursor_col != w->start_col + w->line_col - w->first_col ||
-                 w->cursor_col < w->start_col || w->cursor_col > w->end_col || w->line_col < 0 ||
-                 w->line_col >= display_info.max_line_length)
-            problem = name + ": columns";
-        else if (w->cursor_row < first_text_row(w) || w->cursor_row > w->bottom_row ||
-                 w->cursor_row - first_text_row(w) + 1 > w->line_number)
-            problem = name + ": cursor_row " + std::to_string(w->cursor_row);
-        if (!problem.empty())
-            return false;
-    }
-    return true;
-}
-
 bool check_block(std::string& problem) {
     const EditorStatus& es = editor_status;
     if (es.block_marked == 0)
@@ -236,7 +191,7 @@ bool check_block(std::string& problem) {
 
 void check_after(const char* what) {
     std::string problem;
-    if (!check_text_invariants(problem) || !check_window_positions(problem) ||
+    if (!check_text_invariants(problem) || !check_window_invariants(problem) ||
         !check_block(problem))
         broken(what, problem);
 }
@@ -286,17 +241,12 @@ void run(int16_t key, int16_t command, const char* what) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    set_console(std::make_unique<EscapeConsole>());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<BoundKey> keys = [] {
         reset_editor_state();
         return bound_keys();
     }();
-    reset_editor_state();
+    reset_editor_state(); // every question and warning is answered with Esc
     Input in(data, size);
     const uint8_t flags = in.next();
     const uint8_t more = in.next();

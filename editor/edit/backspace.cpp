@@ -1,4 +1,5 @@
 // BackSpace: deletes left of the cursor, un-indents, or joins the line to the one above.
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
@@ -20,7 +21,8 @@ int16_t join_to_line_above(WindowInfo* window) {
         return -1;
     LineNode* line = window->current_line;
     LineNode* above = line->prev;
-    // The line above as the buffer will hold it: expanded when tab inflation is on.
+    // The line above as the buffer will hold it (expanded when tab inflation is on), so that
+    // the joined line stays within the limit on the screen too.
     const int above_length = expanded_copy(above->text, above->length).length;
     if (above_length + es.buffer_length + 2 >= display_info.max_line_length) {
         warn(window, "cannot combine lines");
@@ -37,10 +39,10 @@ int16_t join_to_line_above(WindowInfo* window) {
     above->dirty = 1;
     load_cursor_line(window);
     const int join_col = es.buffer_length;
-    TextSpan moved = expanded_copy(line->text, line->length);
-    if (moved.length > 0)
-        std::memcpy(es.line_buffer + join_col, moved.text, moved.length);
-    es.buffer_length = static_cast<int16_t>(join_col + moved.length);
+    // The stored text may hold tabs; the next editing step expands the buffer again.
+    if (line->length > 0)
+        std::memcpy(es.line_buffer + join_col, line->text, line->length);
+    es.buffer_length = static_cast<int16_t>(join_col + line->length);
     push_undo(file, line->text, line->length);
     remove_line(window, line);
 
@@ -49,8 +51,7 @@ int16_t join_to_line_above(WindowInfo* window) {
     refresh_line_readouts(window);
     set_column(window, join_col, window->start_col + join_col - window->first_col);
     file->display_state = REPAINT_ALL;
-    build_ruler(window);
-    show_ruler(window);
+    redraw_ruler(window);
     return 0;
 }
 
@@ -103,8 +104,7 @@ int16_t BackSpace(WindowInfo* window) {
     if (file->display_state == REPAINT_NONE)
         show_cursor_line(window);
     if (window->first_col != old_first_col) {
-        build_ruler(window);
-        show_ruler(window);
+        redraw_ruler(window);
     }
     file->modified = 1;
     return 0;

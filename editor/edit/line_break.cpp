@@ -1,5 +1,6 @@
 // Rturn, AddLine and SplitLine: a new line below the cursor line, the cursor line split or not.
 #include "editor/blocks/block_adjust.hpp"
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
@@ -7,7 +8,6 @@
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/ruler.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
@@ -17,23 +17,17 @@
 #include <cstring>
 
 namespace {
-// Moves the cursor onto the line below, as a split leaves it.
-void step_down(WindowInfo* window) {
+// After a split the cursor line always has a following line: the new one or the sentinel.
+void move_down(WindowInfo* window) {
     if (window->cursor_row != window->bottom_row)
         ++window->cursor_row;
-    ++window->line_number;
-    if (window->current_line->next != nullptr) {
-        window->line_offset += window->current_line->length;
-        window->current_line = window->current_line->next;
-    }
+    step_down(window);
 }
 
-void step_back_up(WindowInfo* window) {
-    --window->line_number;
-    window->current_line = window->current_line->prev;
+void move_back_up(WindowInfo* window) {
+    step_up(window);
     if (window->cursor_row > first_text_row(window))
         --window->cursor_row;
-    window->line_offset -= window->current_line->length;
 }
 
 // Indents the line the cursor is now on; -1 when storing it failed.
@@ -149,10 +143,10 @@ int16_t line_break(WindowInfo* window) {
 
     if (command != ADD_LINE && result == 0) {
         const int16_t old_line_col = window->line_col;
-        step_down(window);
+        move_down(window);
         result = indent_new_line(window);
         if (command == SPLIT_LINE && result == 0) {
-            step_back_up(window);
+            move_back_up(window);
             window->line_col = old_line_col;
         }
     }
@@ -168,9 +162,7 @@ int16_t line_break(WindowInfo* window) {
         paint_from_cursor(window);
     adjust_block_for_lines(&insertion_point, +1);
     refresh_line_readouts(window);
-    if (window->first_col != old_first_col) {
-        build_ruler(window);
-        show_ruler(window);
-    }
+    if (window->first_col != old_first_col)
+        redraw_ruler(window);
     return result;
 }

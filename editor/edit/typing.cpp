@@ -1,4 +1,5 @@
 // Typing a character into the cursor line, in insert or overwrite mode.
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/tab_expand.hpp"
@@ -49,8 +50,7 @@ int16_t type_character(WindowInfo* window) {
         } else {
             ++window->first_col;
             file->display_state = REPAINT_CURRENT;
-            build_ruler(window);
-            show_ruler(window);
+            redraw_ruler(window);
         }
         column = k + 1;
     }

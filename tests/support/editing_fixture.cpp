@@ -1,6 +1,7 @@
 // Running editing commands on in-memory files for unit tests.
 #include "tests/support/editing_fixture.hpp"
 
+#include "editor/screen/display_info.hpp"
 #include "editor/shell/command_table.hpp"
 #include "tests/support/text_fixture.hpp"
 
@@ -29,6 +30,19 @@ void place_cursor(WindowInfo* window, int32_t line, int col) {
     window->cursor_row = static_cast<int16_t>(row > window->bottom_row ? window->bottom_row : row);
     window->first_col = 0;
     set_column(window, col, window->start_col + col);
+}
+
+std::vector<WindowInfo*> windows_on_lines(FileInfo* file, const std::vector<int32_t>& lines) {
+    std::vector<WindowInfo*> windows;
+    const int count = static_cast<int>(lines.size());
+    const int rows = display_info.last_row + 1;
+    for (int i = 0; i < count; ++i) {
+        WindowInfo* w = make_window(file, rows * i / count, rows * (i + 1) / count - 1);
+        place_cursor(w, lines[i], 0);
+        windows.push_back(w);
+    }
+    editor_status.current_window = windows.front();
+    return windows;
 }
 
 testing::AssertionResult window_on_line(const WindowInfo* window, int32_t n) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // FunctionCodes of the editing commands that the command table header does not name.
 constexpr int16_t DEL_END_OF_LINE = 57;
@@ -22,6 +23,10 @@ void type_text(WindowInfo* window, const std::string& text);
 // Puts the cursor on a line (line_count + 1 is the end-of-file line) at a line column, on the
 // row that line would have with line 1 on the first text row (or on the last text row).
 void place_cursor(WindowInfo* window, int32_t line, int col);
+
+// Windows one above the other over the text area, all on file, the cursor of each on the
+// line given for it (column 0); the first is the current window.
+std::vector<WindowInfo*> windows_on_lines(FileInfo* file, const std::vector<int32_t>& lines);
 
 // The window is on line n: current_line is its node and line_offset the stored lengths above.
 testing::AssertionResult window_on_line(const WindowInfo* window, int32_t n);

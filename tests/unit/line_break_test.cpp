@@ -4,9 +4,12 @@
 #include "editor/shell/configuration.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using Lines = std::vector<std::string>;
 
@@ -59,10 +62,8 @@ TEST_F(LineBreak, TheIndentationIsCutToTheLineLimit) {
 
 TEST_F(LineBreak, OnTheEndOfFileLineAnEmptyLineGoesAboveIt) {
     FileInfo* file = make_file({"a"});
-    WindowInfo* w = make_window(file);
-    WindowInfo* other = make_window(file, 12, 23);
-    place_cursor(other, 2, 0);
-    place_cursor(w, 2, 0);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {2, 2});
+    WindowInfo *w = windows[0], *other = windows[1];
     const int row = w->cursor_row;
     EXPECT_EQ(run_command(w, RTURN), 0);
     EXPECT_EQ(file_lines(file), (Lines{"a", ""}));
@@ -119,6 +120,7 @@ TEST_F(LineBreak, InABinaryFileRturnOnlyMovesOnButTheOthersInsert) {
         place_cursor(w, 1, 3);
         run_command(w, command);
         EXPECT_EQ(file->line_count, command == RTURN ? 2 : 3) << command;
+        EXPECT_TRUE(window_on_line(w, command == RTURN ? 2 : 1));
     }
 }
 
@@ -135,11 +137,8 @@ TEST_F(LineBreak, TheWordWrapSplitSkipsTheBinaryTest) {
 
 TEST_F(LineBreak, OtherWindowsKeepTheirLineNumbersAndOffsets) {
     FileInfo* file = make_file({"abcdef", "22", "333", "4444"});
-    WindowInfo* w = make_window(file, 0, 11);
-    WindowInfo* same = make_window(file, 12, 17);
-    WindowInfo* below = make_window(file, 18, 23);
-    place_cursor(same, 1, 5);
-    place_cursor(below, 3, 1);
+    std::vector<WindowInfo*> windows = windows_on_lines(file, {1, 1, 3});
+    WindowInfo *w = windows[0], *same = windows[1], *below = windows[2];
     place_cursor(w, 1, 2);
     ASSERT_EQ(run_command(w, RTURN), 0);
     EXPECT_TRUE(window_on_line(same, 1));
@@ -234,4 +233,21 @@ TEST_F(LineBreak, DuplicateLineWithoutMemoryChangesNothing) {
     far_set_budget(0);
     EXPECT_EQ(file->line_count, 1);
     EXPECT_EQ(file_lines(file), (Lines{std::string(200, 'a')}));
+}
+
+TEST_F(LineBreak, AFailedBackupStopsTheCommandsBeforeAnyChange) {
+    ScratchDir dir;
+    for (int16_t command : {RTURN, ADD_LINE, SPLIT_LINE, DELETE_LINE}) {
+        reset_editor_state();
+        mode_settings.Backups = 1;
+        FileInfo* file = make_file({"abcdef", "z"});
+        file->backed_up = 0;
+        std::strcpy(file->backup_name, "no-such-directory/test.bak");
+        WindowInfo* w = make_window(file);
+        place_cursor(w, 1, 3);
+        EXPECT_EQ(run_command(w, command), -1) << command;
+        EXPECT_EQ(file_lines(file), (Lines{"abcdef", "z"})) << command;
+        EXPECT_EQ(file->undo_count, 0);
+        EXPECT_TRUE(window_on_line(w, 1));
+    }
 }
