@@ -3,8 +3,8 @@
 #include "editor/edit/movement.hpp"
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/screen/windows.hpp"
 #include "editor/search/found_position.hpp"
-#include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
 
 namespace {
@@ -43,8 +43,6 @@ struct Scan {
 // The text position under the cursor: its display column converted under tab inflation.
 int cursor_index(const WindowInfo* window) {
     const LineNode* line = window->current_line;
-    if (!mode_settings.InflateTabs || line->text == nullptr)
-        return window->line_col;
     return index_of_column(line->text, line->length, window->line_col);
 }
 
@@ -66,7 +64,7 @@ void move_to_word(WindowInfo* window, const Scan& scan) {
         show_line(&before);
         show_cursor_line(window);
     }
-    redraw_ruler(window);
+    rebuild_ruler(window);
 }
 
 // The first character of the next word, or false when none follows before the end of file.
@@ -117,7 +115,7 @@ bool find_previous_word(Scan& scan) {
 } // namespace
 
 int16_t WordRight(WindowInfo* window) {
-    if (write_back(window) != 0)
+    if (store_cursor_line(window) != 0)
         return -1;
     if (is_sentinel(window->current_line))
         return synced(window, -1);
@@ -129,7 +127,7 @@ int16_t WordRight(WindowInfo* window) {
 }
 
 int16_t WordLeft(WindowInfo* window) {
-    if (write_back(window) != 0)
+    if (store_cursor_line(window) != 0)
         return -1;
     if (is_sentinel(window->current_line))
         return synced(window, -1);
