@@ -1,6 +1,8 @@
 // Cursor movement and scrolling: every command on the window records, sync mode included.
 #include "editor/edit/movement.hpp"
 #include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/video.hpp"
 #include "editor/screen/window_invariants.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
@@ -519,4 +521,85 @@ TEST_F(Movement, JumpToLineUnderTabInflationKeepsTheDisplayColumn) {
     EXPECT_EQ(run(JUMP_TO_LINE, w), 0);
     EXPECT_EQ(w->line_number, 3);
     EXPECT_EQ(w->line_col, 16);
+}
+
+namespace {
+struct Position {
+    int32_t line_number;
+    int64_t line_offset;
+    int cursor_row, line_col, first_col, cursor_col;
+    bool operator==(const Position&) const = default;
+};
+
+// Three visible windows (two on one file) and a hidden one, the first of them current.
+std::vector<WindowInfo*> sync_layout() {
+    FileInfo* one = make_file(numbered_lines(60), "one.txt");
+    FileInfo* two = make_file({"  alpha beta", "", "gamma.delta"}, "two.txt");
+    WindowInfo* a = make_window(one, 0, 7);
+    WindowInfo* b = make_window(one, 8, 15);
+    WindowInfo* c = make_window(two, 16, display_info.last_row);
+    WindowInfo* hidden = make_window(two, 16, display_info.last_row);
+    hidden->visible = 0;
+    place(a, 30, 4, 3);
+    place(b, 3, 11, 100);
+    place(c, 2, 18, 1);
+    place(hidden, 3, 19, 2);
+    editor_status.current_window = a;
+    editor_status.current_file = one;
+    return {a, b, c, hidden};
+}
+
+std::vector<Position> positions(const std::vector<WindowInfo*>& windows) {
+    std::vector<Position> result;
+    for (const WindowInfo* w : windows)
+        result.push_back({w->line_number, w->line_offset, w->cursor_row, w->line_col, w->first_col,
+                          w->cursor_col});
+    return result;
+}
+} // namespace
+
+TEST_F(Movement, SyncModeGivesEveryVisibleWindowTheMoveItWouldMakeAlone) {
+    for (int16_t command = NEXT_LINE; command <= PAN_DN; ++command) {
+        if (command == JUMP_TO_LINE)
+            continue;
+        reset_editor_state();
+        std::vector<WindowInfo*> alone = sync_layout();
+        for (int i = 0; i < 3; ++i)
+            run(command, alone[i]);
+        const std::vector<Position> want = positions(alone);
+
+        reset_editor_state();
+        mode_settings.SyncMode = 1;
+        std::vector<WindowInfo*> synced_windows = sync_layout();
+        run(command, synced_windows[0]);
+        EXPECT_EQ(positions(synced_windows) == want, true) << "command " << command;
+        EXPECT_EQ(mode_settings.SyncGuard, 1);
+        for (const WindowInfo* w : synced_windows)
+            EXPECT_NE(w->file->display_state, REPAINT_CURRENT) << "command " << command;
+        expect_invariants();
+    }
+}
+
+TEST_F(Movement, JumpToLineMovesOnlyItsWindowInSyncMode) {
+    mode_settings.SyncMode = 1;
+    std::vector<WindowInfo*> windows = sync_layout();
+    const std::vector<Position> before = positions(windows);
+    ASSERT_TRUE(use_test_keys("\"45\" enter"));
+    EXPECT_EQ(run(JUMP_TO_LINE, windows[0]), 0);
+    EXPECT_EQ(windows[0]->line_number, 45);
+    const std::vector<Position> after = positions(windows);
+    for (size_t i = 1; i < windows.size(); ++i)
+        EXPECT_EQ(after[i] == before[i], true) << i;
+}
+
+TEST_F(Movement, ScrollUpLineRepaintsBothCursorLinesInSyncModeToo) {
+    mode_settings.SyncMode = 1;
+    FileInfo* file = make_file(numbered_lines(10));
+    WindowInfo* w = make_window(file);
+    place(w, 3, 3);
+    paint_window(w);
+    EXPECT_EQ(run(SCROLL_UP_LINE, w), 0);
+    EXPECT_EQ(w->cursor_row, 2);
+    EXPECT_EQ(video_memory().cells[3][0].attribute, color(ColorEntry::Text));
+    EXPECT_EQ(video_memory().cells[2][0].attribute, color(ColorEntry::CurLine));
 }
