@@ -495,21 +495,20 @@ TEST_F(Movement, WordMovesUnderTabInflationCountDisplayColumns) {
     FileInfo* file = make_file({"\tfoo bar", "x\tend"});
     WindowInfo* w = make_window(file);
     place(w, 1, 1, 8); // on the f, text position 1
-    EXPECT_EQ(run(WORD_RIGHT, w), 0);
-    EXPECT_EQ(w->line_col, 12);
-    EXPECT_EQ(run(WORD_RIGHT, w), 0);
-    EXPECT_EQ(w->line_number, 2);
-    EXPECT_EQ(w->line_col, 0);
-    EXPECT_EQ(run(WORD_RIGHT, w), 0);
-    EXPECT_EQ(w->line_col, 8);
-    EXPECT_EQ(run(WORD_LEFT, w), 0);
-    EXPECT_EQ(w->line_col, 0);
-    EXPECT_EQ(run(WORD_LEFT, w), 0);
-    EXPECT_EQ(w->line_number, 1);
-    EXPECT_EQ(w->line_col, 12);
-    EXPECT_EQ(run(WORD_LEFT, w), 0);
-    EXPECT_EQ(w->line_col, 8);
-    expect_invariants();
+    struct Step {
+        int16_t command;
+        int32_t want_line;
+        int want_col;
+    } steps[] = {
+        {WORD_RIGHT, 1, 12}, {WORD_RIGHT, 2, 0}, {WORD_RIGHT, 2, 8},
+        {WORD_LEFT, 2, 0},   {WORD_LEFT, 1, 12}, {WORD_LEFT, 1, 8},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(run(step.command, w), 0);
+        EXPECT_EQ(w->line_number, step.want_line);
+        EXPECT_EQ(w->line_col, step.want_col) << step.command << " to line " << step.want_line;
+        expect_invariants();
+    }
 }
 
 TEST_F(Movement, JumpToLineUnderTabInflationKeepsTheDisplayColumn) {
