@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -601,4 +602,39 @@ TEST_F(Movement, ScrollUpLineRepaintsBothCursorLinesInSyncModeToo) {
     EXPECT_EQ(w->cursor_row, 2);
     EXPECT_EQ(video_memory().cells[3][0].attribute, color(ColorEntry::Text));
     EXPECT_EQ(video_memory().cells[2][0].attribute, color(ColorEntry::CurLine));
+}
+
+TEST_F(Movement, RandomMovesKeepEveryWindowsInvariants) {
+    for (int16_t inflate : {0, 1}) {
+        for (int16_t sync : {0, 1}) {
+            reset_editor_state();
+            mode_settings.InflateTabs = inflate;
+            mode_settings.SyncMode = sync;
+            FileInfo* empty = make_file({}, "empty.txt");
+            FileInfo* mixed = make_file(
+                {"\tfoo bar", "", std::string(1040, 'w'), "  x.y_z ", "\t\t", "last line"},
+                "mixed.txt");
+            FileInfo* long_file = make_file(numbered_lines(300), "long.txt");
+            std::vector<WindowInfo*> windows = {
+                make_window(long_file, 0, 5), make_window(mixed, 6, 11, 0, 39),
+                make_window(long_file, 6, 11, 41, 79), make_window(empty, 12, 14),
+                make_window(mixed, 15, display_info.last_row)};
+            windows[1]->ruler = 1;
+            ++windows[1]->cursor_row;
+            std::mt19937 random(7 + inflate * 2 + sync);
+            for (int step = 0; step < 3000; ++step) {
+                WindowInfo* w = windows[random() % windows.size()];
+                editor_status.current_window = w;
+                editor_status.current_file = w->file;
+                auto command =
+                    static_cast<int16_t>(NEXT_LINE + random() % (PAN_DN - NEXT_LINE + 1));
+                if (command == JUMP_TO_LINE)
+                    use_test_keys("\"" + std::to_string(random() % 320) + "\" enter");
+                run(command, w);
+                std::string problem;
+                ASSERT_TRUE(check_window_invariants(problem))
+                    << problem << " after " << command << " at step " << step;
+            }
+        }
+    }
 }
