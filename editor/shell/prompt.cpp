@@ -79,6 +79,8 @@ int message_row(const WindowInfo* window) {
 }
 
 void show_text(const char* text, int row) {
+    if (text == nullptr)
+        text = "";
     uint8_t attr = color(ColorEntry::MessageLine);
     put_string(text, row, 0, attr);
     int length = std::min<int>(static_cast<int>(std::strlen(text)), display_info.screen_columns);
@@ -120,7 +122,7 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
     const int room =
         std::max(0, std::min<int>(last_column() - p, static_cast<int>(answer_size) - 1));
     char work[Screen::COLUMNS + 1];
-    int length = std::min<int>(static_cast<int>(std::strlen(answer)), room);
+    int length = std::min<int>(static_cast<int>(strnlen(answer, answer_size)), room);
     std::memcpy(work, answer, length);
     int pos = length;
     es.prompt_row = static_cast<int16_t>(row);
@@ -203,7 +205,7 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
         }
         first_key = false;
     }
-    if (result == 0 && edited) {
+    if (result == 0 && edited && answer_size > 0) {
         std::memcpy(answer, work, length);
         answer[length] = '\0';
     }

@@ -291,3 +291,20 @@ TEST_F(Prompt, MessageRowIsTheWindowsBottomRow) {
     WindowInfo* w = make_window(make_file({}), 0, 11);
     EXPECT_EQ(message_row(w), 11);
 }
+
+TEST_F(Prompt, DefaultIsReadNoFurtherThanItsBuffer) {
+    // A default without its terminator inside the buffer: only answer_size bytes are read.
+    char buffer[8] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+    char guard[4] = "xyz";
+    ASSERT_TRUE(use_test_keys("enter"));
+    EXPECT_EQ(read_line("Name: ", ROW, buffer, 4, distinct(ColorEntry::Text)), 0);
+    EXPECT_EQ(std::string(buffer, 8), "abcdefgh"); // accepted untouched: left as it was
+    ASSERT_TRUE(use_test_keys("\"q\" enter"));
+    EXPECT_EQ(read_line("Name: ", ROW, buffer, 4, distinct(ColorEntry::Text)), 0);
+    EXPECT_EQ(std::string(buffer, 4), std::string("q\0cd", 4));
+    EXPECT_STREQ(guard, "xyz");
+    // No room at all: nothing is written.
+    ASSERT_TRUE(use_test_keys("\"q\" enter"));
+    EXPECT_EQ(read_line("Name: ", ROW, guard, 0, distinct(ColorEntry::Text)), 0);
+    EXPECT_STREQ(guard, "xyz");
+}
