@@ -638,3 +638,20 @@ TEST_F(Movement, RandomMovesKeepEveryWindowsInvariants) {
         }
     }
 }
+
+TEST_F(Movement, LeavingAnEditedLineKeepsTheOtherWindowsOffsets) {
+    mode_settings.TrimTrailingBlanks = 1;
+    FileInfo* file = make_file(numbered_lines(40));
+    WindowInfo* below = make_window(file, 12, display_info.last_row);
+    WindowInfo* w = make_window(file, 0, 11);
+    place(below, 30, 15);
+    place(w, 5, 5);
+    load_line(w->current_line);
+    const std::string edited = "line 5, longer now   ";
+    edited.copy(editor_status.line_buffer, edited.size());
+    editor_status.buffer_length = static_cast<int16_t>(edited.size());
+    EXPECT_EQ(run(LINE_DOWN, w), 0);
+    EXPECT_EQ(file_lines(file)[4], "line 5, longer now"); // stored trimmed
+    EXPECT_EQ(below->line_number, 30);
+    expect_invariants(); // line_offset of both windows against the file
+}
