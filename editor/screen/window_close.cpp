@@ -1,6 +1,7 @@
 // Closing a window: the take-over of its area, closing its file, and the last window of all.
 #include "editor/screen/windows.hpp"
 
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
@@ -176,13 +177,17 @@ void offer_more_files() {
 void close_window(WindowInfo* window) {
     EditorStatus& es = editor_status;
     WindowInfo* current = es.current_window != nullptr ? es.current_window : window;
-    if (store_cursor_line(current) != 0)
+    if (write_back(current) != 0)
         return;
     // The heir is chosen before anything is destroyed, so that a refused close changes nothing.
     bool stopping = is_last_window(window);
     WindowInfo area{};
     WindowInfo* heir = nullptr;
-    if (!stopping) {
+    // A hidden window leaves no area to take over: the current window stays current.
+    bool keeps_screen = !window->visible && current != window && current->visible;
+    if (!stopping && keeps_screen) {
+        heir = current;
+    } else if (!stopping) {
         heir = find_heir(window, area);
         if (heir == nullptr) {
             warning(message_row(window), "cannot close current window");
@@ -192,7 +197,7 @@ void close_window(WindowInfo* window) {
     destroy_hidden_windows_on(window);
     if (stopping)
         es.stop = 1;
-    else
+    else if (!keeps_screen)
         take_over(heir, area);
 
     FileInfo* file = window->file;

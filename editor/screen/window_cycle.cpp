@@ -1,6 +1,7 @@
 // Moving between windows: the next or previous visible one, or a hidden one brought back.
 #include "editor/screen/windows.hpp"
 
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
@@ -33,7 +34,7 @@ WindowInfo* find_window(WindowInfo* window, bool forward, bool visible) {
 int16_t switch_to(WindowInfo* window, WindowInfo* target) {
     if (target == nullptr)
         return 0;
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     editor_status.current_window = target;
     editor_status.current_file = target->file;
@@ -53,7 +54,7 @@ int16_t NextHiddenWindow(WindowInfo* window) {
     WindowInfo* hidden = find_window(window, true, false);
     if (hidden == nullptr)
         return 0;
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     int distance = hidden->cursor_row - first_text_row(hidden);
     int col_distance = hidden->cursor_col - hidden->start_col;

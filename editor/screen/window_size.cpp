@@ -1,6 +1,7 @@
 // Sizing a window: moving the boundary between the current window and the one above it.
 #include "editor/screen/windows.hpp"
 
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
@@ -88,7 +89,7 @@ int16_t SizeWindow(WindowInfo* window) {
         warning(message_row(window), "can not resize top window");
         return 0;
     }
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     uint8_t saved[ROW_BYTES];
     int row = window->bottom_row;

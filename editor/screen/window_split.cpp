@@ -1,6 +1,7 @@
 // Splitting a window in two, one above the other or side by side.
 #include "editor/screen/windows.hpp"
 
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/status_line.hpp"
 #include "editor/screen/window_geometry.hpp"
@@ -38,7 +39,7 @@ int16_t SplitHorizontal(WindowInfo* window) {
         return -1;
     }
     // Stored first: nothing is left half split when the store fails.
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     WindowInfo* lower = new_window(window->cursor_row + 1, window->bottom_row, window->start_col,
                                    window->end_col, window->file);
@@ -64,7 +65,7 @@ int16_t SplitVertical(WindowInfo* window) {
         warning(message_row(window), "move cursor left first");
         return -1;
     }
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     WindowInfo* right = new_window(window->top_row - 1, window->bottom_row, window->cursor_col + 1,
                                    window->end_col, window->file);

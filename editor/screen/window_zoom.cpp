@@ -1,6 +1,7 @@
 // Zooming: the current window takes the whole screen, every other window is hidden.
 #include "editor/screen/windows.hpp"
 
+#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
@@ -9,7 +10,7 @@
 #include "editor/text/editor_status.hpp"
 
 int16_t ZoomWindow(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     diff_definition.defined = 0;
     for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next) {

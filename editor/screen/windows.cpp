@@ -1,7 +1,6 @@
 // Window management: creating windows and opening a window for a new file.
 #include "editor/screen/windows.hpp"
 
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
@@ -83,11 +82,6 @@ int16_t open_window() {
         current->visible = 0;
     es.current_window = window;
     return 0;
-}
-
-int16_t store_cursor_line(WindowInfo* window) {
-    compress_line_buffer();
-    return store_line(window->current_line, window, 1);
 }
 
 void unlink_window(WindowInfo* window) {

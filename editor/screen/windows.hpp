@@ -16,9 +16,6 @@ int16_t open_window();
 // window closes the file; closing the last window of all sets stop.
 void close_window(WindowInfo* window);
 
-// What a handler does before it leaves the current window: compress the line buffer's tabs and
-// store the cursor line. 0 or -1.
-int16_t store_cursor_line(WindowInfo* window);
 // Unlinks a window from the window list; the record stays allocated.
 void unlink_window(WindowInfo* window);
 

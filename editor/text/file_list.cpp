@@ -3,19 +3,6 @@
 
 #include "editor/screen/status_line.hpp"
 #include "editor/text/editor_status.hpp"
-#include "platform/far_memory.hpp"
-
-namespace {
-// Frees a chain of nodes from first along next, sentinel included.
-void free_nodes(LineNode* first) {
-    while (first != nullptr) {
-        LineNode* next = first->next;
-        far_free(first->text);
-        far_free(first);
-        first = next;
-    }
-}
-} // namespace
 
 void free_file(FileInfo* file) {
     if (file == nullptr)
@@ -30,9 +17,7 @@ void free_file(FileInfo* file) {
             }
         }
     }
-    free_nodes(file->first_line);
-    // An undo stack that was never set up has no top; its sentinel may still exist.
-    free_nodes(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
+    free_file_text(file);
     delete file;
 }
 

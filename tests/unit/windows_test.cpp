@@ -6,20 +6,17 @@
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
-#include "tests/support/scripted_keys.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr int16_t KEY_UP = 328;
-constexpr int16_t KEY_DOWN = 336;
-constexpr int16_t KEY_F1 = 315;
-constexpr int16_t LINE_UP = 6;
 
 struct Area {
     int top, bottom, start, end;
@@ -32,6 +29,13 @@ Area area_of(const WindowInfo* w) {
 
 std::ostream& operator<<(std::ostream& out, const Area& a) {
     return out << "rows " << a.top << ".." << a.bottom << " cols " << a.start << ".." << a.end;
+}
+
+std::string repeat(const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += text;
+    return out;
 }
 
 std::vector<std::string> numbered_lines(int n) {
@@ -76,7 +80,7 @@ protected:
     void SetUp() override {
         reset_editor_state();
         mode_settings.Ruler = 0;
-        script_keys({});
+        use_test_keys("");
         last = display_info.last_row;
         right = last_column();
     }
@@ -394,19 +398,18 @@ TEST_F(Closing, TheLastWindowWithItsHiddenTwinsStopsTheEditor) {
 
 TEST_F(Closing, SearchAndSeizeWithFilesLeftAsksToGoOn) {
     struct Case {
-        int16_t key;
+        const char* key;
         int16_t stop;
-    } cases[] = {{KEY_F1, 0}, {'x', 1}};
+    } cases[] = {{"a+f1", 0}, {"\"x\"", 1}}; // a+f1: RepeatSearchAndSeize
     for (const Case& c : cases) {
         reset_editor_state();
-        key_table.function[KEY_F1 - 256] = REPEAT_SEARCH_AND_SEIZE;
         EditorStatus& es = editor_status;
         es.sas_active = 1;
         es.sas_arg_count = 2;
         es.sas_next_arg = 1;
-        script_keys({c.key});
+        use_test_keys(c.key);
         close_window(open_file_window());
-        EXPECT_EQ(scripted_keys_left(), 0u);
+        EXPECT_EQ(test_keys_read(), 1);
         // Search-and-seize is not built: its placeholder succeeds without opening a file.
         EXPECT_EQ(es.stop, c.stop) << c.key;
         EXPECT_EQ(es.window_list, nullptr);
@@ -417,9 +420,9 @@ TEST_F(Closing, ExhaustedSearchAndSeizeAsksNothing) {
     editor_status.sas_active = 1;
     editor_status.sas_arg_count = 2;
     editor_status.sas_next_arg = 2;
-    script_keys({'x'});
+    use_test_keys("\"x\"");
     close_window(open_file_window());
-    EXPECT_EQ(scripted_keys_left(), 1u);
+    EXPECT_EQ(test_keys_read(), 0);
     EXPECT_EQ(editor_status.stop, 1);
 }
 
@@ -477,28 +480,26 @@ TEST_F(Closing, TheCursorKeepsItsDistanceUnlessItFallsOutside) {
 
 TEST_F(Windows, SizeWindowMovesTheBoundary) {
     struct Case {
-        std::vector<int16_t> keys;
+        std::string keys;
         int upper_bottom;
         int lower_top;
     } cases[] = {
-        {{KEY_UP, KEY_UP, KEY_ENTER}, 8, 10},
-        {{KEY_DOWN, KEY_ESC}, 11, 13},
-        {{'x', KEY_UP, KEY_DOWN, KEY_DOWN, KEY_ENTER}, 11, 13},
+        {"up up enter", 8, 10},
+        {"down esc", 11, 13},
+        {"\"x\" up down down enter", 11, 13},
         // The upper window keeps one text row.
-        {std::vector<int16_t>(12, KEY_UP), 1, 3},
+        {repeat("up ", 12), 1, 3},
         // The lower window keeps one text row.
-        {std::vector<int16_t>(14, KEY_DOWN), last - 2, last},
+        {repeat("down ", 14), last - 2, last},
     };
     for (const Case& c : cases) {
         reset_editor_state();
         mode_settings.Ruler = 0;
-        key_table.function[KEY_UP - 256] = LINE_UP;
-        key_table.function[KEY_DOWN - 256] = LINE_DOWN;
         WindowInfo* t = open_file_window();
         place(t, 20, 9);
         ASSERT_EQ(SplitHorizontal(t), 0);
         WindowInfo* b = editor_status.current_window;
-        script_keys(c.keys);
+        use_test_keys(c.keys);
         EXPECT_EQ(SizeWindow(b), 0);
         EXPECT_EQ(t->bottom_row, c.upper_bottom);
         EXPECT_EQ(b->top_row, c.lower_top);
@@ -508,13 +509,12 @@ TEST_F(Windows, SizeWindowMovesTheBoundary) {
 }
 
 TEST_F(Windows, SizeWindowKeepsLineOneOnTheFirstRow) {
-    key_table.function[KEY_UP - 256] = LINE_UP;
     WindowInfo* t = open_file_window();
     place(t, 20, 9);
     ASSERT_EQ(SplitHorizontal(t), 0);
     WindowInfo* b = editor_status.current_window;
     place(b, 3, 2); // line 1 on the first text row
-    script_keys({KEY_UP, KEY_ENTER});
+    use_test_keys("up enter");
     ASSERT_EQ(SizeWindow(b), 0);
     EXPECT_EQ(b->cursor_row, first_text_row(b) + 2);
     expect_invariants();
@@ -522,23 +522,20 @@ TEST_F(Windows, SizeWindowKeepsLineOneOnTheFirstRow) {
 
 TEST_F(Windows, SizeWindowGivesRulersWhereThereIsRoom) {
     mode_settings.Ruler = 1;
-    key_table.function[KEY_DOWN - 256] = LINE_DOWN;
-    key_table.function[KEY_UP - 256] = LINE_UP;
     WindowInfo* t = open_file_window();
     place(t, 50, last - 2 - first_text_row(t));
     ASSERT_EQ(SplitHorizontal(t), 0); // the lower window has one row: no ruler
     WindowInfo* b = editor_status.current_window;
     EXPECT_EQ(b->ruler, 0);
-    script_keys({KEY_UP, KEY_ENTER});
+    use_test_keys("up enter");
     ASSERT_EQ(SizeWindow(b), 0);
     EXPECT_EQ(b->ruler, 1);
     expect_invariants();
 }
 
 TEST_F(Windows, SizeWindowRefusesVerticalAndTopWindows) {
-    key_table.function[KEY_UP - 256] = LINE_UP;
     WindowInfo* t = open_file_window();
-    script_keys({KEY_UP, KEY_ENTER});
+    use_test_keys("up enter");
     EXPECT_EQ(SizeWindow(t), 0);
     EXPECT_EQ(area_of(t), (Area{1, last, 0, right}));
     place(t, 20, 9);
@@ -548,14 +545,13 @@ TEST_F(Windows, SizeWindowRefusesVerticalAndTopWindows) {
     ASSERT_EQ(SplitVertical(b), 0);
     WindowInfo* br = editor_status.current_window;
     Area before = area_of(br);
-    script_keys({KEY_UP, KEY_ENTER});
+    use_test_keys("up enter");
     EXPECT_EQ(SizeWindow(br), 0);
     EXPECT_EQ(area_of(br), before);
     expect_invariants();
 }
 
 TEST_F(Windows, SizeWindowAgainstAVerticalUpperWindowChangesNothing) {
-    key_table.function[KEY_UP - 256] = LINE_UP;
     WindowInfo* t = open_file_window();
     place(t, 20, 9, 40);
     ASSERT_EQ(SplitVertical(t), 0);
@@ -566,20 +562,19 @@ TEST_F(Windows, SizeWindowAgainstAVerticalUpperWindowChangesNothing) {
     place(r, 20, 9, 20);
     ASSERT_EQ(SplitHorizontal(r), 0);
     WindowInfo* rb = editor_status.current_window;
-    script_keys({KEY_UP, KEY_ENTER});
+    use_test_keys("up enter");
     EXPECT_EQ(SizeWindow(rb), 0); // itself vertical
     EXPECT_EQ(rb->top_row, 12);
     expect_invariants();
 }
 
 TEST_F(Windows, HiddenWindowsFollowTheBoundary) {
-    key_table.function[KEY_UP - 256] = LINE_UP;
     WindowInfo* t = open_file_window("one");
     place(t, 20, 9);
     ASSERT_EQ(SplitHorizontal(t), 0);
     WindowInfo* hidden = editor_status.current_window;
     WindowInfo* b = open_file_window("two");
-    script_keys({KEY_UP, KEY_UP, KEY_ENTER});
+    use_test_keys("up up enter");
     ASSERT_EQ(SizeWindow(b), 0);
     EXPECT_EQ(hidden->top_row, b->top_row);
     EXPECT_EQ(hidden->bottom_row, b->bottom_row);
@@ -714,4 +709,70 @@ TEST_F(Windows, TheCheckerFindsBrokenInvariants) {
         EXPECT_FALSE(check_window_invariants(problem)) << c.what;
         EXPECT_FALSE(problem.empty()) << c.what;
     }
+}
+
+// Random runs of the window commands, from a fixed seed: the invariants hold after every step.
+TEST_F(Windows, RandomCommandsKeepTheInvariants) {
+    std::mt19937 random(1234);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int files = 0;
+    open_file_window("0");
+    for (int step = 0; step < 3000; ++step) {
+        EditorStatus& es = editor_status;
+        if (es.stop == 1) {
+            reset_editor_state();
+            mode_settings.Ruler = static_cast<int16_t>(pick(2));
+            open_file_window("0");
+        }
+        WindowInfo* w = es.current_window;
+        int op = pick(13);
+        if (op <= 2) {
+            int32_t n = 1 + pick(w->file->line_count + 1);
+            int rows = w->bottom_row - first_text_row(w) + 1;
+            place(w, n, pick(std::min<int>(rows, n)), pick(120));
+        } else if (op == 3) {
+            SplitHorizontal(w);
+        } else if (op == 4) {
+            SplitVertical(w);
+        } else if (op == 5) {
+            std::string keys;
+            for (int i = pick(6); i > 0; --i)
+                keys += pick(2) ? "up " : "down ";
+            use_test_keys(keys + "enter");
+            SizeWindow(w);
+        } else if (op == 6) {
+            ZoomWindow(w);
+        } else if (op == 7) {
+            NextWindow(w);
+        } else if (op == 8) {
+            PreviousWindow(w);
+        } else if (op == 9) {
+            NextHiddenWindow(w);
+        } else if (op == 10) {
+            close_window(w);
+        } else if (op == 11) {
+            WindowInfo* any = es.window_list;
+            for (int i = pick(es.window_count); i > 0; --i)
+                any = any->next;
+            close_window(any);
+        } else {
+            open_file_window(std::to_string(++files).c_str());
+        }
+        std::string problem;
+        ASSERT_TRUE(check_window_invariants(problem))
+            << "step " << step << ", op " << op << ": " << problem;
+    }
+}
+
+TEST_F(Closing, AHiddenWindowGoesWithoutTouchingTheScreen) {
+    stacked();
+    WindowInfo* hidden = b;
+    WindowInfo* other = open_file_window("other");
+    Area t_area = area_of(t);
+    close_window(hidden);
+    EXPECT_EQ(editor_status.current_window, other);
+    EXPECT_EQ(area_of(t), t_area);
+    EXPECT_EQ(area_of(other), (Area{12, last, 0, right}));
+    EXPECT_EQ(editor_status.window_count, 2);
+    expect_invariants();
 }
