@@ -2,7 +2,6 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/windows.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/text/editor_status.hpp"
@@ -43,7 +42,7 @@ void center_line(WindowInfo* window) {
 }
 
 int16_t center_window(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     const int16_t command = editor_status.command;
     if (command == CENTER_WINDOW)

@@ -3,7 +3,6 @@
 #include "editor/edit/movement.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/windows.hpp"
 #include "editor/search/found_position.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
@@ -56,7 +55,7 @@ LineNode* walk_to_line(WindowInfo* window, int32_t n) {
 } // namespace
 
 int16_t JumpToLine(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     char answer[ANSWER_SIZE] = "";
     if (read_line("Line number: ", window->bottom_row, answer, sizeof answer,

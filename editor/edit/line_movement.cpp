@@ -2,7 +2,6 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/windows.hpp"
 #include "editor/shell/editor_loop.hpp"
 
 namespace {
@@ -52,25 +51,25 @@ int16_t stored_leading_width(const LineNode* line) {
 } // namespace
 
 int16_t line_down_step(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     return move_down(window);
 }
 
 int16_t LineDown(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     return synced(window, move_down(window));
 }
 
 int16_t LineUp(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     return synced(window, move_up(window));
 }
 
 int16_t BegNextLine(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     window->line_col = 0;
     int16_t status = move_down(window);
@@ -81,7 +80,7 @@ int16_t BegNextLine(WindowInfo* window) {
 }
 
 int16_t NextLine(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     int16_t status = move_down(window);
     set_column(window, stored_leading_width(window->current_line), window->cursor_col);
@@ -91,7 +90,7 @@ int16_t NextLine(WindowInfo* window) {
 }
 
 int16_t TopOfScreen(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     show_line(window);
     while (window->cursor_row > first_text_row(window) && window->line_number >= 2) {
@@ -103,7 +102,7 @@ int16_t TopOfScreen(WindowInfo* window) {
 }
 
 int16_t BotOfScreen(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (is_sentinel(window->current_line)) {
         move_up(window);

@@ -2,10 +2,9 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/windows.hpp"
 
 int16_t ScreenDown(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     LineNode* line = window->current_line;
     int n = 0;
@@ -26,7 +25,7 @@ int16_t ScreenDown(WindowInfo* window) {
 }
 
 int16_t ScreenUp(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (shows_line_one(window))
         return synced(window, -1);
@@ -40,7 +39,7 @@ int16_t ScreenUp(WindowInfo* window) {
 }
 
 int16_t ScrollDnLine(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (window->cursor_row <= first_text_row(window)) {
         if (window->current_line->next == nullptr)
@@ -54,7 +53,7 @@ int16_t ScrollDnLine(WindowInfo* window) {
 }
 
 int16_t ScrollUpLine(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (window->line_number <= 1)
         return synced(window, -1);
@@ -76,7 +75,7 @@ int16_t ScrollUpLine(WindowInfo* window) {
 }
 
 int16_t PanUp(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (shows_line_one(window))
         return synced(window, -1);
@@ -86,7 +85,7 @@ int16_t PanUp(WindowInfo* window) {
 }
 
 int16_t PanDn(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (window->current_line->next == nullptr)
         return synced(window, -1);
@@ -96,7 +95,7 @@ int16_t PanDn(WindowInfo* window) {
 }
 
 int16_t TopOfFile(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     const int k = row_offset(window);
     if (window->line_number != k + 1) {
@@ -113,7 +112,7 @@ int16_t TopOfFile(WindowInfo* window) {
 }
 
 int16_t EndOfFile(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     const int32_t line_count = window->file->line_count;
     const int d = window->bottom_row - window->cursor_row;

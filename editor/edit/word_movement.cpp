@@ -3,7 +3,6 @@
 #include "editor/edit/movement.hpp"
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/windows.hpp"
 #include "editor/search/found_position.hpp"
 #include "editor/text/editor_status.hpp"
 
@@ -115,7 +114,7 @@ bool find_previous_word(Scan& scan) {
 } // namespace
 
 int16_t WordRight(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (is_sentinel(window->current_line))
         return synced(window, -1);
@@ -127,7 +126,7 @@ int16_t WordRight(WindowInfo* window) {
 }
 
 int16_t WordLeft(WindowInfo* window) {
-    if (store_cursor_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     if (is_sentinel(window->current_line))
         return synced(window, -1);
