@@ -394,14 +394,17 @@ int16_t set_current_directory(const char* path) {
 
 int16_t FileReader::open(const char* path) {
     close();
-    while ((m_fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0)
+    // Not blocking, so that a FIFO without a writer cannot hang the editor.
+    while ((m_fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0)
         if (errno != EINTR && !retry_after(0))
             return dos_error(errno, 0);
     struct stat st;
-    if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) ||
+        S_ISSOCK(st.st_mode)) {
         close();
         return DOS_ACCESS_DENIED;
     }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return 0;
 }
@@ -438,6 +441,8 @@ int16_t FileWriter::open(const char* path, bool append) {
     m_copy_in_place = false;
     m_error = 0;
     m_used = 0;
+    m_written = 0;
+    m_started = 0;
     m_temporary[0] = '\0';
     if (!copy_string(m_target, sizeof m_target, path))
         return DOS_PATH_NOT_FOUND;
@@ -455,6 +460,14 @@ int16_t FileWriter::open(const char* path, bool append) {
         char resolved[PATH_MAX];
         if (::realpath(path, resolved) != nullptr)
             copy_string(m_target, sizeof m_target, resolved);
+    }
+    if (exists && S_ISFIFO(st.st_mode)) {
+        // Written only while a reader waits: without one, opening would block the editor.
+        m_fd = ::open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd < 0)
+            return DOS_ACCESS_DENIED;
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        return 0;
     }
     if (append || dangling || (exists && !S_ISREG(st.st_mode))) {
         int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
@@ -507,8 +520,20 @@ bool FileWriter::flush_buffer() {
         m_failed = true;
         m_error = dos_error(errno, 1);
     }
+    m_written += m_used;
     m_used = 0;
+    start_writeback();
     return !m_failed;
+}
+
+// Starts the disk writing every few megabytes, so that the sync at commit has little left
+// to wait for. Devices and pipes refuse it, which does no harm.
+void FileWriter::start_writeback() {
+    constexpr int64_t STEP = 8 << 20;
+    if (m_written - m_started < STEP)
+        return;
+    ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+    m_started = m_written;
 }
 
 bool FileWriter::write(const void* data, size_t size) {
@@ -522,6 +547,8 @@ bool FileWriter::write(const void* data, size_t size) {
             m_failed = true;
             m_error = dos_error(errno, 1);
         }
+        m_written += static_cast<int64_t>(size);
+        start_writeback();
         return !m_failed;
     }
     if (m_used + size > BUFFER_SIZE && !flush_buffer())

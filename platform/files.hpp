@@ -84,6 +84,7 @@ public:
 
 private:
     bool flush_buffer();
+    void start_writeback();
 
     static constexpr size_t BUFFER_SIZE = 1 << 16;
     int m_fd = -1;
@@ -91,6 +92,8 @@ private:
     bool m_copy_in_place = false; // a hard link or a foreign owner: copy, do not rename
     int16_t m_error = 0;
     size_t m_used = 0;
+    int64_t m_written = 0; // bytes handed to the system
+    int64_t m_started = 0; // bytes whose writing to disk was started
     char m_target[4096 + 1] = {};
     char m_temporary[4096 + 1] = {}; // empty when writing in place
     char m_buffer[BUFFER_SIZE];

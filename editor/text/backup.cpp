@@ -1,5 +1,6 @@
 // The ".bak" copy: written from the lines as stored at the file's first change.
 #include "editor/text/editor_status.hpp"
+#include "editor/text/file_name.hpp"
 #include "editor/text/save_file.hpp"
 
 #include <cstring>
@@ -20,19 +21,14 @@ int16_t make_backup(WindowInfo* window) {
     return result;
 }
 
-// The extension is the last '.' of the last path part; a leading '.' (a hidden file such as
-// .profile) belongs to the name, so that such files do not all share one ".bak".
 void make_backup_name(FileInfo* file) {
     if (file->new_file) {
         file->backed_up = 1;
         return;
     }
     const char* name = file->file_name;
-    const char* slash = std::strrchr(name, '/');
-    const char* base = slash == nullptr ? name : slash + 1;
-    const char* dot = std::strrchr(base, '.');
-    size_t keep =
-        dot != nullptr && dot != base ? static_cast<size_t>(dot - name) : std::strlen(name);
+    const char* extension = file_extension(name);
+    size_t keep = extension != nullptr ? static_cast<size_t>(extension - name) : std::strlen(name);
     if (keep + sizeof BACKUP_EXTENSION > sizeof file->backup_name) {
         file->backup_name[0] = '\0'; // no room: a name cut short would hit another file
         file->backed_up = 1;

@@ -13,6 +13,8 @@
 #include "editor/text/directory_search.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/file_attributes.hpp"
+#include "editor/text/file_list.hpp"
+#include "editor/text/file_name.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
@@ -30,11 +32,6 @@ constexpr char INVALID_NAME[] = "Invalid path or file name ";
 bool seizing() {
     int16_t command = editor_status.command;
     return command == DEFINE_SEARCH_AND_SEIZE || command == REPEAT_SEARCH_AND_SEIZE;
-}
-
-void discard(FileInfo* file) {
-    free_file_text(file);
-    delete file;
 }
 
 // A new, empty file: no lines, an empty undo stack.
@@ -76,15 +73,11 @@ void link_file(FileInfo* file) {
     es.current_file->next = file;
 }
 
-// ".exe" and ".com" files are always binary. The extension is the last '.' of the last
-// path part, a leading '.' excepted.
+// ".exe" and ".com" files are always binary.
 bool is_program(const char* name) {
-    const char* slash = std::strrchr(name, '/');
-    const char* base = slash == nullptr ? name : slash + 1;
-    const char* dot = std::strrchr(base, '.');
-    if (dot == nullptr || dot == base)
-        return false;
-    return strcasecmp(dot, ".exe") == 0 || strcasecmp(dot, ".com") == 0;
+    const char* extension = file_extension(name);
+    return extension != nullptr &&
+           (strcasecmp(extension, ".exe") == 0 || strcasecmp(extension, ".com") == 0);
 }
 
 // destination = directory + name, cut to fit (a cut name is refused when it is opened).
@@ -122,17 +115,15 @@ int next_candidate(WindowInfo* window, char* candidate, size_t size) {
             ++es.next_arg;
             continue;
         }
-        if (find_first(es.find_data, argument, NORMAL_FILES) != 0) {
+        const char* slash = std::strrchr(argument, '/');
+        size_t n = slash == nullptr ? 0 : static_cast<size_t>(slash - argument) + 1;
+        if (n >= sizeof es.wildcard_dir || find_first(es.find_data, argument, NORMAL_FILES) != 0) {
             ++es.next_arg;
             if (window != nullptr)
                 warning(window->bottom_row, INVALID_NAME);
             continue;
         }
         es.wildcard_active = 1;
-        const char* slash = std::strrchr(argument, '/');
-        size_t n = slash == nullptr ? 0 : static_cast<size_t>(slash - argument) + 1;
-        if (n >= sizeof es.wildcard_dir)
-            n = 0;
         std::memcpy(es.wildcard_dir, argument, n);
         es.wildcard_dir[n] = '\0';
         join_name(candidate, size, es.wildcard_dir, es.find_data + FOUND_NAME);
@@ -173,7 +164,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
             mode = EOL_CRLF;
     }
     if (result == -1) {
-        discard(file);
+        free_file(file);
         return -1;
     }
     link_file(file);

@@ -52,7 +52,10 @@ std::string directory_listing(const std::string& directory) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     std::string listing;
-    for (const std::string& name : names)
-        listing += (listing.empty() ? "" : " ") + name;
+    for (const std::string& name : names) {
+        if (!listing.empty())
+            listing += ' ';
+        listing += name;
+    }
     return listing;
 }

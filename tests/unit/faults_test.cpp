@@ -2,6 +2,7 @@
 // whole. These run with the fault shim preloaded (ctest's unit.faults); alone they skip.
 #include "editor/shell/critical_error.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/open_file.hpp"
 #include "editor/text/save_file.hpp"
@@ -113,8 +114,7 @@ TEST_F(Faults, ReadErrorsLoadNothing) {
     auto* file = new FileInfo{};
     int16_t mode = TEXT_MODE;
     EXPECT_EQ(load_file("input", file, mode, 0), -1);
-    free_file_text(file);
-    delete file;
+    free_file(file);
 }
 
 TEST_F(Faults, DeviceFaultsAskTheHook) {

@@ -18,8 +18,11 @@ namespace {
 std::string found(const char* pattern, int16_t attributes) {
     std::string names;
     char* buffer = editor_status.find_data;
-    for (int16_t r = find_first(buffer, pattern, attributes); r == 0; r = find_next(buffer))
-        names += (names.empty() ? "" : " ") + std::string(buffer + FOUND_NAME);
+    for (int16_t r = find_first(buffer, pattern, attributes); r == 0; r = find_next(buffer)) {
+        if (!names.empty())
+            names += ' ';
+        names += buffer + FOUND_NAME;
+    }
     return names;
 }
 } // namespace

@@ -1,6 +1,7 @@
 // Loading files: text lines and their line-end mode, binary records, partial and failed loads.
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/open_file.hpp"
 #include "platform/far_memory.hpp"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 struct Loaded {
@@ -38,8 +40,7 @@ Loaded load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record_l
             }
         }
     }
-    free_file_text(file);
-    delete file;
+    free_file(file);
     return loaded;
 }
 
@@ -233,10 +234,11 @@ TEST_F(LoadFile, FailuresLoadNothing) {
     EXPECT_EQ(file->first_line, nullptr);
     EXPECT_EQ(file->undo_bottom, nullptr);
     EXPECT_EQ(load_file(".", file, mode, 0), -1); // a directory
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    EXPECT_EQ(load_file("pipe", file, mode, 0), -1); // a FIFO would wait for a writer
     // Reading the process's own memory from address 0 fails with EIO: a real read error.
     EXPECT_EQ(load_file("/proc/self/mem", file, mode, 0), -1);
-    free_file_text(file);
-    delete file;
+    free_file(file);
 }
 
 TEST_F(LoadFile, AppendLineKeepsOrderAndLinks) {

@@ -66,7 +66,6 @@ TEST_F(SaveFile, LoadedFilesSaveAsTheyWere) {
          {std::string("a\r\nb\r\n"), std::string("a\nb\n\tc  \n"), std::string("x\0y\n", 4)}) {
         write_file("in", bytes);
         FileInfo* file = make_file({});
-        free_file_text(file);
         int16_t mode = TEXT_MODE;
         ASSERT_EQ(load_file("in", file, mode, 0), 0);
         file->eol_mode = mode;
@@ -143,6 +142,9 @@ TEST_F(SaveFile, FailedWritesLeaveTheOldFile) {
     EXPECT_EQ(write_lines("/dev/full", 0, file, 1, 1, 0), -1);
     EXPECT_EQ(write_lines("no-dir/file", 0, file, 1, 1, 0), -1);
     EXPECT_EQ(write_lines(".", 0, file, 1, 1, 0), -1);
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    EXPECT_EQ(write_lines("pipe", 0, file, 1, 1, 0), -1); // no reader: refused, not waited for
+    unlink("pipe");
     EXPECT_EQ(directory_listing(), "locked");
 }
 
@@ -240,7 +242,6 @@ TEST_F(SaveFile, AFileLoadedInPartKeepsItsRestWhenSaved) {
     write_file("big.txt", "first\r\n" + rest + "\x1a");
     mode_settings.ControlZ = 1;
     FileInfo* file = make_file({}, "big.txt");
-    free_file_text(file);
     int16_t mode = TEXT_MODE;
     far_set_budget(30000);
     ASSERT_EQ(load_file("big.txt", file, mode, 0), 1);
