@@ -31,7 +31,7 @@ Text cursor_text(const WindowInfo* window) {
 int16_t finish(WindowInfo* window, int old_first_col) {
     sync_windows(window);
     if (window->first_col != old_first_col)
-        redraw_ruler(window);
+        rebuild_ruler(window);
     return 0;
 }
 } // namespace
@@ -71,7 +71,7 @@ int16_t PanLeft(WindowInfo* window) {
         --window->first_col;
         --window->line_col;
         request_repaint(window);
-        redraw_ruler(window);
+        rebuild_ruler(window);
     }
     return synced(window, 0);
 }
@@ -81,7 +81,7 @@ int16_t PanRight(WindowInfo* window) {
         ++window->line_col;
         ++window->first_col;
         request_repaint(window);
-        redraw_ruler(window);
+        rebuild_ruler(window);
     }
     return synced(window, 0);
 }
@@ -93,7 +93,7 @@ int16_t HorizontalScreenRight(WindowInfo* window) {
         window->first_col = static_cast<int16_t>(window->first_col + width);
         request_repaint(window);
         set_column(window, window->line_col, window->cursor_col);
-        redraw_ruler(window);
+        rebuild_ruler(window);
     }
     return synced(window, 0);
 }
@@ -111,7 +111,7 @@ int16_t HorizontalScreenLeft(WindowInfo* window) {
     }
     set_column(window, window->line_col, window->cursor_col);
     sync_windows(window);
-    redraw_ruler(window);
+    rebuild_ruler(window);
     return 0;
 }
 
@@ -122,7 +122,7 @@ int16_t BegOfLine(WindowInfo* window) {
         column = 0;
     set_column(window, column, window->cursor_col);
     sync_windows(window);
-    redraw_ruler(window);
+    rebuild_ruler(window);
     return 0;
 }
 
@@ -131,6 +131,6 @@ int16_t EndOfLine(WindowInfo* window) {
     const int width = display_width(line.text, line.length);
     set_column(window, width, window->start_col + width - window->first_col);
     sync_windows(window);
-    redraw_ruler(window);
+    rebuild_ruler(window);
     return 0;
 }

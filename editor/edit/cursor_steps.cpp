@@ -15,7 +15,7 @@ int max_line_col() {
     return display_info.max_line_length - 1;
 }
 
-void redraw_ruler(WindowInfo* window) {
+void rebuild_ruler(WindowInfo* window) {
     build_ruler(window);
     show_ruler(window);
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// Writes the line buffer back before the cursor leaves its line: 0, or -1 when the store
-// failed (the cursor must then stay where it is).
+// Writes the line buffer back (tabs compressed, trailing blanks trimmed) before the cursor
+// leaves its line: 0, or -1 when the store failed and the cursor must stay where it is.
 [[nodiscard]] int16_t write_back(WindowInfo* window);
 
 // To the next line; the cursor line must have one (it is not the end-of-file line).
@@ -46,4 +46,4 @@ int max_line_col();
 int16_t synced(WindowInfo* window, int16_t status);
 
 // Builds and shows the window's ruler again after first_col may have changed.
-void redraw_ruler(WindowInfo* window);
+void rebuild_ruler(WindowInfo* window);

@@ -80,6 +80,6 @@ int16_t JumpToLine(WindowInfo* window) {
     if (window->file->display_state == REPAINT_NONE)
         show_cursor_line(window);
     if (window->first_col != old_first_col)
-        redraw_ruler(window);
+        rebuild_ruler(window);
     return 0;
 }

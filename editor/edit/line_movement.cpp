@@ -75,7 +75,7 @@ int16_t BegNextLine(WindowInfo* window) {
     int16_t status = move_down(window);
     set_column(window, window->line_col, window->cursor_col);
     sync_windows(window);
-    redraw_ruler(window);
+    rebuild_ruler(window);
     return status;
 }
 
@@ -85,7 +85,7 @@ int16_t NextLine(WindowInfo* window) {
     int16_t status = move_down(window);
     set_column(window, stored_leading_width(window->current_line), window->cursor_col);
     sync_windows(window);
-    redraw_ruler(window);
+    rebuild_ruler(window);
     return status;
 }
 

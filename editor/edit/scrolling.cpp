@@ -122,8 +122,8 @@ int16_t EndOfFile(WindowInfo* window) {
         LineNode* line = window->file->last_line;
         for (int i = 0; i < d; ++i)
             line = line->prev;
-        // The offset of the new line is the current one plus the lines in between: a shorter
-        // walk than from line 1, to the same sum.
+        // The one walk here that grows with the file: line_offset carried on from the cursor
+        // line over the lines passed.
         for (LineNode* passed = window->current_line; passed != line; passed = passed->next)
             window->line_offset += passed->length;
         window->current_line = line;

@@ -4,7 +4,6 @@
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/search/found_position.hpp"
-#include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
 
 namespace {
@@ -43,8 +42,6 @@ struct Scan {
 // The text position under the cursor: its display column converted under tab inflation.
 int cursor_index(const WindowInfo* window) {
     const LineNode* line = window->current_line;
-    if (!mode_settings.InflateTabs || line->text == nullptr)
-        return window->line_col;
     return index_of_column(line->text, line->length, window->line_col);
 }
 
@@ -66,7 +63,7 @@ void move_to_word(WindowInfo* window, const Scan& scan) {
         show_line(&before);
         show_cursor_line(window);
     }
-    redraw_ruler(window);
+    rebuild_ruler(window);
 }
 
 // The first character of the next word, or false when none follows before the end of file.

@@ -4,7 +4,6 @@
 #include "editor/edit/movement.hpp"
 #include "editor/edit/tab_expand.hpp"
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
 
 namespace {
@@ -26,20 +25,12 @@ bool centres_found_line(const WindowInfo* window) {
     }
 }
 
-// The display column of a text position of line; positions past the end are one column each.
+// The display column of a text position of line, read from the line buffer when it holds it.
 int display_column(const LineNode* line, int index) {
     const EditorStatus& es = editor_status;
-    const char* text = line->text;
-    int length = line->length < 0 ? 0 : line->length;
-    if (es.buffer_loaded == 1 && es.buffer_node == line) {
-        text = es.line_buffer;
-        length = es.buffer_length;
-    }
-    if (text == nullptr || index < 0)
-        return index;
-    if (index < length)
-        return column_of_index(text, index);
-    return display_width(text, length) + index - length;
+    if (es.buffer_loaded == 1 && es.buffer_node == line)
+        return column_of_index(es.line_buffer, es.buffer_length, index);
+    return column_of_index(line->text, line->length, index);
 }
 } // namespace
 
@@ -71,7 +62,5 @@ void move_to_found_column(WindowInfo* window, LineNode* line, int32_t line_numbe
 }
 
 void move_to_found_line(WindowInfo* window, LineNode* line, int32_t line_number, int column) {
-    if (mode_settings.InflateTabs)
-        column = display_column(line, column);
-    move_to_found_column(window, line, line_number, column);
+    move_to_found_column(window, line, line_number, display_column(line, column));
 }

@@ -111,6 +111,11 @@ WindowInfo* make_window(FileInfo* file, int header_row, int bottom_row, int star
     return w;
 }
 
+WindowInfo* make_upper_window(FileInfo* file, int bottom_row) {
+    make_window(file, bottom_row + 1, display_info.last_row);
+    return make_window(file, 0, bottom_row);
+}
+
 std::vector<std::string> file_lines(const FileInfo* file) {
     const EditorStatus& es = editor_status;
     std::vector<std::string> lines;

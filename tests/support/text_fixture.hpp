@@ -19,6 +19,11 @@ FileInfo* make_file(const std::vector<std::string>& lines, const char* name = "t
 WindowInfo* make_window(FileInfo* file, int header_row = 0, int bottom_row = 23, int start_col = 0,
                         int end_col = 79);
 
+// A window with its header on row 0 and text rows down to bottom_row, above a second window on
+// the same file that takes the rest of the text area, so that the windows tile the screen. The
+// upper one is the current window.
+WindowInfo* make_upper_window(FileInfo* file, int bottom_row);
+
 // The lines of a file as strings (the line buffer counts for the node it holds).
 std::vector<std::string> file_lines(const FileInfo* file);
 

@@ -1,13 +1,20 @@
 // Cursor movement and scrolling: every command on the window records, sync mode included.
 #include "editor/edit/movement.hpp"
+#include "editor/screen/display_info.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/video.hpp"
+#include "editor/screen/window_invariants.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
 #include "platform/far_memory.hpp"
+#include "platform/screen.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,25 +48,17 @@ void place(WindowInfo* w, int32_t n, int row, int line_col = 0) {
     w->file->display_state = REPAINT_NONE;
 }
 
-// The invariants every movement keeps, checked against the whole file.
-void expect_invariants(const WindowInfo* w) {
-    const FileInfo* f = w->file;
-    ASSERT_GE(w->line_number, 1);
-    ASSERT_LE(w->line_number, f->line_count + 1);
-    EXPECT_EQ(w->current_line, line_at(f, w->line_number));
-    int64_t offset = 0;
-    for (LineNode* node = f->first_line; node != w->current_line; node = node->next)
-        offset += node->length;
-    EXPECT_EQ(w->line_offset, offset);
-    const int top = first_text_row(w);
-    EXPECT_GE(w->cursor_row, top);
-    EXPECT_LE(w->cursor_row, w->bottom_row);
-    EXPECT_LE(w->cursor_row - top + 1, w->line_number);
-    EXPECT_EQ(w->cursor_col, w->start_col + w->line_col - w->first_col);
-    EXPECT_GE(w->cursor_col, w->start_col);
-    EXPECT_LE(w->cursor_col, w->end_col);
-    EXPECT_GE(w->line_col, 0);
-    EXPECT_LE(w->line_col, 1039);
+// The invariants of every window, with line_offset and line_number checked against the file.
+void expect_invariants() {
+    std::string problem;
+    EXPECT_TRUE(check_window_invariants(problem)) << problem;
+}
+
+std::string row_text(const Screen& screen, int row) {
+    std::string text;
+    for (const Cell& cell : screen.cells[row])
+        text += static_cast<char>(cell.character);
+    return text;
 }
 
 class Movement : public ::testing::Test {
@@ -70,7 +69,7 @@ protected:
 
 TEST_F(Movement, LineDownOnTheEndOfFileLineMovesTheViewUntilItIsOnTheFirstRow) {
     FileInfo* file = make_file({"a", "b", "c"});
-    WindowInfo* w = make_window(file); // text rows 1..23
+    WindowInfo* w = make_window(file); // full screen
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(run(LINE_DOWN, w), 0);
     EXPECT_EQ(w->line_number, 4);
@@ -81,7 +80,7 @@ TEST_F(Movement, LineDownOnTheEndOfFileLineMovesTheViewUntilItIsOnTheFirstRow) {
         EXPECT_EQ(w->cursor_row, row);
         EXPECT_EQ(w->line_number, 4);
         EXPECT_EQ(file->display_state, REPAINT_CURRENT);
-        expect_invariants(w);
+        expect_invariants();
     }
     file->display_state = REPAINT_NONE;
     EXPECT_EQ(run(LINE_DOWN, w), -1);
@@ -154,7 +153,7 @@ TEST_F(Movement, VerticalMoves) {
     for (const Case& c : cases) {
         reset_editor_state();
         FileInfo* file = make_file(numbered_lines(c.lines));
-        WindowInfo* w = make_window(file, 0, 10);
+        WindowInfo* w = make_upper_window(file, 10);
         place(w, c.line, c.row);
         const std::string what = std::to_string(c.command) + " from line " +
                                  std::to_string(c.line) + " row " + std::to_string(c.row);
@@ -162,7 +161,7 @@ TEST_F(Movement, VerticalMoves) {
         EXPECT_EQ(w->line_number, c.want_line) << what;
         EXPECT_EQ(w->cursor_row, c.want_row) << what;
         EXPECT_EQ(file->display_state, c.want_repaint) << what;
-        expect_invariants(w);
+        expect_invariants();
     }
 }
 
@@ -175,7 +174,7 @@ TEST_F(Movement, NextLineGoesToTheIndentAndBegNextLineToColumnZero) {
     EXPECT_EQ(w->line_col, 4);
     EXPECT_EQ(run(NEXT_LINE, w), 0); // an empty line gives column 0
     EXPECT_EQ(w->line_col, 0);
-    expect_invariants(w);
+    expect_invariants();
 
     place(w, 1, 1, 7);
     EXPECT_EQ(run(BEG_NEXT_LINE, w), 0);
@@ -185,7 +184,7 @@ TEST_F(Movement, NextLineGoesToTheIndentAndBegNextLineToColumnZero) {
     EXPECT_EQ(run(BEG_NEXT_LINE, w), -1);
     EXPECT_EQ(w->line_col, 0);
     EXPECT_EQ(w->cursor_col, 0);
-    expect_invariants(w);
+    expect_invariants();
 }
 
 TEST_F(Movement, NextLineScrolledFarRightComesBackToTheIndent) {
@@ -196,7 +195,7 @@ TEST_F(Movement, NextLineScrolledFarRightComesBackToTheIndent) {
     EXPECT_EQ(run(NEXT_LINE, w), 0);
     EXPECT_EQ(w->line_col, 2);
     EXPECT_EQ(w->first_col, 0);
-    expect_invariants(w);
+    expect_invariants();
 }
 
 TEST_F(Movement, CharacterAndPanMovesAtTheColumnLimits) {
@@ -234,7 +233,7 @@ TEST_F(Movement, CharacterAndPanMovesAtTheColumnLimits) {
         EXPECT_EQ(w->line_col, c.want_line_col) << c.command << " " << c.line_col;
         EXPECT_EQ(w->first_col, c.want_first_col) << c.command << " " << c.line_col;
         EXPECT_EQ(file->display_state, c.want_repaint) << c.command << " " << c.line_col;
-        expect_invariants(w);
+        expect_invariants();
     }
 }
 
@@ -254,7 +253,7 @@ TEST_F(Movement, BegOfLineAlternatesBetweenIndentAndColumnZero) {
     place(w, 4, 4, 2); // the end-of-file line
     EXPECT_EQ(run(BEG_OF_LINE, w), 0);
     EXPECT_EQ(w->line_col, 0);
-    expect_invariants(w);
+    expect_invariants();
 }
 
 TEST_F(Movement, EndOfLineGoesPastTheLastCharacterTrailingBlanksIncluded) {
@@ -268,7 +267,7 @@ TEST_F(Movement, EndOfLineGoesPastTheLastCharacterTrailingBlanksIncluded) {
         place(w, c.line, c.line, 10);
         EXPECT_EQ(run(END_OF_LINE, w), 0);
         EXPECT_EQ(w->line_col, c.want_line_col) << c.line;
-        expect_invariants(w);
+        expect_invariants();
     }
 }
 
@@ -289,13 +288,13 @@ TEST_F(Movement, LineEndsReadTheLineBeingEdited) {
 
 TEST_F(Movement, CentringIgnoresTheRuler) {
     FileInfo* file = make_file(numbered_lines(30));
-    WindowInfo* w = make_window(file, 0, 10);
+    WindowInfo* w = make_upper_window(file, 10);
     w->ruler = 1; // ruler on row 1, text rows 2..10; the middle row stays 6
     place(w, 12, 2);
     EXPECT_EQ(run(CENTER_WINDOW, w), 0);
     EXPECT_EQ(w->cursor_row, 6);
     EXPECT_EQ(w->line_number, 16);
-    expect_invariants(w);
+    expect_invariants();
 }
 
 TEST_F(Movement, WordRightAndWordLeft) {
@@ -334,7 +333,7 @@ TEST_F(Movement, WordRightAndWordLeft) {
         EXPECT_EQ(run(c.command, w), c.want_status) << what << " " << c.col;
         EXPECT_EQ(w->line_number, c.want_line) << what << " " << c.col;
         EXPECT_EQ(w->line_col, c.want_col) << what << " " << c.col;
-        expect_invariants(w);
+        expect_invariants();
     }
 }
 
@@ -349,13 +348,13 @@ TEST_F(Movement, WordMovesOnTheEndOfFileLineFail) {
 
 TEST_F(Movement, WordRightBeyondTheBottomRowScrolls) {
     FileInfo* file = make_file({"a", "", "", "", "", "", "b"});
-    WindowInfo* w = make_window(file, 0, 4); // rows 1..4
+    WindowInfo* w = make_upper_window(file, 4); // rows 1..4
     place(w, 1, 1);
     EXPECT_EQ(run(WORD_RIGHT, w), 0);
     EXPECT_EQ(w->line_number, 7);
     EXPECT_EQ(w->cursor_row, 1);
     EXPECT_EQ(file->display_state, REPAINT_CURRENT);
-    expect_invariants(w);
+    expect_invariants();
 }
 
 TEST_F(Movement, FailedWriteBackMovesNothing) {
@@ -367,7 +366,7 @@ TEST_F(Movement, FailedWriteBackMovesNothing) {
         reset_editor_state();
         mode_settings.SyncMode = 1;
         FileInfo* file = make_file(numbered_lines(60));
-        WindowInfo* other = make_window(file, 12, 23);
+        WindowInfo* other = make_window(file, 12, display_info.last_row);
         WindowInfo* w = make_window(file, 0, 11);
         place(other, 20, 14);
         place(w, 30, 5, 3);
@@ -390,13 +389,14 @@ TEST_F(Movement, SyncModeReplaysTheCommandInEveryVisibleWindow) {
     FileInfo* two = make_file(numbered_lines(5), "two.txt");
     WindowInfo* a = make_window(one, 0, 7);
     WindowInfo* b = make_window(one, 8, 15);
-    WindowInfo* c = make_window(two, 16, 23);
-    WindowInfo* hidden = make_window(two, 16, 23);
+    WindowInfo* c = make_window(two, 16, display_info.last_row);
+    WindowInfo* hidden = make_window(two, 16, display_info.last_row);
     hidden->visible = 0;
     place(a, 3, 3);
     place(b, 10, 12);
     place(c, 5, 21);
     editor_status.current_window = a;
+    editor_status.current_file = one;
     EXPECT_EQ(run(LINE_DOWN, a), 0);
     EXPECT_EQ(a->line_number, 4);
     EXPECT_EQ(b->line_number, 11);
@@ -406,22 +406,20 @@ TEST_F(Movement, SyncModeReplaysTheCommandInEveryVisibleWindow) {
     EXPECT_EQ(c->line_number, 6);
     EXPECT_EQ(c->cursor_row, 21); // the view moved instead
     EXPECT_EQ(two->display_state, REPAINT_ALL);
-    for (const WindowInfo* w : {a, b, c})
-        expect_invariants(w);
+    expect_invariants();
     EXPECT_EQ(mode_settings.SyncGuard, 1);
 
     EXPECT_EQ(run(END_OF_FILE, a), 0);
     EXPECT_EQ(a->line_number, 39); // row 5: line 41 on row 7
     EXPECT_EQ(b->line_number, 40); // row 14: line 41 on row 15
     EXPECT_EQ(one->display_state, REPAINT_ALL);
-    for (const WindowInfo* w : {a, b, c})
-        expect_invariants(w);
+    expect_invariants();
 }
 
 TEST_F(Movement, SyncModeOffMovesOnlyTheWindow) {
     FileInfo* file = make_file(numbered_lines(40));
     WindowInfo* a = make_window(file, 0, 11);
-    WindowInfo* b = make_window(file, 12, 23);
+    WindowInfo* b = make_window(file, 12, display_info.last_row);
     EXPECT_EQ(run(LINE_DOWN, a), 0);
     EXPECT_EQ(a->line_number, 2);
     EXPECT_EQ(b->line_number, 1);
@@ -430,7 +428,7 @@ TEST_F(Movement, SyncModeOffMovesOnlyTheWindow) {
 TEST_F(Movement, SyncedBegOfLineMeasuresEachWindowsOwnLine) {
     mode_settings.SyncMode = 1;
     FileInfo* file = make_file({"  two", "      six"});
-    WindowInfo* b = make_window(file, 12, 23);
+    WindowInfo* b = make_window(file, 12, display_info.last_row);
     WindowInfo* a = make_window(file, 0, 11);
     place(b, 2, 14, 8);
     place(a, 1, 1, 4);
@@ -439,4 +437,221 @@ TEST_F(Movement, SyncedBegOfLineMeasuresEachWindowsOwnLine) {
     EXPECT_EQ(run(BEG_OF_LINE, a), 0);
     EXPECT_EQ(a->line_col, 2);
     EXPECT_EQ(b->line_col, 6);
+}
+
+TEST_F(Movement, JumpToLineAnswers) {
+    struct Case {
+        const char* keys;
+        int16_t want_status;
+        int32_t want_line;
+        bool warned;
+    } cases[] = {
+        {"\"12abc\" enter", 0, 12, false}, // reading stops at the first other character
+        {"\"  +5\" enter", 0, 5, false},   // from line 1: a walk from the top
+        {"\"18\" enter", 0, 18, false},    // a short walk back from the cursor line
+        {"\"57\" enter", 0, 57, false},
+        {"\"20\" enter", 0, 20, false},
+        {"\"0\" enter", -1, 20, true},
+        {"\"-3\" enter", -1, 20, true},
+        {"\"abc\" enter", -1, 20, true},
+        {"\"58\" enter", -1, 20, true},
+        {"\"99999999999\" enter", -1, 20, true},
+        {"enter", -1, 20, false}, // an empty answer
+        {"esc", -1, 20, false},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        FileInfo* file = make_file(numbered_lines(57));
+        WindowInfo* w = make_window(file); // full screen
+        place(w, 20, 10, 4);
+        ASSERT_TRUE(use_test_keys(c.keys));
+        EXPECT_EQ(run(JUMP_TO_LINE, w), c.want_status) << c.keys;
+        EXPECT_EQ(w->line_number, c.want_line) << c.keys;
+        EXPECT_EQ(w->line_col, 4) << c.keys; // the cursor keeps its column
+        expect_invariants();
+        const std::string shown = row_text(screen_before_key(test_keys_read() - 1), w->bottom_row);
+        const bool warned =
+            shown.rfind("Warning: must be in the range 1 - 57: press a key", 0) == 0;
+        EXPECT_EQ(warned, c.warned) << c.keys << ": " << shown;
+    }
+}
+
+TEST_F(Movement, JumpToLineKeepsTheRowWhereTheLineIsShown) {
+    FileInfo* file = make_file(numbered_lines(100));
+    WindowInfo* w = make_window(file); // full screen
+    place(w, 20, 10);
+    ASSERT_TRUE(use_test_keys("\"25\" enter"));
+    EXPECT_EQ(run(JUMP_TO_LINE, w), 0);
+    EXPECT_EQ(w->cursor_row, 15);
+    EXPECT_EQ(file->display_state, REPAINT_NONE);
+    ASSERT_TRUE(use_test_keys("\"90\" enter"));
+    EXPECT_EQ(run(JUMP_TO_LINE, w), 0);
+    EXPECT_EQ(w->cursor_row, 15);
+    EXPECT_EQ(file->display_state, REPAINT_CURRENT);
+    expect_invariants();
+}
+
+TEST_F(Movement, WordMovesUnderTabInflationCountDisplayColumns) {
+    mode_settings.InflateTabs = 1;
+    FileInfo* file = make_file({"\tfoo bar", "x\tend"});
+    WindowInfo* w = make_window(file);
+    place(w, 1, 1, 8); // on the f, text position 1
+    struct Step {
+        int16_t command;
+        int32_t want_line;
+        int want_col;
+    } steps[] = {
+        {WORD_RIGHT, 1, 12}, {WORD_RIGHT, 2, 0}, {WORD_RIGHT, 2, 8},
+        {WORD_LEFT, 2, 0},   {WORD_LEFT, 1, 12}, {WORD_LEFT, 1, 8},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(run(step.command, w), 0);
+        EXPECT_EQ(w->line_number, step.want_line);
+        EXPECT_EQ(w->line_col, step.want_col) << step.command << " to line " << step.want_line;
+        expect_invariants();
+    }
+}
+
+TEST_F(Movement, JumpToLineUnderTabInflationKeepsTheDisplayColumn) {
+    mode_settings.InflateTabs = 1;
+    FileInfo* file = make_file({"\t\tdeep", "a", "\tx"});
+    WindowInfo* w = make_window(file);
+    place(w, 1, 1, 16);
+    ASSERT_TRUE(use_test_keys("\"3\" enter"));
+    EXPECT_EQ(run(JUMP_TO_LINE, w), 0);
+    EXPECT_EQ(w->line_number, 3);
+    EXPECT_EQ(w->line_col, 16);
+}
+
+namespace {
+struct Position {
+    int32_t line_number;
+    int64_t line_offset;
+    int cursor_row, line_col, first_col, cursor_col;
+    bool operator==(const Position&) const = default;
+};
+
+// Three visible windows (two on one file) and a hidden one, the first of them current.
+std::vector<WindowInfo*> sync_layout() {
+    FileInfo* one = make_file(numbered_lines(60), "one.txt");
+    FileInfo* two = make_file({"  alpha beta", "", "gamma.delta"}, "two.txt");
+    WindowInfo* a = make_window(one, 0, 7);
+    WindowInfo* b = make_window(one, 8, 15);
+    WindowInfo* c = make_window(two, 16, display_info.last_row);
+    WindowInfo* hidden = make_window(two, 16, display_info.last_row);
+    hidden->visible = 0;
+    place(a, 30, 4, 3);
+    place(b, 3, 11, 100);
+    place(c, 2, 18, 1);
+    place(hidden, 3, 19, 2);
+    editor_status.current_window = a;
+    editor_status.current_file = one;
+    return {a, b, c, hidden};
+}
+
+std::vector<Position> positions(const std::vector<WindowInfo*>& windows) {
+    std::vector<Position> result;
+    for (const WindowInfo* w : windows)
+        result.push_back({w->line_number, w->line_offset, w->cursor_row, w->line_col, w->first_col,
+                          w->cursor_col});
+    return result;
+}
+} // namespace
+
+TEST_F(Movement, SyncModeGivesEveryVisibleWindowTheMoveItWouldMakeAlone) {
+    for (int16_t command = NEXT_LINE; command <= PAN_DN; ++command) {
+        if (command == JUMP_TO_LINE)
+            continue;
+        reset_editor_state();
+        std::vector<WindowInfo*> alone = sync_layout();
+        for (int i = 0; i < 3; ++i)
+            run(command, alone[i]);
+        const std::vector<Position> want = positions(alone);
+
+        reset_editor_state();
+        mode_settings.SyncMode = 1;
+        std::vector<WindowInfo*> synced_windows = sync_layout();
+        run(command, synced_windows[0]);
+        EXPECT_EQ(positions(synced_windows) == want, true) << "command " << command;
+        EXPECT_EQ(mode_settings.SyncGuard, 1);
+        for (const WindowInfo* w : synced_windows)
+            EXPECT_NE(w->file->display_state, REPAINT_CURRENT) << "command " << command;
+        expect_invariants();
+    }
+}
+
+TEST_F(Movement, JumpToLineMovesOnlyItsWindowInSyncMode) {
+    mode_settings.SyncMode = 1;
+    std::vector<WindowInfo*> windows = sync_layout();
+    const std::vector<Position> before = positions(windows);
+    ASSERT_TRUE(use_test_keys("\"45\" enter"));
+    EXPECT_EQ(run(JUMP_TO_LINE, windows[0]), 0);
+    EXPECT_EQ(windows[0]->line_number, 45);
+    const std::vector<Position> after = positions(windows);
+    for (size_t i = 1; i < windows.size(); ++i)
+        EXPECT_EQ(after[i] == before[i], true) << i;
+}
+
+TEST_F(Movement, ScrollUpLineRepaintsBothCursorLinesInSyncModeToo) {
+    mode_settings.SyncMode = 1;
+    FileInfo* file = make_file(numbered_lines(10));
+    WindowInfo* w = make_window(file);
+    place(w, 3, 3);
+    paint_window(w);
+    EXPECT_EQ(run(SCROLL_UP_LINE, w), 0);
+    EXPECT_EQ(w->cursor_row, 2);
+    EXPECT_EQ(video_memory().cells[3][0].attribute, color(ColorEntry::Text));
+    EXPECT_EQ(video_memory().cells[2][0].attribute, color(ColorEntry::CurLine));
+}
+
+TEST_F(Movement, RandomMovesKeepEveryWindowsInvariants) {
+    for (int16_t inflate : {0, 1}) {
+        for (int16_t sync : {0, 1}) {
+            reset_editor_state();
+            mode_settings.InflateTabs = inflate;
+            mode_settings.SyncMode = sync;
+            FileInfo* empty = make_file({}, "empty.txt");
+            FileInfo* mixed = make_file(
+                {"\tfoo bar", "", std::string(1040, 'w'), "  x.y_z ", "\t\t", "last line"},
+                "mixed.txt");
+            FileInfo* long_file = make_file(numbered_lines(300), "long.txt");
+            std::vector<WindowInfo*> windows = {
+                make_window(long_file, 0, 5), make_window(mixed, 6, 11, 0, 39),
+                make_window(long_file, 6, 11, 41, 79), make_window(empty, 12, 14),
+                make_window(mixed, 15, display_info.last_row)};
+            windows[1]->ruler = 1;
+            ++windows[1]->cursor_row;
+            std::mt19937 random(7 + inflate * 2 + sync);
+            for (int step = 0; step < 3000; ++step) {
+                WindowInfo* w = windows[random() % windows.size()];
+                editor_status.current_window = w;
+                editor_status.current_file = w->file;
+                auto command =
+                    static_cast<int16_t>(NEXT_LINE + random() % (PAN_DN - NEXT_LINE + 1));
+                if (command == JUMP_TO_LINE)
+                    use_test_keys("\"" + std::to_string(random() % 320) + "\" enter");
+                run(command, w);
+                std::string problem;
+                ASSERT_TRUE(check_window_invariants(problem))
+                    << problem << " after " << command << " at step " << step;
+            }
+        }
+    }
+}
+
+TEST_F(Movement, LeavingAnEditedLineKeepsTheOtherWindowsOffsets) {
+    mode_settings.TrimTrailingBlanks = 1;
+    FileInfo* file = make_file(numbered_lines(40));
+    WindowInfo* below = make_window(file, 12, display_info.last_row);
+    WindowInfo* w = make_window(file, 0, 11);
+    place(below, 30, 15);
+    place(w, 5, 5);
+    load_line(w->current_line);
+    const std::string edited = "line 5, longer now   ";
+    edited.copy(editor_status.line_buffer, edited.size());
+    editor_status.buffer_length = static_cast<int16_t>(edited.size());
+    EXPECT_EQ(run(LINE_DOWN, w), 0);
+    EXPECT_EQ(file_lines(file)[4], "line 5, longer now"); // stored trimmed
+    EXPECT_EQ(below->line_number, 30);
+    expect_invariants(); // line_offset of both windows against the file
 }
