@@ -51,7 +51,7 @@ int16_t join_to_line_above(WindowInfo* window) {
     refresh_line_readouts(window);
     set_column(window, join_col, window->start_col + join_col - window->first_col);
     file->display_state = REPAINT_ALL;
-    redraw_ruler(window);
+    rebuild_ruler(window);
     return 0;
 }
 
@@ -104,7 +104,7 @@ int16_t BackSpace(WindowInfo* window) {
     if (file->display_state == REPAINT_NONE)
         show_cursor_line(window);
     if (window->first_col != old_first_col) {
-        redraw_ruler(window);
+        rebuild_ruler(window);
     }
     file->modified = 1;
     return 0;

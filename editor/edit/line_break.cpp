@@ -163,6 +163,6 @@ int16_t line_break(WindowInfo* window) {
     adjust_block_for_lines(&insertion_point, +1);
     refresh_line_readouts(window);
     if (window->first_col != old_first_col)
-        redraw_ruler(window);
+        rebuild_ruler(window);
     return result;
 }

@@ -50,7 +50,7 @@ int16_t type_character(WindowInfo* window) {
         } else {
             ++window->first_col;
             file->display_state = REPAINT_CURRENT;
-            redraw_ruler(window);
+            rebuild_ruler(window);
         }
         column = k + 1;
     }
