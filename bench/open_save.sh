@@ -69,9 +69,9 @@ typing() { # file middle-line
 }
 typing type_big.keys $((lines / 2))
 typing type_small.keys 5
-# The first change writes the ".bak" copy: one typed character pays for it once, so the
+# The first stored change writes the ".bak" copy: one typed line pays for it once, so the
 # cost of a keystroke is what the other 1,000 add beyond that.
-first_change() { printf 'c+g "%s" enter "x"\n' "$2" >"$1"; }
+first_change() { printf 'c+g "%s" enter "x" enter\n' "$2" >"$1"; }
 first_change first_big.keys $((lines / 2))
 first_change first_small.keys 5
 
