@@ -1,6 +1,8 @@
 // The names of the configuration notation: keys, commands, colours and modes.
 #pragma once
 
+#include "common/function_codes.hpp"
+
 #include "common/configuration_area.hpp"
 
 #include <algorithm>
@@ -136,9 +138,6 @@ constexpr const char* key_name_of_index(int index) {
 }
 
 // The command names by FunctionCode; 0 runs no command (the typed character is inserted).
-constexpr int FUNCTION_COUNT = 135;
-constexpr int PLAY_BACK = 126;
-constexpr int CLEAR_MACRO = 129;
 inline constexpr const char* COMMAND_NAMES[FUNCTION_COUNT] = {
     "Null",
     "Help",

@@ -231,7 +231,7 @@ void run(int16_t key, int16_t command, const char* what) {
     es.key = key;
     es.command = command;
     es.control_break = 0;
-    if (command < COMMAND_COUNT)
+    if (command < FUNCTION_COUNT)
         command_table[command](w);
     else
         line_break(w);

@@ -15,7 +15,6 @@
 #include "editor/text/editor_status.hpp"
 
 namespace {
-constexpr int16_t LINE_UP = 6;
 constexpr char SIZE_PROMPT[] = "Press Up or Down to change window size.  Press Return when done.";
 
 WindowInfo* upper_neighbour(const WindowInfo* window) {

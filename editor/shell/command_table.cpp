@@ -15,7 +15,7 @@ namespace {
 int16_t not_built(WindowInfo*) { return 0; }
 } // namespace
 
-const CommandHandler command_table[COMMAND_COUNT] = {
+const CommandHandler command_table[FUNCTION_COUNT] = {
     type_character,        // 0 (insert the typed character)
     Help,                  // 1
     line_break,            // 2 Rturn

@@ -23,7 +23,6 @@
 namespace {
 std::string failure;
 
-constexpr int16_t DIR_LIST = 103;
 constexpr char BLANK_SEARCH_STATUS[] = "          ";
 
 int16_t free_stroke_count() {
@@ -195,7 +194,7 @@ void editor_loop() {
             show_search_status(BLANK_SEARCH_STATUS, color(ColorEntry::ModeLine));
         }
         es.control_break = 0;
-        if (command >= 0 && command < COMMAND_COUNT) {
+        if (command >= 0 && command < FUNCTION_COUNT) {
             es.command = command;
             record_stroke(window->bottom_row);
             command_table[command](window);

@@ -4,6 +4,7 @@
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/status_line.hpp"
+#include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/save_file.hpp"
@@ -12,7 +13,6 @@
 #include <cstring>
 
 namespace {
-constexpr int16_t DELETE_LINE = 56;
 
 void trim_trailing_blanks() {
     EditorStatus& es = editor_status;
