@@ -7,8 +7,8 @@
 #include "editor/text/open_file.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
-#include "tests/support/key_feed.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct Faults : ::testing::Test {
             GTEST_SKIP() << "needs the fault shim preloaded (ctest runs unit.faults)";
         reset_editor_state();
         critical_error.failed = 0;
-        feed_keys("\"" + std::string(40, ' ') + "\"");
+        ASSERT_TRUE(use_test_keys("\"" + std::string(40, ' ') + "\""));
     }
     void TearDown() override {
         unsetenv("KWE_FAULTS");

@@ -5,8 +5,8 @@
 #include "editor/text/open_file.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/files.hpp"
-#include "tests/support/key_feed.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         reset_editor_state();
         critical_error.failed = 0;
-        feed_keys("\"" + std::string(40, ' ') + "\"");
+        ASSERT_TRUE(use_test_keys("\"" + std::string(40, ' ') + "\""));
     }
     ScratchDir dir;
 };

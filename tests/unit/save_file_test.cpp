@@ -6,8 +6,8 @@
 #include "editor/text/open_file.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/far_memory.hpp"
-#include "tests/support/key_feed.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class SaveFile : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_editor_state();
-        feed_keys("\"" + std::string(40, ' ') + "\"");
+        ASSERT_TRUE(use_test_keys("\"" + std::string(40, ' ') + "\""));
     }
     ScratchDir dir;
 };
