@@ -1,7 +1,6 @@
 // Fuzz target: long random runs of the editing and movement commands over small files shown
 // in several windows, with the model's invariants checked after every key.
 #include "editor/edit/line_editing.hpp"
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/window_invariants.hpp"
@@ -10,6 +9,7 @@
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/keyboard.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/text_fixture.hpp"
@@ -197,9 +197,7 @@ void check_after(const char* what) {
 }
 
 void store_cursor_line() {
-    WindowInfo* w = editor_status.current_window;
-    compress_line_buffer();
-    (void)store_line(w->current_line, w, 1);
+    (void)write_back(editor_status.current_window);
 }
 
 void next_window() {

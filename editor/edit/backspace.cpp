@@ -9,6 +9,7 @@
 #include "editor/screen/ruler.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 #include <cstring>
 
@@ -29,8 +30,7 @@ int16_t join_to_line_above(WindowInfo* window) {
         return -1;
     }
     file->modified = 1;
-    compress_line_buffer();
-    if (store_line(line, window, 1) != 0)
+    if (write_back(window) != 0)
         return -1;
 
     --window->line_number;

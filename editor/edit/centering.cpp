@@ -5,6 +5,7 @@
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 namespace {
 // Rows from the cursor down to the middle row (negative above it); the ruler does not count,

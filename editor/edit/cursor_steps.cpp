@@ -1,15 +1,9 @@
 // Cursor steps: moving a window's cursor line one line at a time with its number and offset.
 #include "editor/edit/cursor_steps.hpp"
 
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/shell/editor_loop.hpp"
-
-int16_t write_back(WindowInfo* window) {
-    compress_line_buffer();
-    return store_line(window->current_line, window, 1);
-}
 
 int max_line_col() {
     return display_info.max_line_length - 1;

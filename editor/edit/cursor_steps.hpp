@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-// Writes the line buffer back (tabs compressed, trailing blanks trimmed) before the cursor
-// leaves its line: 0, or -1 when the store failed and the cursor must stay where it is.
-[[nodiscard]] int16_t write_back(WindowInfo* window);
-
 // To the next line; the cursor line must have one (it is not the end-of-file line).
 inline void step_down(WindowInfo* window) {
     window->line_offset += window->current_line->length;

@@ -3,10 +3,10 @@
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/far_memory.hpp"
 
@@ -17,8 +17,7 @@ int16_t DuplicateLine(WindowInfo* window) {
     LineNode* line = window->current_line;
     if (is_sentinel(line))
         return -1;
-    compress_line_buffer();
-    int16_t status = store_line(line, window, 1);
+    int16_t status = write_back(window);
     char* text = static_cast<char*>(far_alloc(line->length, status));
     LineNode* copy = new_line_node(status);
     if (status != 0) {

@@ -6,6 +6,7 @@
 #include "editor/search/found_position.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 #include <cstdio>
 

@@ -11,6 +11,7 @@
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/far_memory.hpp"
 
@@ -52,8 +53,7 @@ int16_t indent_new_line(WindowInfo* window) {
     std::memset(es.line_buffer, ' ', indent);
     es.buffer_length = static_cast<int16_t>(es.buffer_length + indent);
     window->line_col = static_cast<int16_t>(indent);
-    compress_line_buffer();
-    return store_line(line, window, 1);
+    return write_back(window);
 }
 } // namespace
 
@@ -96,8 +96,7 @@ int16_t line_break(WindowInfo* window) {
             return -1;
         }
         es.buffer_length = static_cast<int16_t>(tail_at);
-        compress_line_buffer();
-        if (store_line(window->current_line, window, 1) != 0) {
+        if (write_back(window) != 0) {
             far_free(tail_room);
             far_free(node);
             return -1;

@@ -3,6 +3,7 @@
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/shell/editor_loop.hpp"
+#include "editor/text/line_store.hpp"
 
 namespace {
 // LineUp without the write-back and the synchronisation.

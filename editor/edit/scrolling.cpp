@@ -2,6 +2,7 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/text/line_store.hpp"
 
 int16_t ScreenDown(WindowInfo* window) {
     if (write_back(window) != 0)

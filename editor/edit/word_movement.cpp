@@ -5,6 +5,7 @@
 #include "editor/screen/paint.hpp"
 #include "editor/search/found_position.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 namespace {
 // A place in the file while words are looked for: the line, its number and offset, a position.

@@ -1,7 +1,6 @@
 // Closing a window: the take-over of its area, closing its file, and the last window of all.
 #include "editor/screen/windows.hpp"
 
-#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
@@ -15,6 +14,7 @@
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/file_list.hpp"
+#include "editor/text/line_store.hpp"
 
 #include <initializer_list>
 

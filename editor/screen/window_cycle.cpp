@@ -1,12 +1,12 @@
 // Moving between windows: the next or previous visible one, or a hidden one brought back.
 #include "editor/screen/windows.hpp"
 
-#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/search/diff_definition.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 namespace {
 WindowInfo* after(const WindowInfo* w) {

@@ -1,7 +1,6 @@
 // Sizing a window: moving the boundary between the current window and the one above it.
 #include "editor/screen/windows.hpp"
 
-#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
@@ -13,6 +12,7 @@
 #include "editor/shell/keyboard.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 namespace {
 constexpr char SIZE_PROMPT[] = "Press Up or Down to change window size.  Press Return when done.";

@@ -1,12 +1,12 @@
 // Splitting a window in two, one above the other or side by side.
 #include "editor/screen/windows.hpp"
 
-#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/status_line.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 namespace {
 // Narrowest part a vertical split leaves on either side of the cursor.

@@ -1,13 +1,13 @@
 // Zooming: the current window takes the whole screen, every other window is hidden.
 #include "editor/screen/windows.hpp"
 
-#include "editor/edit/cursor_steps.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/search/diff_definition.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 
 int16_t ZoomWindow(WindowInfo* window) {
     if (write_back(window) != 0)

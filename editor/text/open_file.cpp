@@ -2,7 +2,6 @@
 #include "editor/text/open_file.hpp"
 
 #include "editor/edit/line_editing.hpp"
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/status_line.hpp"
@@ -15,6 +14,7 @@
 #include "editor/text/file_attributes.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/file_name.hpp"
+#include "editor/text/line_store.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
@@ -216,8 +216,7 @@ int16_t open_file(const char* name, int16_t kind, int16_t mode, int16_t record_l
 }
 
 int16_t EditFile(WindowInfo* window) {
-    compress_line_buffer();
-    if (store_line(window->current_line, window, 1) != 0)
+    if (write_back(window) != 0)
         return -1;
     char name[NAME_SIZE] = "";
     if (read_line("File name to edit : ", window->bottom_row, name, sizeof name,
@@ -241,11 +240,8 @@ int16_t EditNextFile(WindowInfo* window) {
             warning(window->bottom_row, NO_MORE_FILES);
         return -1;
     }
-    if (window != nullptr) {
-        compress_line_buffer();
-        if (store_line(window->current_line, window, 1) != 0)
-            return -1;
-    }
+    if (window != nullptr && write_back(window) != 0)
+        return -1;
     // Room for a directory part and a found name, each as long as a name may be.
     static char candidate[2 * NAME_SIZE];
     while (next_candidate(window, candidate, sizeof candidate)) {

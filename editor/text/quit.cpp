@@ -1,14 +1,13 @@
 // Quit: closing the current window, asking first when that abandons changes.
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/video.hpp"
 #include "editor/screen/windows.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/line_store.hpp"
 #include "editor/text/save_file.hpp"
 
 int16_t Quit(WindowInfo* window) {
-    compress_line_buffer();
-    if (store_line(window->current_line, window, 1) != 0)
+    if (write_back(window) != 0)
         return -1;
     FileInfo* file = window->file;
     int visible = 0;

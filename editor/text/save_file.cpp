@@ -1,7 +1,6 @@
 // Saving files: under their own name or another, and closing the window after a save.
 #include "editor/text/save_file.hpp"
 
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
 #include "editor/screen/video.hpp"
 #include "editor/screen/windows.hpp"
@@ -9,17 +8,12 @@
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/file_attributes.hpp"
+#include "editor/text/line_store.hpp"
 #include "editor/text/open_file.hpp"
 #include "platform/files.hpp"
 
 namespace {
 constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
-
-// Compresses the line buffer's tabs and stores the current line, as commands do first.
-int16_t store_current_line(WindowInfo* window) {
-    compress_line_buffer();
-    return store_line(window->current_line, window, 1);
-}
 } // namespace
 
 int16_t save_to_name(WindowInfo* window, const char* name) {
@@ -60,7 +54,7 @@ int16_t confirm_read_only(const char* name, int row) {
 }
 
 int16_t Save(WindowInfo* window) {
-    if (store_current_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     FileInfo* file = window->file;
     if (!file->modified)
@@ -86,7 +80,7 @@ int16_t File(WindowInfo* window) {
 // Writes the text under a new name only: the window keeps its name, and the file stays
 // modified as it was.
 int16_t SaveAs(WindowInfo* window) {
-    if (store_current_line(window) != 0)
+    if (write_back(window) != 0)
         return -1;
     int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];
