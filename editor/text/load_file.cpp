@@ -128,24 +128,6 @@ Scan scan_records(FileInfo* file, size_t end, bool at_end, size_t record, size_t
     rest = p;
     return NEED_MORE;
 }
-
-bool start_list(FileInfo* file) {
-    int16_t status = 0;
-    file->line_count = 0;
-    file->undo_count = 0;
-    file->undo_bottom = new_sentinel(status);
-    file->undo_top = file->undo_bottom;
-    file->last_line = new_sentinel(status);
-    file->first_line = file->last_line;
-    return status == 0;
-}
-
-void free_sentinels(FileInfo* file) {
-    far_free(file->undo_bottom);
-    if (file->last_line != file->undo_bottom)
-        far_free(file->last_line);
-    file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;
-}
 } // namespace
 
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
@@ -167,11 +149,11 @@ void append_line(FileInfo* file, LineNode* after, LineNode* node) {
 
 int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
     FileReader reader;
-    bool listed = start_list(file);
+    bool listed = start_file_text(file);
     if (!listed || critical_error.failed == -1 || reader.open(name) != 0 ||
         critical_error.failed == -1) {
         report_not_loaded(name);
-        free_sentinels(file);
+        free_file_text(file);
         return -1;
     }
     bool binary = mode == BINARY_MODE;

@@ -34,16 +34,6 @@ bool seizing() {
     return command == DEFINE_SEARCH_AND_SEIZE || command == REPEAT_SEARCH_AND_SEIZE;
 }
 
-// A new, empty file: no lines, an empty undo stack.
-bool start_empty(FileInfo* file) {
-    int16_t status = 0;
-    file->undo_bottom = new_sentinel(status);
-    file->undo_top = file->undo_bottom;
-    file->last_line = new_sentinel(status);
-    file->first_line = file->last_line;
-    return status == 0;
-}
-
 // Loading for search-and-seize: the file counts only when it holds the pattern.
 int16_t load_for_seize(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
     if (editor_status.sas_active != 1)
@@ -148,7 +138,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
     if (std::strlen(name) >= sizeof file->file_name) {
         // A name cut short would be saved to another file.
         warning(display_info.last_row, INVALID_NAME);
-        delete file;
+        free_file(file);
         return -1;
     }
     bool exists = file_exists(name) == 0;
@@ -159,7 +149,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
     } else if (critical_error.failed == -1) {
         result = -1;
     } else {
-        result = start_empty(file) ? 0 : -1;
+        result = start_file_text(file) ? 0 : -1;
         if (mode == TEXT_MODE)
             mode = EOL_CRLF;
     }

@@ -17,6 +17,17 @@ LineNode* new_sentinel(int16_t& status) {
     return node;
 }
 
+bool start_file_text(FileInfo* file) {
+    int16_t status = 0;
+    file->line_count = 0;
+    file->undo_count = 0;
+    file->undo_bottom = new_sentinel(status);
+    file->undo_top = file->undo_bottom;
+    file->last_line = new_sentinel(status);
+    file->first_line = file->last_line;
+    return status == 0;
+}
+
 namespace {
 void free_list(LineNode* node) {
     while (node != nullptr) {

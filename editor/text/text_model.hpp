@@ -16,7 +16,9 @@ struct LineNode {
     LineNode* prev; // null before the first
 };
 
-inline bool is_sentinel(const LineNode* node) { return node->length == -1; }
+inline bool is_sentinel(const LineNode* node) {
+    return node->length == -1;
+}
 
 struct Marker {
     int32_t line_number;
@@ -103,11 +105,16 @@ struct WindowInfo {
     WindowInfo* prev;
 };
 
-inline int first_text_row(const WindowInfo* window) { return window->top_row + window->ruler; }
+inline int first_text_row(const WindowInfo* window) {
+    return window->top_row + window->ruler;
+}
 
 // Far memory helpers of the model.
 LineNode* new_line_node(int16_t& status); // zeroed node, or null with status -1
 LineNode* new_sentinel(int16_t& status);
+// Gives a file its two sentinels: no lines, an empty undo stack, both counts 0. False when
+// memory ran out; free_file_text then frees what was made.
+bool start_file_text(FileInfo* file);
 // Frees every line, undo entry and text of a file, and both sentinels; the lists are empty
 // afterwards. The FileInfo itself stays.
 void free_file_text(FileInfo* file);
