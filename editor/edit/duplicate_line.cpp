@@ -35,7 +35,7 @@ int16_t DuplicateLine(WindowInfo* window) {
     copy->text = text;
     copy->length = line->length;
     copy->dirty = 1;
-    link_line_before(file, line->next, copy);
+    append_line(file, line, copy);
     ++file->line_count;
     shift_offsets_below(window, copy->length);
     adjust_windows(window, +1);

@@ -3,7 +3,6 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
-#include "editor/edit/line_links.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/edit/tab_expand.hpp"
 #include "editor/screen/display_info.hpp"
@@ -110,12 +109,9 @@ int16_t line_break(WindowInfo* window) {
     compress_line_buffer();
 
     node->dirty = 1;
-    if (on_end_of_file) {
-        link_line_before(file, window->current_line, node);
+    append_line(file, window->current_line, node);
+    if (on_end_of_file)
         window->current_line = node;
-    } else {
-        link_line_before(file, window->current_line->next, node);
-    }
     ++file->line_count;
     int16_t result = store_line(node, window, 0);
     adjust_windows(window, +1);

@@ -1,19 +1,9 @@
-// Linking line nodes into a file and taking them out, keeping the windows on their text.
+// Taking a line out of a file, and moving the offsets of the windows below an edit.
 #include "editor/edit/line_links.hpp"
 
 #include "editor/blocks/block_adjust.hpp"
 #include "editor/text/editor_status.hpp"
 #include "platform/far_memory.hpp"
-
-void link_line_before(FileInfo* file, LineNode* next, LineNode* node) {
-    node->next = next;
-    node->prev = next->prev;
-    if (next->prev != nullptr)
-        next->prev->next = node;
-    else
-        file->first_line = node;
-    next->prev = node;
-}
 
 void shift_offsets_below(WindowInfo* window, int64_t delta) {
     for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)

@@ -1,15 +1,10 @@
-// Linking line nodes into a file and taking them out, keeping the windows on their text.
+// Taking a line out of a file, and moving the offsets of the windows below an edit.
 #pragma once
 
 #include <cstdint>
 
-struct FileInfo;
 struct LineNode;
 struct WindowInfo;
-
-// Links node into file's list right before next (which may be the end-of-file sentinel).
-// line_count is not changed.
-void link_line_before(FileInfo* file, LineNode* next, LineNode* node);
 
 // Adds delta to the line_offset of every other window on window's file whose line number is
 // greater than window's: the stored text above them grew or shrank by delta.

@@ -130,23 +130,6 @@ Scan scan_records(FileInfo* file, size_t end, bool at_end, size_t record, size_t
 }
 } // namespace
 
-void append_line(FileInfo* file, LineNode* after, LineNode* node) {
-    if (after->next != nullptr) {
-        node->prev = after;
-        node->next = after->next;
-        after->next->prev = node;
-        after->next = node;
-        return;
-    }
-    node->next = after;
-    node->prev = after->prev;
-    if (after->prev != nullptr)
-        after->prev->next = node;
-    else
-        file->first_line = node;
-    after->prev = node;
-}
-
 int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
     FileReader reader;
     bool listed = start_file_text(file);

@@ -28,6 +28,23 @@ bool start_file_text(FileInfo* file) {
     return status == 0;
 }
 
+void append_line(FileInfo* file, LineNode* after, LineNode* node) {
+    if (after->next != nullptr) {
+        node->prev = after;
+        node->next = after->next;
+        after->next->prev = node;
+        after->next = node;
+        return;
+    }
+    node->next = after;
+    node->prev = after->prev;
+    if (after->prev != nullptr)
+        after->prev->next = node;
+    else
+        file->first_line = node;
+    after->prev = node;
+}
+
 namespace {
 void free_list(LineNode* node) {
     while (node != nullptr) {

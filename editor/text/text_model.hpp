@@ -119,6 +119,10 @@ bool start_file_text(FileInfo* file);
 // afterwards. The FileInfo itself stays.
 void free_file_text(FileInfo* file);
 
+// Links node into file's list after the line after, or before it when after is the
+// end-of-file sentinel (the node becomes the last line). line_count is not changed.
+void append_line(FileInfo* file, LineNode* after, LineNode* node);
+
 // The current-line buffer.
 void load_line(LineNode* node);
 [[nodiscard]] int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim);
