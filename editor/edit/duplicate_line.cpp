@@ -8,9 +8,6 @@
 #include "editor/text/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/save_file.hpp"
-#include "platform/far_memory.hpp"
-
-#include <cstring>
 
 int16_t DuplicateLine(WindowInfo* window) {
     FileInfo* file = window->file;
@@ -18,11 +15,8 @@ int16_t DuplicateLine(WindowInfo* window) {
     if (is_sentinel(line))
         return -1;
     int16_t status = write_back(window);
-    char* text = static_cast<char*>(far_alloc(line->length, status));
-    LineNode* copy = new_line_node(status);
-    if (status != 0) {
-        far_free(text);
-        far_free(copy);
+    LineNode* copy = new_text_node(line->text, line->length, status);
+    if (copy == nullptr) {
         warn(window, "cannot duplicate line");
         return status;
     }
@@ -30,10 +24,6 @@ int16_t DuplicateLine(WindowInfo* window) {
     if (mode_settings.Backups == 1)
         status = make_backup(window);
 
-    if (line->length > 0)
-        std::memcpy(text, line->text, line->length);
-    copy->text = text;
-    copy->length = line->length;
     copy->dirty = 1;
     append_line(file, line, copy);
     ++file->line_count;

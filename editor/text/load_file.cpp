@@ -9,7 +9,6 @@
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/open_file.hpp"
-#include "platform/far_memory.hpp"
 #include "platform/files.hpp"
 
 #include <cstring>
@@ -54,16 +53,9 @@ void report_not_loaded(const char* name) {
 // Appends one line before the end-of-file sentinel; false when memory ran out.
 bool add_line(FileInfo* file, const char* text, size_t length) {
     int16_t status = 0;
-    char* copy = static_cast<char*>(far_alloc(length, status));
-    LineNode* node = status == 0 ? new_line_node(status) : nullptr;
-    if (status != 0) {
-        far_free(copy);
+    LineNode* node = new_text_node(text, length, status);
+    if (node == nullptr)
         return false;
-    }
-    if (length > 0)
-        std::memcpy(copy, text, length);
-    node->text = copy;
-    node->length = static_cast<int16_t>(length);
     append_line(file, file->last_line, node);
     ++file->line_count;
     return true;

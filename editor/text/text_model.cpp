@@ -3,6 +3,8 @@
 
 #include "platform/far_memory.hpp"
 
+#include <cstring>
+
 LineNode* new_line_node(int16_t& status) {
     auto* node = static_cast<LineNode*>(far_alloc(sizeof(LineNode), status));
     if (node != nullptr)
@@ -43,6 +45,21 @@ void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     else
         file->first_line = node;
     after->prev = node;
+}
+
+LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
+    char* copy = static_cast<char*>(far_alloc(length, status));
+    LineNode* node = status == 0 ? new_line_node(status) : nullptr;
+    if (status != 0) {
+        far_free(copy);
+        far_free(node);
+        return nullptr;
+    }
+    if (length > 0)
+        std::memcpy(copy, text, length);
+    node->text = copy;
+    node->length = static_cast<int16_t>(length);
+    return node;
 }
 
 namespace {

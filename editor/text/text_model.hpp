@@ -1,6 +1,7 @@
 // The text model: lines in a doubly linked list, one record per open file and per window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Room for a file name with its path. The original fields held 80 characters (a DOS limit);
@@ -112,6 +113,9 @@ inline int first_text_row(const WindowInfo* window) {
 // Far memory helpers of the model.
 LineNode* new_line_node(int16_t& status); // zeroed node, or null with status -1
 LineNode* new_sentinel(int16_t& status);
+// A node holding a copy of text (no text when length is 0), or null with status -1, nothing
+// kept, when memory ran out or status was already -1.
+LineNode* new_text_node(const char* text, size_t length, int16_t& status);
 // Gives a file its two sentinels: no lines, an empty undo stack, both counts 0. False when
 // memory ran out; free_file_text then frees what was made.
 bool start_file_text(FileInfo* file);
