@@ -99,15 +99,19 @@ void concat3(char* destination, size_t destination_size, const char* a, const ch
     destination[n] = '\0';
 }
 
-void warning(int row, const char* message) {
-    EditorStatus& es = editor_status;
-    char text[MESSAGE_SIZE];
-    concat3(text, sizeof text, "Warning: ", message, ": press a key");
+void show_until_key(const char* text, int row) {
     uint8_t saved[ROW_BYTES];
     save_row(0, row, saved);
     show_text(text, row);
     get_key();
     restore_row(0, row, saved);
+}
+
+void warning(int row, const char* message) {
+    EditorStatus& es = editor_status;
+    char text[MESSAGE_SIZE];
+    concat3(text, sizeof text, "Warning: ", message, ": press a key");
+    show_until_key(text, row);
     if (es.search_message_shown) {
         es.search_message_shown = 0;
         show_search_status(BLANK_SEARCH_STATUS, color(ColorEntry::ModeLine));

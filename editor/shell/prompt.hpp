@@ -7,6 +7,8 @@
 struct WindowInfo;
 
 void show_text(const char* text, int row);
+// Shows text on row until a key is pressed, then puts the row back as it was.
+void show_until_key(const char* text, int row);
 // destination = a + b + c, cut to destination_size - 1 characters.
 void concat3(char* destination, size_t destination_size, const char* a, const char* b,
              const char* c);

@@ -2,10 +2,8 @@
 #include "editor/text/load_file.hpp"
 
 #include "editor/screen/display_info.hpp"
-#include "editor/screen/video.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/shell/critical_error.hpp"
-#include "editor/shell/keyboard.hpp"
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/open_file.hpp"
@@ -42,12 +40,7 @@ void report_read_error(const char* name) {
 void report_not_loaded(const char* name) {
     char message[MESSAGE_SIZE];
     concat3(message, sizeof message, "File '", name, "'not found or error loading file");
-    int row = display_info.last_row;
-    uint8_t saved[ROW_BYTES];
-    save_row(0, row, saved);
-    show_text(message, row);
-    get_key();
-    restore_row(0, row, saved);
+    show_until_key(message, display_info.last_row);
 }
 
 // Appends one line before the end-of-file sentinel; false when memory ran out.
