@@ -4,7 +4,7 @@
 #include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/open_file.hpp"
-#include "platform/headless_console.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <cstdint>
@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
         reset_editor_state();
-        set_console(open_headless_console(std::vector<BiosReading>(1 << 20, BiosReading{}), ""));
         ready = true;
     }
+    use_test_keys(""); // a message about a failed load is answered with Esc
     if (size < 2)
         return 0;
     bool binary = data[0] & 1;
