@@ -21,12 +21,14 @@ int next_stop(int column) {
 
 // Expands into expand_buffer. The source may itself lie in expand_buffer (or in the line
 // buffer), so the result is built aside first.
-int16_t expand_into_buffer(const char* text, int length, bool mark_tabs) {
+// `consumed` receives how many characters of the text the expansion covers.
+int16_t expand_into_buffer(const char* text, int length, bool mark_tabs, int* consumed = nullptr) {
     EditorStatus& es = editor_status;
     const int limit = display_info.max_line_length;
     char out[EXPAND_BUFFER_SIZE];
     int n = 0;
-    for (int i = 0; text != nullptr && i < length && n < limit; ++i) {
+    int i = 0;
+    for (; text != nullptr && i < length && n < limit; ++i) {
         if (text[i] != '\t') {
             out[n++] = text[i];
             continue;
@@ -40,6 +42,8 @@ int16_t expand_into_buffer(const char* text, int length, bool mark_tabs) {
     }
     std::memcpy(es.expand_buffer, out, n);
     es.expand_length = static_cast<int16_t>(n);
+    if (consumed != nullptr)
+        *consumed = text == nullptr ? 0 : i;
     return es.expand_length;
 }
 
@@ -110,8 +114,14 @@ TextSpan compress_tabs(const char* text, int length) {
 
 void expand_line_buffer() {
     EditorStatus& es = editor_status;
-    if (mode_settings.InflateTabs && es.buffer_loaded)
-        replace_line_buffer(expanded_copy(es.line_buffer, es.buffer_length));
+    if (!mode_settings.InflateTabs || !es.buffer_loaded)
+        return;
+    // A line whose tabs reach past the longest line stays as it is: its expansion would be
+    // cut short, and storing it again would lose the text beyond the cut.
+    int consumed = 0;
+    int16_t n = expand_into_buffer(es.line_buffer, es.buffer_length, false, &consumed);
+    if (consumed == es.buffer_length)
+        replace_line_buffer({es.expand_buffer, n});
 }
 
 void compress_line_buffer() {

@@ -2,6 +2,7 @@
 #include "editor/shell/show_keys.hpp"
 
 #include "common/names.hpp"
+#include "editor/macro/recorder.hpp"
 #include "editor/shell/configuration.hpp"
 #include "editor/shell/keyboard.hpp"
 #include "platform/console.hpp"
@@ -108,6 +109,7 @@ void add_line(Screen& screen, int number, const std::string& bytes, BiosReading 
 } // namespace
 
 int run_show_keys() {
+    bind_macro_keys(); // as at the editor's start, so macro keys show PlayBack
     Screen& screen = video_memory();
     draw_frame(screen);
     int16_t previous = 0;

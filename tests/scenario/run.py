@@ -41,17 +41,17 @@ def check_rows(case, dump):
     problems = []
     text_rows = dump[0:25]
     attr_rows = dump[25:50]
-    for spec in read_lines(os.path.join(case, "rows")):
-        if not spec or spec.startswith("#"):
+    for check in read_lines(os.path.join(case, "rows")):
+        if not check or check.startswith("#"):
             continue
-        if spec.startswith("cursor "):
-            if dump[50] != spec:
-                problems.append(f"{dump[50]!r}, expected {spec!r}")
+        if check.startswith("cursor "):
+            if dump[50] != check:
+                problems.append(f"{dump[50]!r}, expected {check!r}")
             continue
-        sep = min((i for i in (spec.find(":"), spec.find("@")) if i >= 0), default=-1)
-        row = int(spec[:sep])
-        value = spec[sep + 1:]
-        if spec[sep] == ":":
+        sep = min((i for i in (check.find(":"), check.find("@")) if i >= 0), default=-1)
+        row = int(check[:sep])
+        value = check[sep + 1:]
+        if check[sep] == ":":
             want = value.ljust(80)
             if text_rows[row] != want:
                 problems.append(f"row {row}:\n  actual   |{text_rows[row]}|\n  expected |{want}|")

@@ -47,8 +47,8 @@ protected:
     int16_t ask(const char* keys, std::string& answer,
                 const char* prompt = "Name: ", size_t size = 80) {
         EXPECT_TRUE(use_test_keys(keys)) << keys;
-        char buffer[128];
-        std::strncpy(buffer, answer.c_str(), sizeof buffer);
+        char buffer[128] = {};
+        answer.copy(buffer, sizeof buffer - 1);
         int16_t status = read_line(prompt, ROW, buffer, size, distinct(ColorEntry::MessageLine));
         answer = buffer;
         return status;

@@ -1,5 +1,6 @@
 // Typing characters in insert and overwrite mode, and the line-length limit.
 #include "editor/shell/configuration.hpp"
+#include "editor/text/line_store.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 
@@ -114,4 +115,17 @@ TEST_F(Typing, TheLineStaysInTheBufferUntilTheCursorLeaves) {
     EXPECT_EQ(editor_status.buffer_loaded, 1);
     EXPECT_EQ(editor_status.buffer_node, w->current_line);
     EXPECT_EQ(std::string(w->current_line->text, w->current_line->length), "ab");
+}
+
+TEST_F(Typing, ALineWhoseTabsReachPastTheLimitKeepsItsTailUnderInflation) {
+    mode_settings.InflateTabs = 1;
+    const std::string line = std::string(200, '\t') + "end";
+    FileInfo* file = make_file({line, "next"});
+    WindowInfo* w = make_window(file);
+    place_cursor(w, 1, 0);
+    type_text(w, "x");
+    ASSERT_EQ(write_back(w), 0);
+    const std::string stored = file_lines(file)[0];
+    EXPECT_EQ(stored.substr(stored.size() - 3), "end");
+    EXPECT_EQ(stored[0], 'x');
 }
