@@ -3,6 +3,7 @@
 
 #include "editor/blocks/block_adjust.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/record_links.hpp"
 #include "platform/far_memory.hpp"
 
 void shift_offsets_below(WindowInfo* window, int64_t delta) {
@@ -14,11 +15,7 @@ void shift_offsets_below(WindowInfo* window, int64_t delta) {
 void remove_line(WindowInfo* window, LineNode* node) {
     FileInfo* file = window->file;
     LineNode* following = node->next;
-    following->prev = node->prev;
-    if (node->prev != nullptr)
-        node->prev->next = following;
-    else
-        file->first_line = following;
+    unlink_record(file->first_line, node);
     --file->line_count;
     // adjust_windows steps the windows below over the lines that follow them, so the text of
     // the removed line must leave their offsets first.

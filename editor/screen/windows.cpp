@@ -8,27 +8,9 @@
 #include "editor/shell/prompt.hpp"
 #include "editor/text/editor_status.hpp"
 #include "editor/text/file_list.hpp"
+#include "editor/text/record_links.hpp"
 
 #include <new>
-
-namespace {
-void link_after_current(WindowInfo* window) {
-    EditorStatus& es = editor_status;
-    WindowInfo* after = es.current_window;
-    if (after == nullptr) {
-        window->next = es.window_list;
-        if (es.window_list != nullptr)
-            es.window_list->prev = window;
-        es.window_list = window;
-        return;
-    }
-    window->prev = after;
-    window->next = after->next;
-    if (after->next != nullptr)
-        after->next->prev = window;
-    after->next = window;
-}
-} // namespace
 
 WindowInfo* new_window(int header_row, int bottom_row, int start_col, int end_col, FileInfo* file) {
     EditorStatus& es = editor_status;
@@ -47,7 +29,7 @@ WindowInfo* new_window(int header_row, int bottom_row, int start_col, int end_co
     build_ruler(window);
     window->cursor_row = static_cast<int16_t>(first_text_row(window));
     set_page_lines(window);
-    link_after_current(window);
+    link_record_after(es.window_list, es.current_window, window);
     ++file->window_count;
     ++es.window_count;
     file->display_state = REPAINT_CURRENT;
@@ -85,13 +67,7 @@ int16_t open_window() {
 }
 
 void unlink_window(WindowInfo* window) {
-    EditorStatus& es = editor_status;
-    if (window->prev != nullptr)
-        window->prev->next = window->next;
-    else
-        es.window_list = window->next;
-    if (window->next != nullptr)
-        window->next->prev = window->prev;
+    unlink_record(editor_status.window_list, window);
     window->next = nullptr;
     window->prev = nullptr;
 }

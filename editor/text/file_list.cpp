@@ -3,6 +3,7 @@
 
 #include "editor/screen/status_line.hpp"
 #include "editor/text/editor_status.hpp"
+#include "editor/text/record_links.hpp"
 
 void free_file(FileInfo* file) {
     if (file == nullptr)
@@ -30,12 +31,7 @@ void close_file(FileInfo* file) {
     for (FileInfo* f = es.file_list; f != nullptr; f = f->next)
         if (f->file_number > file->file_number)
             --f->file_number;
-    if (file->prev != nullptr)
-        file->prev->next = file->next;
-    else
-        es.file_list = file->next;
-    if (file->next != nullptr)
-        file->next->prev = file->prev;
+    unlink_record(es.file_list, file);
     if (es.current_file == file)
         es.current_file = file->prev != nullptr ? file->prev : file->next;
     free_file(file);

@@ -16,6 +16,7 @@
 #include "editor/text/file_name.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/load_file.hpp"
+#include "editor/text/record_links.hpp"
 #include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
 
@@ -45,22 +46,6 @@ int16_t load_for_seize(const char* name, FileInfo* file, int16_t& mode, int16_t 
     // sas_match_col and sas_match_line, comes with search-and-seize; until then no file
     // holds a match.
     return -1;
-}
-
-void link_file(FileInfo* file) {
-    EditorStatus& es = editor_status;
-    if (es.current_file == nullptr) {
-        file->next = es.file_list;
-        if (es.file_list != nullptr)
-            es.file_list->prev = file;
-        es.file_list = file;
-        return;
-    }
-    file->prev = es.current_file;
-    file->next = es.current_file->next;
-    if (file->next != nullptr)
-        file->next->prev = file;
-    es.current_file->next = file;
 }
 
 // ".exe" and ".com" files are always binary.
@@ -157,7 +142,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
         free_file(file);
         return -1;
     }
-    link_file(file);
+    link_record_after(es.file_list, es.current_file, file);
     std::strcpy(file->file_name, name);
     int16_t attributes = 0;
     if (exists && get_attributes(name, attributes) == 0)

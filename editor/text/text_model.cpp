@@ -1,6 +1,7 @@
 // The text model: line nodes in far memory.
 #include "editor/text/text_model.hpp"
 
+#include "editor/text/record_links.hpp"
 #include "platform/far_memory.hpp"
 
 #include <cstring>
@@ -31,20 +32,8 @@ bool start_file_text(FileInfo* file) {
 }
 
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
-    if (after->next != nullptr) {
-        node->prev = after;
-        node->next = after->next;
-        after->next->prev = node;
-        after->next = node;
-        return;
-    }
-    node->next = after;
-    node->prev = after->prev;
-    if (after->prev != nullptr)
-        after->prev->next = node;
-    else
-        file->first_line = node;
-    after->prev = node;
+    // Before the end-of-file sentinel is after the line above it, if there is one.
+    link_record_after(file->first_line, after->next != nullptr ? after : after->prev, node);
 }
 
 LineNode* new_text_node(const char* text, size_t length, int16_t& status) {

@@ -1,5 +1,6 @@
 // The per-file undo stack of removed lines, newest first.
 #include "editor/shell/configuration.hpp"
+#include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 
@@ -11,11 +12,7 @@ void push_undo(FileInfo* file, const char* text, int16_t length) {
     if (file->undo_count >= mode_settings.UndoDepth && file->undo_bottom->prev != nullptr) {
         // Drop the oldest entry and reuse its node.
         entry = file->undo_bottom->prev;
-        if (entry->prev != nullptr)
-            entry->prev->next = file->undo_bottom;
-        else
-            file->undo_top = file->undo_bottom;
-        file->undo_bottom->prev = entry->prev;
+        unlink_record(file->undo_top, entry);
         --file->undo_count;
         far_free(entry->text);
         entry->text = nullptr;
