@@ -214,8 +214,31 @@ def test_render(kwe):
         session.send("Escape")
         time.sleep(0.2)
         session.send("Escape")
+    failures += test_first_screen(kwe)
     return failures
 
+
+def test_first_screen(kwe):
+    """A file's first screen: header, ruler, text, end-of-file marker and status line,
+    with the shipped colour set (header and status line black on red, 40h)."""
+    failures = []
+    with TmuxSession() as session:
+        with open(os.path.join(session.directory, "a.txt"), "w") as f:
+            f.write("first line\n\tsecond\n")
+        session.start("%s a.txt" % kwe)
+        session.wait_for_text("End of File")
+        rows = session.rows()
+        want = {0: " 1a  a.txt", 2: "first line", 3: "\u25cbsecond",
+                4: "<=======   End of File   =======>", 24: " F=1  W=1"}
+        for row, text in want.items():
+            if not rows[row].startswith(text):
+                failures.append("first screen row %d: %r, expected %r" % (row, rows[row], text))
+        coloured = session.capture(colours=True).split("\n")
+        for row in (0, 24):
+            if "\x1b[30m\x1b[41m" not in coloured[row] and "\x1b[30;41m" not in coloured[row]:
+                failures.append("row %d colours: %r" % (row, coloured[row][:40]))
+        session.send("F3")
+    return failures
 
 
 def test_sign_on(kwe):
