@@ -14,7 +14,16 @@ WANT = "alpha\nbetagamma\nsecond line, edited\nfourth line\n"
 
 
 def settle(session):
-    time.sleep(0.15)
+    # Keys are read in order; a short pause only keeps each batch in a read of its own.
+    time.sleep(0.05)
+
+
+def wait_for_row(session, row, text, failures):
+    try:
+        session.wait_for(lambda: session.rows()[row].startswith(text), 10,
+                         "row %d to start with %r" % (row, text))
+    except AssertionError as problem:
+        failures.append(str(problem))
 
 
 def run(kwe, extended_keys):
@@ -37,24 +46,19 @@ def run(kwe, extended_keys):
         for keys in steps:
             session.send(*keys)
             settle(session)
-        rows = session.rows()
-        if not rows[3].startswith("gamma"):
-            failures.append("row 3 is %r, expected the split-off 'gamma'" % rows[3])
-        if not rows[4].startswith("second line, edited"):
-            failures.append("row 4 is %r" % rows[4])
+        wait_for_row(session, 3, "gamma", failures)  # split off
+        wait_for_row(session, 4, "second line, edited", failures)
         # Join "gamma" to the line above, split before the last word, save and quit.
         session.send("Up", "End")
         settle(session)
         session.send("C-j")
-        settle(session)
-        if not session.rows()[2].startswith("alpha betagamma"):
-            failures.append("after the join row 2 is %r" % session.rows()[2])
+        wait_for_row(session, 2, "alpha betagamma", failures)
         session.send("C-Left", "Enter")
         settle(session)
         session.send("S-F2")
         settle(session)
         session.send("F3")
-        session.wait_for_text("ended-0")
+        session.wait_for(lambda: "ended-0" in session.capture(), 20, "kwe to end")
         with open(path, newline="") as f:
             got = f.read()
         if got != WANT:
