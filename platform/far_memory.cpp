@@ -39,9 +39,14 @@ struct Arena {
     size_t next_granule = 0;        // first granule not yet handed to a size
     uint16_t* block_size = nullptr; // block size of each granule handed out
     bool tried = false;
-    char* free_list[SLAB_LIMIT + 1] = {};
-    char* bump[SLAB_LIMIT + 1] = {};
-    char* bump_end[SLAB_LIMIT + 1] = {};
+    // One size's free list and the unused rest of its newest run, side by side so that an
+    // allocation touches one cache line.
+    struct SizeClass {
+        char* free_list = nullptr;
+        char* bump = nullptr;
+        char* bump_end = nullptr;
+    };
+    SizeClass sizes[SLAB_LIMIT + 1] = {};
 };
 
 Arena arena;
@@ -78,31 +83,40 @@ bool in_arena(const void* p) {
     return arena.base != nullptr && c >= arena.base && c < arena.base + arena.granules * GRANULE;
 }
 
+// Hands size a new run and returns its first block; null when the range is spent.
+[[gnu::noinline]] char* new_run(size_t size) {
+    if (!arena.tried)
+        reserve_arena();
+    size_t run = (size * BLOCKS_PER_RUN + GRANULE - 1) >> GRANULE_SHIFT;
+    if (arena.base == nullptr || arena.next_granule + run > arena.granules)
+        return nullptr;
+    for (size_t g = 0; g < run; ++g)
+        arena.block_size[arena.next_granule + g] = static_cast<uint16_t>(size);
+    char* start = arena.base + (arena.next_granule << GRANULE_SHIFT);
+    arena.sizes[size].bump_end = start + (run << GRANULE_SHIFT);
+    arena.next_granule += run;
+    return start;
+}
+
 char* slab_alloc(size_t size) {
-    if (char* block = arena.free_list[size]) {
+    Arena::SizeClass& slabs = arena.sizes[size];
+    if (char* block = slabs.free_list) {
         char* next;
         std::memcpy(&next, block, sizeof next);
-        arena.free_list[size] = next;
+        slabs.free_list = next;
         return block;
     }
-    if (arena.bump_end[size] - arena.bump[size] < static_cast<ptrdiff_t>(size)) {
-        if (!arena.tried)
-            reserve_arena();
-        size_t run = (size * BLOCKS_PER_RUN + GRANULE - 1) >> GRANULE_SHIFT;
-        if (arena.base == nullptr || arena.next_granule + run > arena.granules)
+    char* block = slabs.bump;
+    if (slabs.bump_end - block < static_cast<ptrdiff_t>(size)) {
+        block = new_run(size);
+        if (block == nullptr)
             return nullptr;
-        for (size_t g = 0; g < run; ++g)
-            arena.block_size[arena.next_granule + g] = static_cast<uint16_t>(size);
-        arena.bump[size] = arena.base + (arena.next_granule << GRANULE_SHIFT);
-        arena.bump_end[size] = arena.bump[size] + (run << GRANULE_SHIFT);
-        arena.next_granule += run;
     }
-    char* block = arena.bump[size];
-    arena.bump[size] += size;
+    slabs.bump = block + size;
     return block;
 }
 
-void* heap_alloc(size_t size) {
+[[gnu::noinline]] void* heap_alloc(size_t size) {
     auto* p = static_cast<char*>(std::malloc(size + HEADER));
     if (p == nullptr)
         return nullptr;
@@ -138,8 +152,8 @@ void far_free(void* pointer) {
     if (in_arena(pointer)) {
         auto* block = static_cast<char*>(pointer);
         size_t size = arena.block_size[static_cast<size_t>(block - arena.base) >> GRANULE_SHIFT];
-        std::memcpy(block, &arena.free_list[size], sizeof(char*));
-        arena.free_list[size] = block;
+        std::memcpy(block, &arena.sizes[size].free_list, sizeof(char*));
+        arena.sizes[size].free_list = block;
         used -= std::min(used, size);
         return;
     }
