@@ -32,3 +32,7 @@ std::string attribute_pattern(int row, int first, int last, uint8_t attr_dot, ui
     }
     return pattern;
 }
+
+void place(std::string& line, int col, const std::string& text) {
+    line.replace(col, text.size(), text);
+}

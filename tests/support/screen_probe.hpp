@@ -17,3 +17,5 @@ std::string screen_text(int row, int first, int last);
 // letters: '.' for attr_dot, 'X' for attr_x, '?' for anything else.
 uint8_t attribute_at(int row, int col);
 std::string attribute_pattern(int row, int first, int last, uint8_t attr_dot, uint8_t attr_x);
+// An expected row: text put into line at col, over what was there.
+void place(std::string& line, int col, const std::string& text);

@@ -10,11 +10,6 @@
 
 #include <string>
 
-namespace {
-void place(std::string& line, int col, const std::string& text) {
-    line.replace(col, text.size(), text);
-}
-} // namespace
 
 class Header : public ::testing::Test {
 protected:

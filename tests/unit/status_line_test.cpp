@@ -20,10 +20,6 @@ std::string field(int col, int width) {
     return screen_text(row(), col, col + width - 1);
 }
 
-// The row with text put at col over blanks.
-void place(std::string& line, int col, const std::string& text) {
-    line.replace(col, text.size(), text);
-}
 } // namespace
 
 class StatusLine : public ::testing::Test {
