@@ -1,6 +1,7 @@
 // Cost of one movement command near the middle of a 10-line file and of a 1.5-million-line one.
 #include "editor/shell/command_table.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <chrono>

@@ -1,10 +1,11 @@
 // Painting cost: time and cells for whole windows of long, tabbed lines, and an idle update.
 #include "common/shipped_configuration.hpp"
-#include "editor/screen/display_info.hpp"
+#include "editor/display/video.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/video.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/screen.hpp"
 

@@ -1,9 +1,9 @@
 // Program entry of kwe: its own options, the console, then the editor.
-#include "editor/shell/critical_error.hpp"
+#include "editor/files/emergency_save.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/show_keys.hpp"
-#include "editor/text/editor_status.hpp"
-#include "editor/text/save_file.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/editor_status.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"

@@ -1,9 +1,9 @@
 // Fuzz target: any file loads, in text or binary mode, into a well-formed line list that
 // holds every byte of it (text mode: every byte but the line ends it removes).
-#include "editor/text/editor_status.hpp"
+#include "editor/files/open_file.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
-#include "editor/text/open_file.hpp"
 #include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 

@@ -1,16 +1,17 @@
 // Fuzz target: long random runs of the editing and movement commands over small files shown
 // in several windows, with the model's invariants checked after every key.
+#include "editor/display/keyboard.hpp"
 #include "editor/edit/line_editing.hpp"
-#include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/window_invariants.hpp"
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
 #include "editor/shell/editor_loop.hpp"
-#include "editor/shell/keyboard.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/text_invariants.hpp"
+#include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/text_fixture.hpp"
 

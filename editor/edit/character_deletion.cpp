@@ -1,10 +1,11 @@
 // DeleteChar and StreamDeleteChar: the character under the cursor.
+#include "common/function_codes.hpp"
+#include "common/key_codes.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/shell/command_table.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
 
 #include <cstring>
 

@@ -2,8 +2,9 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/ruler.hpp"
-#include "editor/shell/editor_loop.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/commands.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 
 namespace {
 int window_width(const WindowInfo* window) {

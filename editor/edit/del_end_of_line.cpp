@@ -1,9 +1,10 @@
 // DelEndOfLine: cuts the cursor line at the cursor.
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
+#include "editor/text/text_model.hpp"
 
 int16_t DelEndOfLine(WindowInfo* window) {
     EditorStatus& es = editor_status;

@@ -3,9 +3,10 @@
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
-#include "editor/text/save_file.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/backup.hpp"
+#include "editor/text/text_model.hpp"
 
 int16_t DeleteLine(WindowInfo* window) {
     EditorStatus& es = editor_status;

@@ -1,13 +1,14 @@
 // DuplicateLine: a copy of the cursor line below it.
-#include "editor/blocks/block_adjust.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/backup.hpp"
+#include "editor/text/block_adjust.hpp"
 #include "editor/text/line_store.hpp"
-#include "editor/text/save_file.hpp"
+#include "editor/text/text_model.hpp"
 
 int16_t DuplicateLine(WindowInfo* window) {
     FileInfo* file = window->file;

@@ -1,10 +1,10 @@
 // The steps that the line-editing commands share.
 #include "editor/edit/edit_steps.hpp"
 
-#include "editor/edit/tab_expand.hpp"
+#include "editor/display/prompt.hpp"
+#include "editor/display/status_line.hpp"
 #include "editor/screen/header.hpp"
-#include "editor/screen/status_line.hpp"
-#include "editor/shell/prompt.hpp"
+#include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 
 void load_cursor_line(WindowInfo* window) {

@@ -2,11 +2,12 @@
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
-#include "editor/edit/tab_expand.hpp"
-#include "editor/screen/display_info.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
-#include "editor/text/save_file.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/backup.hpp"
+#include "editor/text/tab_expand.hpp"
+#include "editor/text/text_model.hpp"
 
 #include <cstring>
 

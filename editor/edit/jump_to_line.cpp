@@ -1,11 +1,11 @@
 // JumpToLine: the cursor to a line number typed at a prompt, keeping its column.
+#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
+#include "editor/edit/found_position.hpp"
 #include "editor/edit/movement.hpp"
-#include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/search/found_position.hpp"
-#include "editor/shell/prompt.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 
 #include <cstdio>

@@ -1,9 +1,10 @@
 // Taking a line out of a file, and moving the offsets of the windows below an edit.
 #include "editor/edit/line_links.hpp"
 
-#include "editor/blocks/block_adjust.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/block_adjust.hpp"
 #include "editor/text/record_links.hpp"
+#include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 
 void shift_offsets_below(WindowInfo* window, int64_t delta) {

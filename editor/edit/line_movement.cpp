@@ -2,7 +2,7 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/shell/editor_loop.hpp"
+#include "editor/state/commands.hpp"
 #include "editor/text/line_store.hpp"
 
 namespace {

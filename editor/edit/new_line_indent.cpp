@@ -1,7 +1,8 @@
 // The column at which a new line's text starts, after Rturn or a wrap.
 #include "editor/edit/line_editing.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 
 namespace {
 struct Text {

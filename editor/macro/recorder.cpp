@@ -1,12 +1,9 @@
-// Keystroke macros: the recording hook and binding macro keys in the KeyTable.
+// Keystroke macros: binding macro keys in the KeyTable.
 #include "editor/macro/recorder.hpp"
 
-#include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
-
-void record_stroke(int) {
-    // Recording comes with the macro commands.
-}
+#include "common/function_codes.hpp"
+#include "common/key_codes.hpp"
+#include "editor/state/configuration.hpp"
 
 void bind_macro_keys() {
     for (uint8_t& function : key_table.function)

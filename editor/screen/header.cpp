@@ -1,10 +1,11 @@
 // The window header: number and letter, name, attributes, line end, line count, position.
 #include "editor/screen/header.hpp"
 
-#include "editor/screen/display_info.hpp"
-#include "editor/screen/status_line.hpp"
-#include "editor/screen/video.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/display/status_line.hpp"
+#include "editor/display/video.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
 
 #include <algorithm>
 #include <cinttypes>
@@ -151,4 +152,19 @@ void show_modified(WindowInfo* window) {
     if (shown(window))
         put_char(window->file->modified ? '*' : ' ', window->start_col + MODIFIED,
                  header_row(window), attr());
+}
+
+void show_character(const WindowInfo* window) {
+    const EditorStatus& es = editor_status;
+    const LineNode* node = window->current_line;
+    const char* text = node->text;
+    int length = is_sentinel(node) ? 0 : node->length;
+    if (es.buffer_loaded && es.buffer_node == node) {
+        text = es.line_buffer;
+        length = es.buffer_length;
+    }
+    // Under tab inflation the cursor column is a screen column, not an index.
+    int index = index_of_column(text, length, window->line_col);
+    show_character_field(text == nullptr || index >= length ? -1
+                                                            : static_cast<uint8_t>(text[index]));
 }

@@ -8,3 +8,6 @@ void show_attributes(WindowInfo* window);
 void show_line_count(WindowInfo* window);
 void show_position(WindowInfo* window);
 void show_modified(WindowInfo* window);
+// The character under the window's cursor and its code on the status line, " =   " past the
+// end of the line.
+void show_character(const WindowInfo* window);

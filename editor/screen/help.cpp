@@ -1,11 +1,11 @@
 // The help screen and the sign-on box.
 #include "editor/screen/help.hpp"
 
-#include "editor/screen/display_info.hpp"
+#include "editor/display/key_reader.hpp"
+#include "editor/display/video.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/video.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/keyboard.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
 
 namespace {
 constexpr int SIGN_ON_ROW = 2;
@@ -18,7 +18,7 @@ int16_t Help(WindowInfo* window) {
     const int rows = sizeof configuration.help / sizeof configuration.help[0];
     for (int row = 0; row < rows && row <= display_info.mode_line_row; ++row)
         put_string(configuration.help[row], row, 0, color(ColorEntry::HelpScreen));
-    get_key(); // any key leaves, and runs nothing
+    read_key(KEY_PLAIN); // any key leaves, and runs nothing
     return RedrawScreen(window);
 }
 

@@ -1,12 +1,13 @@
 // Painting windows and the repaint protocol: what commands ask for is painted before each key.
 #include "editor/screen/paint.hpp"
 
-#include "editor/screen/display_info.hpp"
+#include "editor/display/status_line.hpp"
+#include "editor/display/video.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/ruler.hpp"
-#include "editor/screen/status_line.hpp"
-#include "editor/screen/video.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 
 namespace {
 constexpr uint8_t DIVIDER = 0xBA;

@@ -1,6 +1,8 @@
 // Screen painting: lines, windows, the end-of-file marker and the repaint protocol.
 #pragma once
 
+#include "editor/state/repaint.hpp"
+
 #include <cstdint>
 
 struct WindowInfo;
@@ -8,14 +10,12 @@ struct WindowInfo;
 // Screen part of start-up: geometry, adapter, colour set, cursor shapes, border.
 void initialise_display();
 
-int16_t expand_tabs(const char* text, int length);
 void show_line(WindowInfo* window);
 void show_cursor_line(WindowInfo* window);
 void paint_eof_marker(WindowInfo* window);
 void paint_window(WindowInfo* window);
 void paint_from_cursor(WindowInfo* window);
 void paint_whole_window(WindowInfo* window);
-void repaint_line(WindowInfo* window);
 void update_screen(WindowInfo* window);
 
 int16_t RedrawScreen(WindowInfo* window);

@@ -1,10 +1,10 @@
 // The ruler row of a window, with its margins and the cursor pointer.
 #include "editor/screen/ruler.hpp"
 
-#include "editor/screen/display_info.hpp"
-#include "editor/screen/video.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/display/video.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 
 #include <algorithm>
 #include <cstdio>

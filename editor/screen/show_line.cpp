@@ -1,9 +1,10 @@
 // Painting one row of a window: a line of text with scroll, tabs, block and end-of-line mark.
-#include "editor/screen/display_info.hpp"
+#include "editor/display/video.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/video.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
 
 #include <algorithm>
 #include <cstring>

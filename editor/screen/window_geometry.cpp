@@ -1,8 +1,9 @@
 // Window geometry: text rows, page size, the vertical flag, and keeping the cursor inside.
 #include "editor/screen/window_geometry.hpp"
 
-#include "editor/screen/display_info.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 
 #include <algorithm>
 

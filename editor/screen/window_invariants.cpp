@@ -2,8 +2,8 @@
 // stands on its line inside its area.
 #include "editor/screen/window_invariants.hpp"
 
-#include "editor/screen/display_info.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // Window management: creating windows and opening a window for a new file.
 #include "editor/screen/windows.hpp"
 
-#include "editor/screen/display_info.hpp"
+#include "editor/display/prompt.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/prompt.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/record_links.hpp"
 

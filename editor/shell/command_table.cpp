@@ -1,18 +1,25 @@
 // The command table: one handler per FunctionCode, in FunctionCode order.
 #include "editor/shell/command_table.hpp"
+#include "editor/windows/window_cycle.hpp"
+#include "editor/windows/window_size.hpp"
+#include "editor/windows/window_split.hpp"
+#include "editor/windows/window_zoom.hpp"
 
+#include "editor/display/keyboard.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/movement.hpp"
+#include "editor/files/open_file.hpp"
+#include "editor/files/quit.hpp"
+#include "editor/files/save.hpp"
+#include "editor/files/set_file_attributes.hpp"
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/screen/windows.hpp"
-#include "editor/shell/keyboard.hpp"
-#include "editor/text/open_file.hpp"
-#include "editor/text/save_file.hpp"
 
 namespace {
 // Commands whose subsystem is not built yet do nothing.
-int16_t not_built(WindowInfo*) { return 0; }
+int16_t not_built(WindowInfo*) {
+    return 0;
+}
 } // namespace
 
 const CommandHandler command_table[FUNCTION_COUNT] = {
@@ -152,3 +159,7 @@ const CommandHandler command_table[FUNCTION_COUNT] = {
     not_built,             // 133 PrevDirtyLine
     TwoCharKey,            // 134
 };
+
+int16_t run_command(int16_t function, WindowInfo* window) {
+    return command_table[function](window);
+}

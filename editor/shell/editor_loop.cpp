@@ -1,21 +1,22 @@
 // Start-up, the editor loop, synchronised replay and shutdown.
 #include "editor/shell/editor_loop.hpp"
 
+#include "editor/display/key_reader.hpp"
+#include "editor/display/keyboard.hpp"
+#include "editor/display/prompt.hpp"
+#include "editor/display/status_line.hpp"
+#include "editor/display/video.hpp"
+#include "editor/files/open_file.hpp"
 #include "editor/macro/recorder.hpp"
-#include "editor/screen/display_info.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
-#include "editor/screen/status_line.hpp"
-#include "editor/screen/video.hpp"
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/critical_error.hpp"
-#include "editor/shell/keyboard.hpp"
-#include "editor/shell/prompt.hpp"
-#include "editor/text/editor_status.hpp"
-#include "editor/text/open_file.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -123,7 +124,9 @@ int16_t start_editing() {
 }
 } // namespace
 
-const std::string& start_failure() { return failure; }
+const std::string& start_failure() {
+    return failure;
+}
 
 void initialise_editor() {
     EditorStatus& es = editor_status;
@@ -186,7 +189,7 @@ void editor_loop() {
         WindowInfo* window = es.current_window;
         update_screen(window);
         critical_error.failed = 0;
-        es.key = get_key();
+        es.key = read_key(KEY_RECORDED, window->bottom_row);
         int16_t command = translate_key(es.key);
         if (es.search_message_shown || es.two_key_pending) {
             es.search_message_shown = 0;
@@ -196,7 +199,6 @@ void editor_loop() {
         es.control_break = 0;
         if (command >= 0 && command < FUNCTION_COUNT) {
             es.command = command;
-            record_stroke(window->bottom_row);
             command_table[command](window);
         }
     }

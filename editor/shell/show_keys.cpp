@@ -2,9 +2,9 @@
 #include "editor/shell/show_keys.hpp"
 
 #include "common/names.hpp"
+#include "editor/display/keyboard.hpp"
 #include "editor/macro/recorder.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/keyboard.hpp"
+#include "editor/state/configuration.hpp"
 #include "platform/console.hpp"
 #include "platform/screen.hpp"
 

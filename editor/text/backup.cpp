@@ -1,5 +1,7 @@
 // The ".bak" copy: written from the lines as stored at the file's first change.
-#include "editor/text/editor_status.hpp"
+#include "editor/text/backup.hpp"
+
+#include "editor/state/editor_status.hpp"
 #include "editor/text/file_name.hpp"
 #include "editor/text/save_file.hpp"
 

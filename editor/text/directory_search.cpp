@@ -2,8 +2,8 @@
 // critical error.
 #include "editor/text/directory_search.hpp"
 
-#include "editor/shell/critical_error.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/editor_status.hpp"
 #include "platform/files.hpp"
 
 static_assert(FOUND_NAME == FIND_NAME_OFFSET);

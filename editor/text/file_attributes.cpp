@@ -1,7 +1,7 @@
 // DOS file attributes at the editor level: read and set, giving up after a critical error.
 #include "editor/text/file_attributes.hpp"
 
-#include "editor/shell/critical_error.hpp"
+#include "editor/state/critical_error.hpp"
 #include "platform/files.hpp"
 
 int16_t get_attributes(const char* name, int16_t& attributes) {

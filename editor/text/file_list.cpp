@@ -1,9 +1,10 @@
 // The file list: closing an open file and freeing everything it owns.
 #include "editor/text/file_list.hpp"
 
-#include "editor/screen/status_line.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/display/status_line.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/record_links.hpp"
+#include "editor/text/text_model.hpp"
 
 void free_file(FileInfo* file) {
     if (file == nullptr)

@@ -1,13 +1,15 @@
 // The current-line buffer: every edit of a line passes through it.
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 
-#include "editor/screen/display_info.hpp"
-#include "editor/screen/paint.hpp"
-#include "editor/screen/status_line.hpp"
-#include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/prompt.hpp"
-#include "editor/text/save_file.hpp"
+#include "common/function_codes.hpp"
+#include "common/key_codes.hpp"
+#include "editor/display/prompt.hpp"
+#include "editor/display/status_line.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/repaint.hpp"
+#include "editor/text/backup.hpp"
 #include "platform/far_memory.hpp"
 
 #include <cstring>

@@ -1,12 +1,12 @@
 // Loading a file into a LineList: text lines or fixed-length binary records.
 #include "editor/text/load_file.hpp"
 
-#include "editor/screen/display_info.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/critical_error.hpp"
-#include "editor/shell/prompt.hpp"
-#include "editor/text/editor_status.hpp"
-#include "editor/text/open_file.hpp"
+#include "editor/display/prompt.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 #include "platform/files.hpp"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 // The invariants of the text model, checked after every step of the randomized tests.
 #include "editor/text/text_invariants.hpp"
 
-#include "editor/screen/display_info.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 
 #include <cstdint>
 

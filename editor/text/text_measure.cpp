@@ -1,5 +1,5 @@
 // Measuring texts: word separators, leading blanks, display width, blank lines.
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
 #include "editor/text/text_model.hpp"
 
 int16_t is_word_separator(uint8_t c) {
@@ -7,7 +7,8 @@ int16_t is_word_separator(uint8_t c) {
         return 0;
     if (c < 32 || c == ' ' || c == 127)
         return 1;
-    bool letter_or_digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    bool letter_or_digit =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     return letter_or_digit ? 0 : 1;
 }
 

@@ -1,5 +1,5 @@
 // The per-file undo stack of removed lines, newest first.
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"

@@ -1,7 +1,8 @@
 // Keeping windows consistent: the cursor column, and other windows after lines changed.
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 
-#include "editor/screen/display_info.hpp"
+#include "editor/state/display_info.hpp"
 
 int16_t set_column(WindowInfo* window, int a, int b) {
     const int c = window->start_col;
@@ -107,4 +108,6 @@ void adjust_windows(WindowInfo* window, int32_t delta) {
     }
 }
 
-void copy_window(WindowInfo* destination, const WindowInfo* source) { *destination = *source; }
+void copy_window(WindowInfo* destination, const WindowInfo* source) {
+    *destination = *source;
+}

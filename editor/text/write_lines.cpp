@@ -1,9 +1,11 @@
 // The line writer: a file's lines, or a marked block, written in the file's line-end mode.
-#include "editor/edit/tab_expand.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/shell/critical_error.hpp"
-#include "editor/text/editor_status.hpp"
-#include "editor/text/save_file.hpp"
+#include "editor/text/write_lines.hpp"
+
+#include "editor/state/configuration.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
+
 #include "platform/files.hpp"
 
 #include <cstring>

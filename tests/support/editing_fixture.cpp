@@ -1,8 +1,8 @@
 // Running editing commands on in-memory files for unit tests.
 #include "tests/support/editing_fixture.hpp"
 
-#include "editor/screen/display_info.hpp"
 #include "editor/shell/command_table.hpp"
+#include "editor/state/display_info.hpp"
 #include "tests/support/text_fixture.hpp"
 
 int16_t run_command(WindowInfo* window, int16_t command, int16_t key) {

@@ -1,7 +1,7 @@
 // Running editing commands on in-memory files for unit tests.
 #pragma once
 
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Reading video memory back in unit tests: characters and attributes of cells and rows.
 #include "tests/support/screen_probe.hpp"
 
-#include "editor/screen/display_info.hpp"
+#include "editor/state/display_info.hpp"
 #include "platform/screen.hpp"
 
 void use_distinct_colors() {

@@ -2,8 +2,8 @@
 #include "tests/support/text_fixture.hpp"
 
 #include "common/shipped_configuration.hpp"
-#include "editor/screen/display_info.hpp"
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/screen.hpp"
 #include "tests/support/test_console.hpp"

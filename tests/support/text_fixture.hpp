@@ -1,7 +1,8 @@
 // Building files and windows in memory for unit tests, through the text model alone.
 #pragma once
 
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // BackSpace: deleting left of the cursor, un-indenting, and joining to the line above.
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 

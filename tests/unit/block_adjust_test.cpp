@@ -1,7 +1,7 @@
 // The marked block follows lines inserted and deleted by the editing commands.
-#include "editor/blocks/block_adjust.hpp"
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/text/block_adjust.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 

@@ -1,5 +1,5 @@
 // The date and the time of day for the date stamp.
-#include "editor/screen/date_time.hpp"
+#include "editor/display/date_time.hpp"
 #include "platform/clock.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The screen part of start-up: geometry, the colour set, cursor shapes and the border.
-#include "editor/screen/display_info.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
 #include "platform/screen.hpp"
 #include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"

@@ -1,11 +1,12 @@
 // Saving and loading when the system fails: each failing step of a save leaves the old file
 // whole. These run with the fault shim preloaded (ctest's unit.faults); alone they skip.
-#include "editor/shell/critical_error.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/files/open_file.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
-#include "editor/text/open_file.hpp"
 #include "editor/text/save_file.hpp"
+#include "editor/text/write_lines.hpp"
 #include "platform/files.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"

@@ -1,7 +1,9 @@
 // Closing files: everything a file owns in far memory goes back, the others are renumbered.
 #include "editor/screen/windows.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
+#include "editor/text/text_model.hpp"
+#include "editor/windows/window_close.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/text_fixture.hpp"
 

@@ -1,8 +1,8 @@
 // DOS file services: attributes over permission bits, wild-card searches, the current
 // directory, and the critical-error flag that stops them all.
-#include "editor/shell/critical_error.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/directory_search.hpp"
-#include "editor/text/editor_status.hpp"
 #include "editor/text/file_attributes.hpp"
 #include "platform/files.hpp"
 #include "tests/support/scratch_dir.hpp"

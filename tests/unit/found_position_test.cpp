@@ -1,7 +1,7 @@
 // Placing a window on a found position: rows kept where they can be, centring for far searches.
-#include "editor/search/found_position.hpp"
+#include "editor/edit/found_position.hpp"
 #include "editor/shell/command_table.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/editor_status.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>

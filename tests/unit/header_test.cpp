@@ -1,15 +1,14 @@
 // The window header in its full-width and vertical forms.
-#include "editor/screen/display_info.hpp"
+#include "editor/display/video.hpp"
 #include "editor/screen/header.hpp"
-#include "editor/screen/video.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 #include "tests/support/screen_probe.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
 
 class Header : public ::testing::Test {
 protected:

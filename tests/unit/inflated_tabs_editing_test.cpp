@@ -1,7 +1,7 @@
 // Editing commands with tab inflation on: columns are screen columns, lines are stored with
 // their blanks compressed into tabs.
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 

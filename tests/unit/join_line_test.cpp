@@ -1,6 +1,6 @@
 // JoinLine: the next line attached at the cursor.
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 

@@ -1,9 +1,9 @@
 // Keyboard input: the KeyCodes of BIOS readings and their translation to FunctionCodes.
+#include "editor/display/keyboard.hpp"
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/screen/display_info.hpp"
-#include "editor/shell/keyboard.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ TEST_F(Keyboard, ReadingsGiveTheirKeyCodes) {
 TEST_F(Keyboard, OnlyExtendedKeysAreLookedUp) {
     EXPECT_EQ(translate_key(97), TYPE_CHARACTER);
     EXPECT_EQ(translate_key(KEY_BREAK), TYPE_CHARACTER); // inserts nothing
-    EXPECT_EQ(translate_key(315), 1);                     // f1 Help
+    EXPECT_EQ(translate_key(315), 1);                    // f1 Help
     key_table.function[315 - 256] = 0;
     EXPECT_EQ(translate_key(315), 0); // unbound: no command
 }

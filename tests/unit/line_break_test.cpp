@@ -1,7 +1,7 @@
 // Rturn, AddLine, SplitLine, the indentation of new lines, and DuplicateLine.
 #include "editor/edit/line_editing.hpp"
 #include "editor/shell/command_table.hpp"
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"

@@ -1,9 +1,10 @@
 // Loading files: text lines and their line-end mode, binary records, partial and failed loads.
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/files/open_file.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
-#include "editor/text/open_file.hpp"
+#include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"

@@ -1,8 +1,8 @@
 // Opening files: the FileInfo of a new or loaded file, its place in the file list, and the
 // command-line walk over names and wild-card patterns.
-#include "editor/shell/critical_error.hpp"
-#include "editor/text/editor_status.hpp"
-#include "editor/text/open_file.hpp"
+#include "editor/files/open_file.hpp"
+#include "editor/state/critical_error.hpp"
+#include "editor/state/editor_status.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/files.hpp"
 #include "tests/support/scratch_dir.hpp"

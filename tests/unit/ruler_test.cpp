@@ -1,8 +1,8 @@
 // The ruler: digits, dots and fives, margin marks and the cursor pointer.
-#include "editor/screen/display_info.hpp"
 #include "editor/screen/ruler.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
 #include "tests/support/screen_probe.hpp"
 #include "tests/support/text_fixture.hpp"
 

@@ -1,10 +1,14 @@
 // Saving files: the line writer in each mode and block kind, the safe replace, backups,
 // emergency copies.
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/files/emergency_save.hpp"
+#include "editor/files/open_file.hpp"
+#include "editor/files/save.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/backup.hpp"
 #include "editor/text/load_file.hpp"
-#include "editor/text/open_file.hpp"
-#include "editor/text/save_file.hpp"
+#include "editor/text/text_model.hpp"
+#include "editor/text/write_lines.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"

@@ -1,8 +1,9 @@
 // Tab expansion for display and editing, compression, and the column conversions.
-#include "editor/edit/tab_expand.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
+#include "editor/text/text_model.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>

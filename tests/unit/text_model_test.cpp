@@ -1,6 +1,7 @@
 // The text model: the line buffer, the undo stack, set_column and adjust_windows.
-#include "editor/shell/configuration.hpp"
-#include "editor/text/editor_status.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/text_fixture.hpp"
 
@@ -39,8 +40,8 @@ TEST_F(TextModel, TrimmingFollowsTheModes) {
         int16_t command;
         const char* stored;
     } cases[] = {
-        {"ab  ", 0, 0, "ab"},      {"   ", 0, 0, ""},         {"ab\t", 0, 0, "ab\t"},
-        {"ab \t ", 1, 0, "ab"},    {"ab  ", 0, 56, "ab  "}, // DeleteLine stores untrimmed
+        {"ab  ", 0, 0, "ab"},   {"   ", 0, 0, ""},       {"ab\t", 0, 0, "ab\t"},
+        {"ab \t ", 1, 0, "ab"}, {"ab  ", 0, 56, "ab  "}, // DeleteLine stores untrimmed
     };
     for (const Case& c : cases) {
         reset_editor_state();
@@ -84,12 +85,12 @@ TEST_F(TextModel, SetColumnKeepsTheInvariants) {
         int start, end, first, a, b;
         int want_line_col, want_first, want_cursor;
     } cases[] = {
-        {0, 79, 0, 5, 5, 5, 0, 5},          // plain move
-        {0, 79, 0, 100, 100, 100, 21, 79},  // past the right edge scrolls
-        {0, 79, 30, 10, -20, 10, 10, 0},    // left of the first column scrolls back
-        {0, 79, 0, -3, -3, 0, 0, 0},        // negative column
+        {0, 79, 0, 5, 5, 5, 0, 5},             // plain move
+        {0, 79, 0, 100, 100, 100, 21, 79},     // past the right edge scrolls
+        {0, 79, 30, 10, -20, 10, 10, 0},       // left of the first column scrolls back
+        {0, 79, 0, -3, -3, 0, 0, 0},           // negative column
         {0, 79, 0, 2000, 2000, 1039, 960, 79}, // at most 1039
-        {40, 79, 0, 50, 90, 50, 11, 79},    // a vertical window
+        {40, 79, 0, 50, 90, 50, 11, 79},       // a vertical window
     };
     for (const Case& c : cases) {
         FileInfo* file = make_file({"x"});

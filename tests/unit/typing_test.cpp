@@ -1,5 +1,5 @@
 // Typing characters in insert and overwrite mode, and the line-length limit.
-#include "editor/shell/configuration.hpp"
+#include "editor/state/configuration.hpp"
 #include "editor/text/line_store.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"

@@ -1,0 +1,21 @@
+// The one key reader: every key the editor reads comes through read_key, which is also the
+// one place that hands keys to a macro recording and takes them from a playing macro.
+#pragma once
+
+#include <cstdint>
+
+// What a reader's key is subject to. The loop's keys and prompt answers are recorded; prompt
+// answers come from a playing macro. Questions, warnings and other one-key waits are neither.
+enum KeyRules : uint8_t {
+    KEY_PLAIN = 0,
+    KEY_RECORDED = 1,   // handed to the recording in progress, reported on the given row
+    KEY_FROM_MACRO = 2, // taken from the playing macro while one plays
+};
+
+// Waits for a key (or takes it from the playing macro) and returns its KeyCode. Recorded keys
+// are stored in EditorStatus key first.
+int16_t read_key(unsigned rules, int row = -1);
+
+// The recording hook: appends EditorStatus key to the recording in progress; a full buffer is
+// reported on row.
+void record_stroke(int row);

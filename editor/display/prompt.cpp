@@ -1,0 +1,251 @@
+// Prompts, questions and warnings on one borrowed screen row.
+#include "editor/display/prompt.hpp"
+
+#include "common/function_codes.hpp"
+#include "common/key_codes.hpp"
+#include "editor/display/key_reader.hpp"
+#include "editor/display/keyboard.hpp"
+#include "editor/display/status_line.hpp"
+#include "editor/display/video.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "platform/screen.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr char BLANK_SEARCH_STATUS[] = "          ";
+constexpr int MESSAGE_SIZE = 512;
+
+bool is_cancel(int16_t key) {
+    return key == KEY_ESC || translate_key(key) == ABORT_COMMAND;
+}
+
+// Waits for one of two letters (either case): 1 for the first, 2 for the second, -1 for a
+// cancel. Other keys are ignored.
+int16_t ask_letters(char first, char second) {
+    for (;;) {
+        int16_t key = read_key(KEY_PLAIN);
+        if (is_cancel(key))
+            return -1;
+        if (key == first || key == first - 'a' + 'A')
+            return 1;
+        if (key == second || key == second - 'a' + 'A')
+            return 2;
+    }
+}
+
+// Shows a question on the window's bottom row and waits for one of its two letters.
+int16_t ask_on_row(WindowInfo* window, const char* question, char first, char second) {
+    int row = message_row(window);
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    put_string(question, row, 0, color(ColorEntry::MessageLine));
+    int length = std::min<int>(static_cast<int>(std::strlen(question)), last_column());
+    clear_to_end(length, row, color(ColorEntry::Text));
+    set_cursor(length, row);
+    int16_t answer = ask_letters(first, second);
+    restore_row(0, row, saved);
+    return answer;
+}
+
+// The next key of a prompt and its FunctionCode. Enter and Esc keep their meaning whatever
+// the KeyTable says. Keystroke-macro playback feeds prompts here.
+int16_t prompt_key(int row, int16_t& function) {
+    int16_t key = read_key(KEY_RECORDED | KEY_FROM_MACRO, row);
+    if (key == KEY_ENTER)
+        function = RTURN;
+    else if (key == KEY_ESC)
+        function = ABORT_COMMAND;
+    else
+        function = translate_key(key);
+    return key;
+}
+
+// The search patterns' skip tables depend on the case; they are prepared again where the
+// search subsystem builds them.
+void toggle_search_case() {
+    mode_settings.InitialCaseMode = mode_settings.InitialCaseMode == 1 ? 2 : 1;
+    show_case();
+}
+} // namespace
+
+int message_row(const WindowInfo* window) {
+    return window != nullptr ? window->bottom_row : display_info.last_row;
+}
+
+void show_text(const char* text, int row) {
+    if (text == nullptr)
+        text = "";
+    uint8_t attr = color(ColorEntry::MessageLine);
+    put_string(text, row, 0, attr);
+    int length = std::min<int>(static_cast<int>(std::strlen(text)), display_info.screen_columns);
+    clear_to_end(length, row, attr);
+    set_cursor(std::min(length, last_column()), row);
+}
+
+void concat3(char* destination, size_t destination_size, const char* a, const char* b,
+             const char* c) {
+    if (destination_size == 0)
+        return;
+    size_t n = 0;
+    for (const char* part : {a, b, c})
+        for (; part != nullptr && *part != '\0' && n + 1 < destination_size; ++part)
+            destination[n++] = *part;
+    destination[n] = '\0';
+}
+
+void show_until_key(const char* text, int row) {
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    show_text(text, row);
+    read_key(KEY_PLAIN);
+    restore_row(0, row, saved);
+}
+
+void warning(int row, const char* message) {
+    EditorStatus& es = editor_status;
+    char text[MESSAGE_SIZE];
+    concat3(text, sizeof text, "Warning: ", message, ": press a key");
+    show_until_key(text, row);
+    if (es.search_message_shown) {
+        es.search_message_shown = 0;
+        show_search_status(BLANK_SEARCH_STATUS, color(ColorEntry::ModeLine));
+    }
+}
+
+int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size, uint8_t attr) {
+    EditorStatus& es = editor_status;
+    const uint8_t text_attr = color(ColorEntry::Text);
+    const int p = static_cast<int>(std::strlen(prompt));
+    // The answer may not reach the last screen column, nor overflow the caller's buffer.
+    const int room =
+        std::max(0, std::min<int>(last_column() - p, static_cast<int>(answer_size) - 1));
+    char work[Screen::COLUMNS + 1];
+    int length = std::min<int>(static_cast<int>(strnlen(answer, answer_size)), room);
+    std::memcpy(work, answer, length);
+    int pos = length;
+    es.prompt_row = static_cast<int16_t>(row);
+    es.prompt_col = static_cast<int16_t>(p);
+
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    put_string(prompt, row, 0, attr);
+    for (int i = 0; i < length; ++i)
+        put_char(static_cast<uint8_t>(work[i]), p + i, row, attr);
+    clear_to_end(p + length, row, text_attr);
+
+    bool first_key = true;
+    bool edited = false; // an untouched default is handed back whole, even when cut on screen
+    int16_t result = 0;
+    for (;;) {
+        set_cursor(p + pos, row);
+        int16_t function = 0;
+        int16_t key = prompt_key(row, function);
+        if (function == RTURN || function == NEXT_LINE || function == BEG_NEXT_LINE)
+            break;
+        if (function == ABORT_COMMAND) {
+            result = -1;
+            break;
+        }
+        switch (function) {
+        case CHAR_RIGHT:
+            pos = std::min(pos + 1, length);
+            break;
+        case CHAR_LEFT:
+            pos = std::max(pos - 1, 0);
+            break;
+        case BEG_OF_LINE:
+            pos = 0;
+            break;
+        case END_OF_LINE:
+            pos = length;
+            break;
+        case BACK_SPACE:
+        case DELETE_CHAR: {
+            int gone = function == BACK_SPACE ? pos - 1 : pos;
+            if (gone < 0 || gone >= length)
+                break;
+            std::memmove(work + gone, work + gone + 1, length - gone - 1);
+            --length;
+            pos = gone;
+            for (int i = gone; i < length; ++i)
+                put_char(static_cast<uint8_t>(work[i]), p + i, row, attr);
+            put_char(' ', p + length, row, text_attr);
+            edited = true;
+            break;
+        }
+        case DELETE_LINE:
+            length = 0;
+            pos = 0;
+            clear_to_end(p, row, text_attr);
+            edited = true;
+            break;
+        case TOGGLE_SEARCH_CASE:
+            toggle_search_case();
+            break;
+        default:
+            if (key >= 256)
+                break;
+            if (first_key) {
+                length = 0;
+                pos = 0;
+                clear_to_end(p, row, text_attr);
+                edited = true;
+            }
+            if (pos >= room)
+                break;
+            work[pos] = static_cast<char>(key);
+            if (pos == length)
+                ++length;
+            put_char(static_cast<uint8_t>(key), p + pos, row, attr);
+            ++pos;
+            edited = true;
+            break;
+        }
+        first_key = false;
+    }
+    if (result == 0 && edited && answer_size > 0) {
+        std::memcpy(answer, work, length);
+        answer[length] = '\0';
+    }
+    restore_row(0, row, saved);
+    return result;
+}
+
+int16_t ask_yes_no() {
+    return ask_letters('y', 'n');
+}
+
+int16_t ask_left_right() {
+    return ask_letters('l', 'r');
+}
+
+int16_t ask_begin_current() {
+    return ask_letters('b', 'c');
+}
+
+int16_t ask_overwrite_append() {
+    switch (ask_letters('o', 'a')) {
+    case 1:
+        return 6;
+    case 2:
+        return 7;
+    default:
+        return ABORT_COMMAND;
+    }
+}
+
+int16_t ask_sort_order(WindowInfo* window, int16_t& direction) {
+    int16_t answer = ask_on_row(window, "Sort (A)scending or (D)escending (a/d)? : ", 'a', 'd');
+    if (answer < 0)
+        return -1;
+    direction = answer;
+    return 0;
+}
+
+int16_t ask_replace_direction(WindowInfo* window) {
+    return ask_on_row(window, "Replace (F)orwand or (B)ackward (f/b)? : ", 'f', 'b');
+}

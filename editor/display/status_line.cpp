@@ -1,0 +1,157 @@
+// The status line: mode indicators, counts, free memory and the search status field.
+#include "editor/display/status_line.hpp"
+
+#include "editor/display/video.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "platform/far_memory.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Columns of the fields.
+constexpr int LABELS_COL = 1;
+constexpr int FILES_COL = 3;
+constexpr int WINDOWS_COL = 8;
+constexpr int MEMORY_LABEL_COL = 12;
+constexpr int MEMORY_COL = 14;
+constexpr int MEMORY_WIDTH = 8;
+constexpr int TABS_LABEL_COL = 22;
+constexpr int SMART_TAB_COL = 27;
+constexpr int INFLATE_COL = 28;
+constexpr int TAB_SIZE_COL = 29;
+constexpr int INDENT_COL = 32;
+constexpr int CASE_COL = 40;
+constexpr int SYNC_COL = 48;
+constexpr int WRAP_COL = 54;
+constexpr int CHARACTER_COL = 58;
+constexpr int TRAILING_COL = 66;
+constexpr int SEARCH_COL = 67;
+constexpr int SEARCH_WIDTH = 10;
+constexpr int CONTROL_Z_COL = 77;
+
+int row() {
+    return display_info.mode_line_row;
+}
+uint8_t attr() {
+    return color(ColorEntry::ModeLine);
+}
+
+void write(const char* text, int col) {
+    put_string(text, row(), col, attr());
+}
+
+// Clears a field of width cells and writes text from its start.
+void write_field(const char* text, int col, int width) {
+    for (int i = 0; i < width; ++i)
+        put_char(' ', col + i, row(), attr());
+    write(text, col);
+}
+
+void write_count(int n, int col) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%d", n);
+    write_field(text, col, 2);
+}
+} // namespace
+
+void format_memory(uint64_t bytes, char* text, size_t size) {
+    static const char UNITS[] = "KMG";
+    std::snprintf(text, size, "%llu", static_cast<unsigned long long>(bytes));
+    for (int unit = 0; std::strlen(text) > MEMORY_WIDTH && unit < 3; ++unit) {
+        bytes /= 1024;
+        std::snprintf(text, size, "%llu%c", static_cast<unsigned long long>(bytes), UNITS[unit]);
+    }
+}
+
+void paint_status_line() {
+    clear_to_end(0, row(), attr());
+    write("F=   W=", LABELS_COL);
+    write("m=", MEMORY_LABEL_COL);
+    write("Tabs=", TABS_LABEL_COL);
+    show_window_count(editor_status.window_count);
+    show_file_count(editor_status.file_count);
+    show_free_memory();
+    show_tab_modes();
+    show_indent();
+    show_sync();
+    show_control_z();
+    show_insert();
+    show_case();
+    show_wrap();
+    show_trailing();
+}
+
+void show_file_count(int n) {
+    write_count(n, FILES_COL);
+}
+
+void show_window_count(int n) {
+    write_count(n, WINDOWS_COL);
+}
+
+void show_free_memory() {
+    char text[24];
+    format_memory(far_memory_free(), text, sizeof text);
+    text[MEMORY_WIDTH] = '\0'; // only past a billion gigabytes
+    write_field(text, MEMORY_COL, MEMORY_WIDTH);
+}
+
+void show_tab_modes() {
+    put_char(mode_settings.SmartTabMode ? 'S' : 'F', SMART_TAB_COL, row(), attr());
+    put_char(mode_settings.InflateTabs ? 'I' : 'D', INFLATE_COL, row(), attr());
+    char text[12];
+    std::snprintf(text, sizeof text, "%d", mode_settings.PTabSize);
+    write_field(text, TAB_SIZE_COL, 3);
+}
+
+void show_indent() {
+    write(mode_settings.IndentMode ? "Indent" : "      ", INDENT_COL);
+}
+
+void show_case() {
+    write(mode_settings.InitialCaseMode == 1 ? "Ignore" : "Match ", CASE_COL);
+}
+
+void show_sync() {
+    write(mode_settings.SyncMode ? "Sync" : "    ", SYNC_COL);
+}
+
+void show_wrap() {
+    static const char* const WRAP[] = {"  ", "FW", "DW"};
+    int mode = mode_settings.WordWrapMode;
+    write(mode >= 0 && mode <= 2 ? WRAP[mode] : "  ", WRAP_COL);
+}
+
+void show_trailing() {
+    put_char(mode_settings.TrimTrailingBlanks ? 'T' : ' ', TRAILING_COL, row(), attr());
+}
+
+void show_control_z() {
+    put_char(mode_settings.ControlZ ? 'Z' : ' ', CONTROL_Z_COL, row(), attr());
+}
+
+void show_insert() {
+    put_char(mode_settings.InsertMode ? 'i' : 'o', last_column(), row(), attr());
+}
+
+void show_search_status(const char* word, uint8_t attr) {
+    size_t length = word == nullptr ? 0 : std::strlen(word);
+    for (int i = 0; i < SEARCH_WIDTH; ++i) {
+        uint8_t ch = i < static_cast<int>(length) ? static_cast<uint8_t>(word[i]) : ' ';
+        put_char(ch, SEARCH_COL + i, row(), attr);
+    }
+}
+
+void show_character_field(int ch) {
+    if (ch < 0) {
+        write(" =   ", CHARACTER_COL);
+        return;
+    }
+    char code[12];
+    std::snprintf(code, sizeof code, "=%02xx", ch);
+    put_char(static_cast<uint8_t>(ch), CHARACTER_COL, row(), attr());
+    write(code, CHARACTER_COL + 1);
+}

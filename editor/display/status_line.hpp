@@ -1,0 +1,26 @@
+// The status line: mode indicators, counts, free memory and the search status field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct WindowInfo;
+
+void paint_status_line();
+// A free-memory figure for its 8-column field: bytes, else K, M or G when wider.
+void format_memory(uint64_t bytes, char* text, size_t size);
+void show_file_count(int n);
+void show_window_count(int n);
+void show_free_memory();
+void show_tab_modes();
+void show_indent();
+void show_case();
+void show_sync();
+void show_wrap();
+void show_trailing();
+void show_control_z();
+void show_insert();
+// A character and its code in the character field; " =   " for -1 (past the end of a line).
+void show_character_field(int ch);
+// Writes one of the 10-column search words at column 67 of the status line.
+void show_search_status(const char* word, uint8_t attr);

@@ -1,0 +1,56 @@
+// Save, SaveAs and File: writing a file under its own name or another, and closing after.
+#include "editor/files/save.hpp"
+
+#include "editor/display/prompt.hpp"
+#include "editor/display/video.hpp"
+#include "editor/files/open_file.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/line_store.hpp"
+#include "editor/text/save_file.hpp"
+#include "editor/windows/window_close.hpp"
+
+int16_t Save(WindowInfo* window) {
+    if (write_back(window) != 0)
+        return -1;
+    FileInfo* file = window->file;
+    if (!file->modified)
+        return 0;
+    if (file->file_name[0] == '\0')
+        return SaveAs(window);
+    if (save_to_name(window, file->file_name) != 0)
+        return -1;
+    file->modified = 0;
+    file->new_file = 0;
+    for (LineNode* node = file->first_line; !is_sentinel(node); node = node->next)
+        node->dirty = 0;
+    file->display_state = REPAINT_ALL;
+    return 0;
+}
+
+int16_t File(WindowInfo* window) {
+    if (Save(window) == 0)
+        close_window(window);
+    return 0;
+}
+
+// Writes the text under a new name only: the window keeps its name, and the file stays
+// modified as it was.
+int16_t SaveAs(WindowInfo* window) {
+    if (write_back(window) != 0)
+        return -1;
+    int row = window->bottom_row;
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    char name[NAME_SIZE] = "";
+    int16_t result =
+        read_line("New file name: ", row, name, sizeof name, color(ColorEntry::MessageLine));
+    if (result == 0 && name[0] != '\0' && file_exists(name) == 0) {
+        show_text("Overwrite existing file? (y/n): ", row);
+        result = ask_yes_no() == 1 ? confirm_read_only(name, row) : -1;
+    }
+    if (result == 0 && name[0] != '\0')
+        result = save_to_name(window, name);
+    restore_row(0, row, saved);
+    return result;
+}

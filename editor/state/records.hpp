@@ -1,0 +1,115 @@
+// The shared records of the text model: lines, markers, files and windows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Room for a file name with its path. The original fields held 80 characters (a DOS limit);
+// a path cut short would save to the wrong file, so the name fields hold any path Linux allows.
+constexpr int NAME_SIZE = 4096;
+
+// One line of text, or a sentinel (length -1). Lines hold no terminator.
+struct LineNode {
+    char* text;     // null for an empty line
+    int16_t length; // -1 marks a sentinel
+    int16_t dirty;  // 1 when changed since the file was loaded or last saved
+    LineNode* next; // null after the last (the end-of-file sentinel)
+    LineNode* prev; // null before the first
+};
+
+inline bool is_sentinel(const LineNode* node) {
+    return node->length == -1;
+}
+
+struct Marker {
+    int32_t line_number;
+    int16_t line_col;
+    int16_t cursor_col;
+    int16_t first_col;
+    int16_t set; // 1 once set
+};
+
+// display_state values: what the next screen update repaints.
+enum DisplayState : int16_t {
+    REPAINT_NONE = 0,
+    REPAINT_CURRENT = 1, // the current window
+    REPAINT_OTHERS = 2,  // the other windows on this file
+    REPAINT_ALL = 3,     // every window on this file
+};
+
+// eol_mode values.
+enum EolMode : int16_t {
+    EOL_CRLF = 2,
+    EOL_LF = 3,
+    EOL_BINARY = 4, // fixed-length records, no line ends
+};
+
+// Block kinds.
+enum BlockType : int16_t { NO_BLOCK = 0, BOX = 1, LINE = 2, STREAM = 3 };
+
+// One open file. Created zero-filled; owns its LineNodes, their texts and its undo entries.
+struct FileInfo {
+    LineNode* first_line;  // the sentinel itself when the file has no line
+    LineNode* last_line;   // the end-of-file sentinel; never changes while the file is open
+    LineNode* undo_top;    // newest undo entry, or undo_bottom when empty
+    LineNode* undo_bottom; // undo sentinel
+    int16_t undo_count;
+    Marker marker[3];
+    int32_t line_count; // real lines, sentinel excluded
+    int16_t modified;
+    int16_t display_state;
+    int16_t new_file;
+    int16_t backed_up;
+    int16_t eol_mode;
+    char file_name[NAME_SIZE];
+    char backup_name[NAME_SIZE];
+    int16_t block_type;
+    LineNode* block_start;
+    LineNode* block_end;
+    int16_t block_begin_col;
+    int32_t block_begin_line;
+    int16_t block_end_col;
+    int32_t block_end_line;
+    int16_t file_number;
+    int16_t window_count;
+    int16_t next_letter;
+    int16_t attributes; // read-only 1, hidden 2, system 4, archive 20h
+    // 1 after a load cut short by memory: the text of file_name from unloaded_offset on was
+    // not loaded. Saves of the whole file append it from there, so that it is not lost.
+    int16_t loaded_in_part;
+    int64_t unloaded_offset;
+    FileInfo* next;
+    FileInfo* prev;
+};
+
+// One window: a header row, an optional ruler row, text rows.
+struct WindowInfo {
+    FileInfo* file;
+    LineNode* current_line; // may be the end-of-file sentinel
+    int16_t cursor_col;     // screen column of the cursor
+    int16_t line_col;       // column in the line, 0-based, at most 1039
+    int16_t first_col;      // line column shown in the first screen column
+    int16_t cursor_row;
+    int32_t line_number; // 1-based
+    int64_t line_offset; // bytes of the lines above current_line; 64-bit for files over 2 GB
+    int16_t top_row;     // first row below the header
+    int16_t bottom_row;  // last text row
+    int16_t vertical;
+    int16_t start_col;
+    int16_t end_col;
+    int16_t page_lines;
+    int16_t visible;
+    int16_t letter;
+    int16_t ruler; // 1 when a ruler is shown on row top_row
+    char ruler_line[82];
+    WindowInfo* next;
+    WindowInfo* prev;
+};
+
+inline int first_text_row(const WindowInfo* window) {
+    return window->top_row + window->ruler;
+}
+
+// How a file is opened: in the first window of all or another one; as text or as records.
+enum OpenKind : int16_t { FURTHER_WINDOW = 1, FIRST_WINDOW = 3 };
+enum OpenMode : int16_t { BINARY_MODE = 4, TEXT_MODE = 5 };

@@ -1,0 +1,42 @@
+// Keeping the marked block on its text when lines are inserted or deleted.
+#include "editor/text/block_adjust.hpp"
+
+#include "editor/state/editor_status.hpp"
+
+namespace {
+void unmark(FileInfo* file) {
+    EditorStatus& es = editor_status;
+    es.block_marked = 0;
+    es.marked_file = nullptr;
+    file->block_start = nullptr;
+    file->block_end = nullptr;
+    file->block_begin_line = 0;
+    file->block_end_line = 0;
+    file->block_begin_col = 0;
+    file->block_end_col = 0;
+    if (file->block_type != NO_BLOCK)
+        file->display_state = REPAINT_ALL;
+    file->block_type = NO_BLOCK;
+}
+} // namespace
+
+void adjust_block_for_lines(WindowInfo* window, int32_t delta) {
+    const EditorStatus& es = editor_status;
+    FileInfo* file = window->file;
+    if (es.block_marked != 1 || delta == 0 || file != es.marked_file)
+        return;
+    const int32_t n = window->line_number;
+    if (file->block_begin_line > n) {
+        file->block_begin_line += delta;
+        file->block_end_line += delta;
+        file->display_state = REPAINT_ALL;
+    } else if (n <= file->block_end_line) {
+        file->display_state = REPAINT_ALL;
+    }
+    if (file->block_begin_line > file->line_count) {
+        unmark(file);
+    } else if (file->block_end_line > file->line_count) {
+        file->block_end_line = file->line_count;
+        file->display_state = REPAINT_ALL;
+    }
+}

@@ -1,0 +1,159 @@
+// Tab expansion and compression of lines, and conversion between columns and indexes.
+#include "editor/text/tab_expand.hpp"
+
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// A tab size of 0 in a patched configuration must not divide by zero.
+int tab_size() {
+    return std::max<int>(mode_settings.PTabSize, 1);
+}
+
+int next_stop(int column) {
+    return (column / tab_size() + 1) * tab_size();
+}
+
+// Expands into expand_buffer. The source may itself lie in expand_buffer (or in the line
+// buffer), so the result is built aside first.
+// `consumed` receives how many characters of the text the expansion covers.
+int16_t expand_into_buffer(const char* text, int length, bool mark_tabs, int* consumed = nullptr) {
+    EditorStatus& es = editor_status;
+    const int limit = display_info.max_line_length;
+    char out[EXPAND_BUFFER_SIZE];
+    int n = 0;
+    int i = 0;
+    for (; text != nullptr && i < length && n < limit; ++i) {
+        if (text[i] != '\t') {
+            out[n++] = text[i];
+            continue;
+        }
+        int stop = next_stop(n);
+        if (stop >= limit)
+            break;
+        out[n++] = mark_tabs ? '\t' : ' ';
+        while (n < stop)
+            out[n++] = ' ';
+    }
+    std::memcpy(es.expand_buffer, out, n);
+    es.expand_length = static_cast<int16_t>(n);
+    if (consumed != nullptr)
+        *consumed = text == nullptr ? 0 : i;
+    return es.expand_length;
+}
+
+// Writes the blanks between the output column and the text column: a tab wherever a stop
+// is reached by more than one blank, spaces elsewhere.
+void write_blanks(char* out, int& n, int& out_col, int text_col) {
+    while (out_col < text_col && n < EXPAND_BUFFER_SIZE) {
+        int d = tab_size() - out_col % tab_size();
+        if (d > 1 && out_col + d <= text_col) {
+            out[n++] = '\t';
+            out_col += d;
+        } else {
+            out[n++] = ' ';
+            ++out_col;
+        }
+    }
+}
+
+void replace_line_buffer(TextSpan span) {
+    EditorStatus& es = editor_status;
+    std::memcpy(es.line_buffer, span.text, span.length);
+    es.buffer_length = span.length;
+}
+} // namespace
+
+int16_t expand_tabs(const char* text, int length) {
+    return expand_into_buffer(text, length, mode_settings.DisplayEndOfLine != 0);
+}
+
+TextSpan expanded_copy(const char* text, int length) {
+    if (!mode_settings.InflateTabs)
+        return {text, static_cast<int16_t>(length)};
+    int16_t n = expand_into_buffer(text, length, false);
+    return {editor_status.expand_buffer, n};
+}
+
+TextSpan compress_tabs(const char* text, int length) {
+    EditorStatus& es = editor_status;
+    char out[EXPAND_BUFFER_SIZE];
+    int n = 0;
+    int text_col = 0;
+    int out_col = 0;
+    for (int i = 0; text != nullptr && i < length && n < EXPAND_BUFFER_SIZE; ++i) {
+        char c = text[i];
+        if (c == ' ') {
+            ++text_col;
+            continue;
+        }
+        write_blanks(out, n, out_col, text_col);
+        if (n >= EXPAND_BUFFER_SIZE)
+            break;
+        out[n++] = c;
+        text_col = c == '\t' ? next_stop(text_col) : text_col + 1;
+        out_col = text_col;
+        if (c == '"' || c == '\'') {
+            // Blanks inside quoted text are kept as they are.
+            int rest = std::min(length - i - 1, EXPAND_BUFFER_SIZE - n);
+            std::memcpy(out + n, text + i + 1, rest);
+            n += rest;
+            break;
+        }
+    }
+    write_blanks(out, n, out_col, text_col);
+    std::memcpy(es.expand_buffer, out, n);
+    es.expand_length = static_cast<int16_t>(n);
+    return {es.expand_buffer, es.expand_length};
+}
+
+void expand_line_buffer() {
+    EditorStatus& es = editor_status;
+    if (!mode_settings.InflateTabs || !es.buffer_loaded)
+        return;
+    // A line whose tabs reach past the longest line stays as it is: its expansion would be
+    // cut short, and storing it again would lose the text beyond the cut.
+    int consumed = 0;
+    int16_t n = expand_into_buffer(es.line_buffer, es.buffer_length, false, &consumed);
+    if (consumed == es.buffer_length)
+        replace_line_buffer({es.expand_buffer, n});
+}
+
+void compress_line_buffer() {
+    EditorStatus& es = editor_status;
+    if (mode_settings.InflateTabs && es.buffer_loaded)
+        replace_line_buffer(compress_tabs(es.line_buffer, es.buffer_length));
+}
+
+int16_t column_of_index(const char* text, int length, int index) {
+    if (!mode_settings.InflateTabs || text == nullptr)
+        return static_cast<int16_t>(index);
+    int column = 0;
+    int i = 0;
+    for (; i < index && i < length; ++i)
+        column = text[i] == '\t' ? next_stop(column) : column + 1;
+    column += index - i; // beyond the text every column is one character
+    if (index >= 0 && index < length && text[index] == '\t')
+        column = next_stop(column);
+    return static_cast<int16_t>(column);
+}
+
+int16_t column_of_index(const char* text, int index) {
+    return column_of_index(text, index + 1, index);
+}
+
+int16_t index_of_column(const char* text, int length, int column) {
+    if (!mode_settings.InflateTabs || text == nullptr)
+        return static_cast<int16_t>(column);
+    int reached = 0;
+    for (int i = 0; i < length; ++i) {
+        reached = text[i] == '\t' ? next_stop(reached) : reached + 1;
+        if (reached > column)
+            return static_cast<int16_t>(i);
+    }
+    return static_cast<int16_t>(length);
+}
