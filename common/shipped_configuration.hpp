@@ -326,7 +326,7 @@ inline constexpr std::string_view SIGN_ON[SIGN_ON_LINES] = {
 };
 
 // The Help screen: one line per screen row. Every key shown is bound so in KEY_BINDINGS.
-inline constexpr std::string_view HELP[HELP_LINES] = {
+inline constexpr std::string_view HELP_TEXT[HELP_LINES] = {
     " ^ Ctrl   # Shift   @ Alt   ↔ toggles a mode                    Any key returns ",
     "─ Files ────────────┬─ Editing ─────────┬─ Cursor ──────────┬─ Blocks ──────────",
     " F1 Help    F3 Quit │ Ins   ↔Insert     │ ^← ^→  Word       │ ^B Mark box       ",
@@ -432,7 +432,7 @@ constexpr ConfigurationArea shipped_configuration() {
     for (int line = 0; line < SIGN_ON_LINES; ++line)
         store_cp437(SIGN_ON[line], area.sign_on[line], SIGN_ON_LINE_SIZE);
     for (int line = 0; line < HELP_LINES; ++line)
-        store_cp437(HELP[line], area.help[line], HELP_LINE_SIZE);
+        store_cp437(HELP_TEXT[line], area.help[line], HELP_LINE_SIZE);
     return area;
 }
 

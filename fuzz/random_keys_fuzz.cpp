@@ -35,14 +35,14 @@ struct BoundKey {
 };
 
 bool is_editing_or_movement(int command) {
-    return (command >= RTURN && command <= 29) || (command >= BACK_SPACE && command <= 62);
+    return (command >= RTURN && command <= PAN_DN) || (command >= BACK_SPACE && command <= DUPLICATE_LINE);
 }
 
 // The keys of the shipped KeyTable bound to editing and movement commands, one per command.
 std::vector<BoundKey> bound_keys() {
     std::vector<BoundKey> keys;
     for (int index = 0; index < 256; ++index) {
-        int16_t key = static_cast<int16_t>(256 + index);
+        int16_t key = static_cast<int16_t>(KEY_BREAK + index);
         int16_t command = translate_key(key);
         if (!is_editing_or_movement(command))
             continue;

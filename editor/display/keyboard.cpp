@@ -1,6 +1,8 @@
 // Keyboard input: BIOS readings to KeyCodes, KeyCodes to FunctionCodes.
 #include "editor/display/keyboard.hpp"
 
+#include "common/key_codes.hpp"
+
 #include "editor/display/status_line.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
@@ -19,43 +21,44 @@ int16_t key_code_of_reading(BiosReading reading) {
 
     int key;
     if (ch == 0)
-        key = scan == 3 ? 430 : 256 + scan;
+        key = scan == 3 ? KEY_CTRL_AT : KEY_BREAK + scan;
     else
-        key = reading.word() == 0xFFFF ? 269 : ch;
+        key = reading.word() == 0xFFFF ? KEY_ALL_ONES : ch;
 
-    if (scan == 14 && key == 127)
-        key = 8;
+    if (scan == 14 && key == KEY_DELETE_CHAR)
+        key = KEY_BACKSPACE_CHAR;
     if (scan == 0xE0) {
         if (ch == 13)
-            key = shift ? 298 : 285;
+            key = shift ? KEY_SHIFT_GREY_ENTER : KEY_GREY_ENTER;
         else if (ch == 10)
-            key = 299;
+            key = KEY_CTRL_GREY_ENTER;
     }
     if (key < 32) {
         if (scan > 128)
             scan = 0;
         else if (scan == 1)
-            key = shift ? 259 : ctrl ? 260 : 258;
+            key = shift ? KEY_SHIFT_ESC : ctrl ? KEY_CTRL_ESC : KEY_ESC;
         else if (scan == 28)
-            key = shift ? 263 : ctrl ? 264 : 262;
+            key = shift ? KEY_SHIFT_ENTER : ctrl ? KEY_CTRL_ENTER : KEY_ENTER;
         else if (scan == 14)
-            key = shift ? 266 : ctrl ? 267 : 265;
+            key = shift ? KEY_SHIFT_BACKSPACE : ctrl ? KEY_CTRL_BACKSPACE : KEY_BACKSPACE;
         else if (scan == 15)
-            key = 268;
+            key = KEY_TAB;
         else if (scan > 0)
-            key += 430;
+            key += KEY_CONTROL_BASE;
     } else if (!numlock) {
         if (scan == 74)
-            key = 423;
+            key = KEY_GREY_MINUS;
         else if (scan == 78)
-            key = 424;
+            key = KEY_GREY_PLUS;
     }
-    if (key > 256 && shift) {
-        if (key >= 371 && key <= 374)
+    if (key > KEY_BREAK && shift) {
+        if (key >= KEY_CTRL_LEFT && key <= KEY_CTRL_PGDN)
             key += 55;
-        else if (key >= 376 && key <= 387)
+        else if (key >= KEY_ALT_1 && key <= KEY_ALT_EQUALS)
             key += 86;
-        else if (key >= 272 && key <= 309 && key != 298 && key != 299)
+        else if (key >= KEY_ALT_Q && key <= KEY_ALT_QUESTION && key != KEY_SHIFT_GREY_ENTER &&
+                 key != KEY_CTRL_GREY_ENTER)
             key += 202;
     }
     return static_cast<int16_t>(key);
@@ -70,7 +73,7 @@ int16_t get_key() {
 int16_t translate_key(int16_t k) {
     EditorStatus& es = editor_status;
     if (es.two_key_pending == 0)
-        return k <= 256 ? 0 : key_table.function[(k - 256) & 0xFF];
+        return k <= KEY_BREAK ? 0 : key_table.function[(k - KEY_BREAK) & 0xFF];
     for (const TwoKeyEntry& entry : two_key_table.entry)
         if (entry.first_key != 0 && entry.first_key == es.two_key_first && entry.second_key == k)
             return entry.function;

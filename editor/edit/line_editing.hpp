@@ -6,8 +6,6 @@
 struct LineNode;
 struct WindowInfo;
 
-// The internal command code of a split that skips the binary-file test (used by word wrap).
-constexpr int16_t WRAP_SPLIT = 135;
 
 // Handlers that serve several commands tell them apart by EditorStatus command.
 int16_t type_character(WindowInfo* window); // FunctionCode 0, the character in EditorStatus key

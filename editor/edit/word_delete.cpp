@@ -11,8 +11,6 @@
 #include <cstring>
 
 namespace {
-constexpr int16_t WORD_DELETE = 58;
-
 // Tab, line feed, vertical tab, form feed, carriage return and space; every other byte,
 // 128 to 255 included, belongs to a word.
 bool is_whitespace(char c) {

@@ -1,6 +1,8 @@
 // Key check: shows what each key sends, what it reads as and what it is bound to.
 #include "editor/shell/show_keys.hpp"
 
+#include "common/key_codes.hpp"
+
 #include "common/names.hpp"
 #include "editor/display/keyboard.hpp"
 #include "editor/macro/recorder.hpp"
@@ -17,7 +19,6 @@ constexpr int FIRST_LIST_ROW = 2;
 constexpr uint8_t TITLE_COLOUR = 0x70;
 constexpr uint8_t HEADING_COLOUR = 0x0F;
 constexpr uint8_t LIST_COLOUR = 0x07;
-constexpr int16_t ESC_KEY = 258;
 
 // Columns of one line of the list.
 constexpr int NUMBER_COL = 0, BYTES_COL = 6, READING_COL = 31, SHIFT_COL = 37, KEY_COL = 41,
@@ -118,7 +119,7 @@ int run_show_keys() {
         BiosReading reading = console().read_key();
         int16_t key = key_code_of_reading(reading);
         add_line(screen, number, console().last_key_bytes(), reading, key);
-        if (key == ESC_KEY && previous == ESC_KEY)
+        if (key == KEY_ESC && previous == KEY_ESC)
             break;
         previous = key;
     }

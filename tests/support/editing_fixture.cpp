@@ -16,7 +16,7 @@ int16_t run_command(WindowInfo* window, int16_t command, int16_t key) {
 
 void type_text(WindowInfo* window, const std::string& text) {
     for (char c : text)
-        run_command(window, 0, static_cast<uint8_t>(c));
+        run_command(window, TYPE_CHARACTER, static_cast<uint8_t>(c));
 }
 
 void place_cursor(WindowInfo* window, int32_t line, int col) {

@@ -8,12 +8,6 @@
 #include <string>
 #include <vector>
 
-// FunctionCodes of the editing commands that the command table header does not name.
-constexpr int16_t DEL_END_OF_LINE = 57;
-constexpr int16_t WORD_DELETE = 58;
-constexpr int16_t JOIN_LINE = 61;
-constexpr int16_t DUPLICATE_LINE = 62;
-
 // Runs the handler of a FunctionCode as the editor loop does, with key as the key last read.
 int16_t run_command(WindowInfo* window, int16_t command, int16_t key = 0);
 

@@ -76,7 +76,7 @@ TEST_F(Join, OtherWindowsFollowTheRemovedLine) {
 
 TEST_F(Join, RefusedThroughWordDeleteAndStreamDeleteChar) {
     const Lines lines{std::string(1000, 'a'), std::string(40, 'b')};
-    for (int16_t command : {WORD_DELETE, int16_t{STREAM_DELETE_CHAR}}) {
+    for (int16_t command : {WORD_DELETE, STREAM_DELETE_CHAR}) {
         reset_editor_state();
         FileInfo* file = make_file(lines);
         WindowInfo* w = make_window(file);

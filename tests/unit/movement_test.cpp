@@ -20,11 +20,6 @@
 #include <vector>
 
 namespace {
-constexpr int16_t WORD_RIGHT = 11, WORD_LEFT = 12, SCREEN_DOWN = 13, SCREEN_UP = 14,
-                  END_OF_FILE = 15, TOP_OF_FILE = 16, BOT_OF_SCREEN = 17, TOP_OF_SCREEN = 18,
-                  HORIZONTAL_SCREEN_RIGHT = 24, HORIZONTAL_SCREEN_LEFT = 25, SCROLL_DN_LINE = 26,
-                  SCROLL_UP_LINE = 27, PAN_UP = 28, PAN_DN = 29, PAN_RIGHT = 9, PAN_LEFT = 10;
-
 int16_t run(int16_t command, WindowInfo* window) {
     editor_status.command = command;
     return command_table[command](window);

@@ -1,4 +1,5 @@
 // Typing characters in insert and overwrite mode, and the line-length limit.
+#include "common/function_codes.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/text/line_store.hpp"
 #include "tests/support/editing_fixture.hpp"
@@ -47,18 +48,18 @@ TEST_F(Typing, AFullLineTakesNoMoreCharactersButCanBeOverwritten) {
     WindowInfo* w = make_window(file);
     mode_settings.InsertMode = 1;
     place_cursor(w, 1, 500);
-    EXPECT_EQ(run_command(w, 0, 'x'), -1); // "no more room to add"
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), -1); // "no more room to add"
     EXPECT_EQ(file_lines(file)[0], full);
     EXPECT_EQ(w->line_col, 500);
     EXPECT_EQ(file->modified, 1);
 
     place_cursor(w, 1, 1039);
-    EXPECT_EQ(run_command(w, 0, 'x'), -1);
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), -1);
     EXPECT_EQ(file_lines(file)[0], full);
 
     mode_settings.InsertMode = 0;
     place_cursor(w, 1, 500);
-    EXPECT_EQ(run_command(w, 0, 'x'), 0);
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), 0);
     EXPECT_EQ(file_lines(file)[0], full.substr(0, 500) + "x" + full.substr(501));
     EXPECT_EQ(w->line_col, 501);
 }
@@ -67,10 +68,10 @@ TEST_F(Typing, AtTheLastColumnOfAnEmptyLineTheLineWouldBeTooLong) {
     FileInfo* file = make_file({""});
     WindowInfo* w = make_window(file);
     place_cursor(w, 1, 1039);
-    EXPECT_EQ(run_command(w, 0, 'x'), -1);
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), -1);
     EXPECT_EQ(file_lines(file)[0], "");
     place_cursor(w, 1, 1038);
-    EXPECT_EQ(run_command(w, 0, 'x'), 0);
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), 0);
     EXPECT_EQ(file_lines(file)[0], std::string(1038, ' ') + "x");
     EXPECT_EQ(w->line_col, 1039);
 }
@@ -79,7 +80,7 @@ TEST_F(Typing, AColumnAtTheLimitIsRefused) {
     FileInfo* file = make_file({"abc"});
     WindowInfo* w = make_window(file);
     w->line_col = 1040; // set_column never leaves it there; the command guards anyway
-    EXPECT_EQ(run_command(w, 0, 'x'), -1); // "cannot insert more characters"
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), -1); // "cannot insert more characters"
     EXPECT_EQ(file_lines(file)[0], "abc");
     EXPECT_EQ(editor_status.buffer_loaded, 0);
 }
@@ -88,9 +89,9 @@ TEST_F(Typing, NothingHappensOnTheEndOfFileLineOrForAnExtendedKey) {
     FileInfo* file = make_file({"abc"});
     WindowInfo* w = make_window(file);
     place_cursor(w, 2, 0);
-    EXPECT_EQ(run_command(w, 0, 'x'), 0);
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), 0);
     place_cursor(w, 1, 0);
-    EXPECT_EQ(run_command(w, 0, 256 + 59), 0);
+    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 256 + 59), 0);
     EXPECT_EQ(file_lines(file), (std::vector<std::string>{"abc"}));
     EXPECT_EQ(file->line_count, 1);
     EXPECT_EQ(file->modified, 0);
