@@ -50,7 +50,7 @@ double cost(int16_t command, WindowInfo* window) {
     for (; runs < RUNS && total < TIME_PER_COMMAND; ++runs) {
         copy_window(window, &start);
         auto begin = std::chrono::steady_clock::now();
-        command_table[command](window);
+        run_command(command, window);
         total += std::chrono::steady_clock::now() - begin;
     }
     copy_window(window, &start);

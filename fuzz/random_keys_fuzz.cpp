@@ -231,7 +231,7 @@ void run(int16_t key, int16_t command, const char* what) {
     es.command = command;
     es.control_break = 0;
     if (command < FUNCTION_COUNT)
-        command_table[command](w);
+        run_command(command, w);
     else
         line_break(w);
     check_after(what);

@@ -1,5 +1,7 @@
 // The dispatch table, made from the command list: one handler per FunctionCode.
 #include "editor/shell/command_table.hpp"
+
+#include "editor/text/line_store.hpp"
 #include "editor/windows/window_cycle.hpp"
 #include "editor/windows/window_size.hpp"
 #include "editor/windows/window_split.hpp"
@@ -22,8 +24,8 @@ int16_t not_built(WindowInfo*) {
 }
 } // namespace
 
-const CommandHandler command_table[FUNCTION_COUNT] = {
-#define KWE_COMMAND(code, id, name, handler, flags) handler,
+const CommandEntry command_table[FUNCTION_COUNT] = {
+#define KWE_COMMAND(code, id, name, handler, flags) {handler, flags},
 #include "common/commands.def"
 #undef KWE_COMMAND
 };
@@ -33,6 +35,16 @@ const CommandHandler command_table[FUNCTION_COUNT] = {
 #include "common/commands.def"
 #undef KWE_COMMAND
 
+int16_t run_command_steps(int16_t function, WindowInfo* window) {
+    const CommandEntry& entry = command_table[function];
+    if ((entry.flags & WRITES_BACK) && write_back(window) != 0)
+        return -1;
+    return entry.handler(window);
+}
+
 int16_t run_command(int16_t function, WindowInfo* window) {
-    return command_table[function](window);
+    int16_t status = run_command_steps(function, window);
+    if (command_table[function].flags & SYNCED)
+        sync_windows(window);
+    return status;
 }

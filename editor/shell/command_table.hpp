@@ -5,4 +5,13 @@
 #include "common/key_codes.hpp"
 #include "editor/state/commands.hpp"
 
-extern const CommandHandler command_table[FUNCTION_COUNT];
+struct CommandEntry {
+    CommandHandler handler;
+    uint8_t flags; // CommandFlags
+};
+
+extern const CommandEntry command_table[FUNCTION_COUNT];
+
+// The handler with the write-back its flags ask for, without the synchronisation: what
+// sync mode repeats in the other windows.
+int16_t run_command_steps(int16_t function, WindowInfo* window);

@@ -74,7 +74,7 @@ int16_t start_search_and_seize() {
     es.seize_pattern.undefined = 0;
     es.find_pattern.undefined = 0;
     // build_search_tables and the search-and-seize handler come with their subsystem.
-    return command_table[DEFINE_SEARCH_AND_SEIZE](nullptr);
+    return run_command(DEFINE_SEARCH_AND_SEIZE, nullptr);
 }
 
 int16_t start_from_option(const char* option) {
@@ -107,7 +107,7 @@ int16_t start_from_prompt() {
         return -1; // cancelled: the user's choice, not a failure
     if (es.name_buffer[0] != '\0')
         return open_file(es.name_buffer, FIRST_WINDOW, TEXT_MODE, 0);
-    return command_table[DIR_LIST](nullptr);
+    return run_command(DIR_LIST, nullptr);
 }
 
 int16_t start_editing() {
@@ -199,7 +199,7 @@ void editor_loop() {
         es.control_break = 0;
         if (command >= 0 && command < FUNCTION_COUNT) {
             es.command = command;
-            command_table[command](window);
+            run_command(command, window);
         }
     }
     clear_screen();
@@ -235,7 +235,7 @@ void sync_windows(WindowInfo* window) {
     for (WindowInfo* w = es.window_list; w != nullptr; w = w->next) {
         if (!w->visible || w == window)
             continue;
-        command_table[es.command](w);
+        run_command_steps(es.command, w);
         show_position(w);
         show_ruler_pointer(w);
     }

@@ -11,7 +11,7 @@ int16_t run_command(WindowInfo* window, int16_t command, int16_t key) {
     es.current_file = window->file;
     es.command = command;
     es.key = key;
-    return command_table[command](window);
+    return run_command(command, window);
 }
 
 void type_text(WindowInfo* window, const std::string& text) {

@@ -22,7 +22,7 @@
 namespace {
 int16_t run(int16_t command, WindowInfo* window) {
     editor_status.command = command;
-    return command_table[command](window);
+    return run_command(command, window);
 }
 
 std::vector<std::string> numbered_lines(int count) {
