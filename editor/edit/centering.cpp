@@ -4,7 +4,6 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/state/commands.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 
@@ -44,14 +43,10 @@ void center_line(WindowInfo* window) {
 }
 
 int16_t center_window(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     const int16_t command = editor_status.command;
     if (command == CENTER_WINDOW)
         center_cursor(window);
     else
         center_line(window);
-    if (command == CENTER_WINDOW || command == CENTER_LINE)
-        sync_windows(window);
     return 0;
 }

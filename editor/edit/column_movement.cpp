@@ -2,7 +2,6 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/ruler.hpp"
-#include "editor/state/commands.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
 
@@ -30,7 +29,6 @@ Text cursor_text(const WindowInfo* window) {
 }
 
 int16_t finish(WindowInfo* window, int old_first_col) {
-    sync_windows(window);
     if (window->first_col != old_first_col)
         rebuild_ruler(window);
     return 0;
@@ -74,7 +72,7 @@ int16_t PanLeft(WindowInfo* window) {
         request_repaint(window);
         rebuild_ruler(window);
     }
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t PanRight(WindowInfo* window) {
@@ -84,7 +82,7 @@ int16_t PanRight(WindowInfo* window) {
         request_repaint(window);
         rebuild_ruler(window);
     }
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t HorizontalScreenRight(WindowInfo* window) {
@@ -96,7 +94,7 @@ int16_t HorizontalScreenRight(WindowInfo* window) {
         set_column(window, window->line_col, window->cursor_col);
         rebuild_ruler(window);
     }
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t HorizontalScreenLeft(WindowInfo* window) {
@@ -111,7 +109,6 @@ int16_t HorizontalScreenLeft(WindowInfo* window) {
         request_repaint(window);
     }
     set_column(window, window->line_col, window->cursor_col);
-    sync_windows(window);
     rebuild_ruler(window);
     return 0;
 }
@@ -122,7 +119,6 @@ int16_t BegOfLine(WindowInfo* window) {
     if (window->line_col == column)
         column = 0;
     set_column(window, column, window->cursor_col);
-    sync_windows(window);
     rebuild_ruler(window);
     return 0;
 }
@@ -131,7 +127,6 @@ int16_t EndOfLine(WindowInfo* window) {
     const Text line = cursor_text(window);
     const int width = display_width(line.text, line.length);
     set_column(window, width, window->start_col + width - window->first_col);
-    sync_windows(window);
     rebuild_ruler(window);
     return 0;
 }

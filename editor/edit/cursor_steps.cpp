@@ -2,7 +2,6 @@
 #include "editor/edit/cursor_steps.hpp"
 
 #include "editor/screen/ruler.hpp"
-#include "editor/state/commands.hpp"
 #include "editor/state/display_info.hpp"
 
 int max_line_col() {
@@ -14,7 +13,3 @@ void rebuild_ruler(WindowInfo* window) {
     show_ruler(window);
 }
 
-int16_t synced(WindowInfo* window, int16_t status) {
-    sync_windows(window);
-    return status;
-}

@@ -38,8 +38,5 @@ inline void request_repaint(WindowInfo* window) {
 // The highest line column the cursor may reach.
 int max_line_col();
 
-// Synchronises the other visible windows (sync mode) and passes the command's status on.
-int16_t synced(WindowInfo* window, int16_t status);
-
 // Builds and shows the window's ruler again after first_col may have changed.
 void rebuild_ruler(WindowInfo* window);

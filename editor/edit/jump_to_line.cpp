@@ -56,8 +56,6 @@ LineNode* walk_to_line(WindowInfo* window, int32_t n) {
 } // namespace
 
 int16_t JumpToLine(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     char answer[ANSWER_SIZE] = "";
     if (read_line("Line number: ", window->bottom_row, answer, sizeof answer,
                   color(ColorEntry::MessageLine)) != 0 ||

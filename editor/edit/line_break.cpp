@@ -6,6 +6,7 @@
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -64,7 +65,7 @@ int16_t line_break(WindowInfo* window) {
     const int16_t command = es.command;
     const bool splits = command != ADD_LINE;
     if (command == RTURN && file->eol_mode == EOL_BINARY)
-        return NextLine(window);
+        return run_command(NEXT_LINE, window);
 
     int16_t status = 0;
     LineNode* node = new_line_node(status);

@@ -2,7 +2,6 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/movement.hpp"
 #include "editor/screen/paint.hpp"
-#include "editor/state/commands.hpp"
 #include "editor/text/line_store.hpp"
 
 namespace {
@@ -58,53 +57,39 @@ int16_t line_down_step(WindowInfo* window) {
 }
 
 int16_t LineDown(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
-    return synced(window, move_down(window));
+    return move_down(window);
 }
 
 int16_t LineUp(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
-    return synced(window, move_up(window));
+    return move_up(window);
 }
 
 int16_t BegNextLine(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     window->line_col = 0;
     int16_t status = move_down(window);
     set_column(window, window->line_col, window->cursor_col);
-    sync_windows(window);
     rebuild_ruler(window);
     return status;
 }
 
 int16_t NextLine(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     int16_t status = move_down(window);
     set_column(window, stored_leading_width(window->current_line), window->cursor_col);
-    sync_windows(window);
     rebuild_ruler(window);
     return status;
 }
 
 int16_t TopOfScreen(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     show_line(window);
     while (window->cursor_row > first_text_row(window) && window->line_number >= 2) {
         step_up(window);
         --window->cursor_row;
     }
     show_cursor_line(window);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t BotOfScreen(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (is_sentinel(window->current_line)) {
         move_up(window);
     } else {
@@ -116,5 +101,5 @@ int16_t BotOfScreen(WindowInfo* window) {
         }
         show_cursor_line(window);
     }
-    return synced(window, 0);
+    return 0;
 }

@@ -5,8 +5,6 @@
 #include "editor/text/line_store.hpp"
 
 int16_t ScreenDown(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     LineNode* line = window->current_line;
     int n = 0;
     int64_t length = 0;
@@ -16,48 +14,42 @@ int16_t ScreenDown(WindowInfo* window) {
         ++n;
     }
     if (row_offset(window) + n < window->page_lines)
-        return synced(window, -1);
+        return -1;
     window->line_number += n;
     window->cursor_row = static_cast<int16_t>(window->cursor_row + n - window->page_lines);
     window->line_offset += length;
     window->current_line = line;
     request_repaint(window);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t ScreenUp(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (shows_line_one(window))
-        return synced(window, -1);
+        return -1;
     int32_t target = window->line_number - window->page_lines;
     if (target < row_offset(window) + 1)
         target = row_offset(window) + 1;
     while (window->line_number > target)
         step_up(window);
     request_repaint(window);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t ScrollDnLine(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (window->cursor_row <= first_text_row(window)) {
         if (window->current_line->next == nullptr)
-            return synced(window, -1);
+            return -1;
         step_down(window);
     } else {
         --window->cursor_row;
     }
     request_repaint(window);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t ScrollUpLine(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (window->line_number <= 1)
-        return synced(window, -1);
+        return -1;
     if (shows_line_one(window)) {
         // The view cannot move; the cursor goes up instead. The two lines are repainted in
         // sync mode too, so that no window is left showing two cursor lines.
@@ -65,39 +57,33 @@ int16_t ScrollUpLine(WindowInfo* window) {
         step_up(window);
         --window->cursor_row;
         show_cursor_line(window);
-        return synced(window, 0);
+        return 0;
     }
     if (window->cursor_row >= window->bottom_row)
         step_up(window);
     else
         ++window->cursor_row;
     request_repaint(window);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t PanUp(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (shows_line_one(window))
-        return synced(window, -1);
+        return -1;
     step_up(window);
     request_repaint(window);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t PanDn(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (window->current_line->next == nullptr)
-        return synced(window, -1);
+        return -1;
     step_down(window);
     request_repaint(window);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t TopOfFile(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     const int k = row_offset(window);
     if (window->line_number != k + 1) {
         window->line_offset = 0;
@@ -109,12 +95,10 @@ int16_t TopOfFile(WindowInfo* window) {
         }
         request_repaint(window);
     }
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t EndOfFile(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     const int32_t line_count = window->file->line_count;
     const int d = window->bottom_row - window->cursor_row;
     // Only when the end-of-file line lies below the window; it lands on the bottom row.
@@ -131,5 +115,5 @@ int16_t EndOfFile(WindowInfo* window) {
         window->line_number = target;
         request_repaint(window);
     }
-    return synced(window, 0);
+    return 0;
 }

@@ -116,30 +116,26 @@ bool find_previous_word(Scan& scan) {
 } // namespace
 
 int16_t WordRight(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (is_sentinel(window->current_line))
-        return synced(window, -1);
+        return -1;
     Scan scan = start_scan(window);
     if (!find_next_word(scan))
-        return synced(window, -1);
+        return -1;
     move_to_word(window, scan);
-    return synced(window, 0);
+    return 0;
 }
 
 int16_t WordLeft(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     if (is_sentinel(window->current_line))
-        return synced(window, -1);
+        return -1;
     Scan scan = start_scan(window);
     const bool inside_word =
         scan.has_text() && scan.p > 0 && scan.is_word(scan.p) && scan.is_word(scan.p - 1);
     if (!inside_word && !find_previous_word(scan))
-        return synced(window, -1);
+        return -1;
     while (scan.p >= 0 && scan.is_word(scan.p))
         --scan.p;
     ++scan.p;
     move_to_word(window, scan);
-    return synced(window, 0);
+    return 0;
 }

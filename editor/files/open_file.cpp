@@ -193,8 +193,6 @@ int16_t open_file(const char* name, int16_t kind, int16_t mode, int16_t record_l
 }
 
 int16_t EditFile(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     char name[NAME_SIZE] = "";
     if (read_line("File name to edit : ", window->bottom_row, name, sizeof name,
                   color(ColorEntry::MessageLine)) != 0)

@@ -8,8 +8,6 @@
 #include "editor/text/line_store.hpp"
 
 int16_t Quit(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     FileInfo* file = window->file;
     int visible = 0;
     for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)

@@ -1,6 +1,7 @@
 // The dispatch table, made from the command list: one handler per FunctionCode.
 #include "editor/shell/command_table.hpp"
 
+#include "editor/shell/editor_loop.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/windows/window_cycle.hpp"
 #include "editor/windows/window_size.hpp"
@@ -35,16 +36,25 @@ const CommandEntry command_table[FUNCTION_COUNT] = {
 #include "common/commands.def"
 #undef KWE_COMMAND
 
+namespace {
+// The write-back a command's flags ask for: false when the line could not be stored, and
+// then the command does nothing at all.
+bool written_back(const CommandEntry& entry, WindowInfo* window) {
+    return (entry.flags & WRITES_BACK) == 0 || write_back(window) == 0;
+}
+} // namespace
+
 int16_t run_command_steps(int16_t function, WindowInfo* window) {
     const CommandEntry& entry = command_table[function];
-    if ((entry.flags & WRITES_BACK) && write_back(window) != 0)
-        return -1;
-    return entry.handler(window);
+    return written_back(entry, window) ? entry.handler(window) : int16_t{-1};
 }
 
 int16_t run_command(int16_t function, WindowInfo* window) {
-    int16_t status = run_command_steps(function, window);
-    if (command_table[function].flags & SYNCED)
+    const CommandEntry& entry = command_table[function];
+    if (!written_back(entry, window))
+        return -1;
+    int16_t status = entry.handler(window);
+    if (entry.flags & SYNCED)
         sync_windows(window);
     return status;
 }

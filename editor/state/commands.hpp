@@ -19,6 +19,3 @@ enum CommandFlags : uint8_t {
 // Runs command function (0..FUNCTION_COUNT-1) on window as the loop does, with the steps its
 // flags name: 0 or -1. EditorStatus command is not changed.
 int16_t run_command(int16_t function, WindowInfo* window);
-
-// Repeats EditorStatus command in the other visible windows when sync mode is on.
-void sync_windows(WindowInfo* window);
