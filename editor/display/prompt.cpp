@@ -105,6 +105,10 @@ void show_until_key(const char* text, int row) {
     restore_row(0, row, saved);
 }
 
+void warning(const WindowInfo* window, const char* message) {
+    warning(message_row(window), message);
+}
+
 void warning(int row, const char* message) {
     EditorStatus& es = editor_status;
     char text[MESSAGE_SIZE];

@@ -13,6 +13,8 @@ void show_until_key(const char* text, int row);
 void concat3(char* destination, size_t destination_size, const char* a, const char* b,
              const char* c);
 void warning(int row, const char* message);
+// A warning on the window's message row (message_row).
+void warning(const WindowInfo* window, const char* message);
 // 0 accepted (answer holds the text) or -1 cancelled (answer unchanged). answer_size bounds
 // the answer buffer, terminator included.
 int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size, uint8_t attr);

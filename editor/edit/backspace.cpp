@@ -1,4 +1,5 @@
 // BackSpace: deletes left of the cursor, un-indents, or joins the line to the one above.
+#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
@@ -27,7 +28,7 @@ int16_t join_to_line_above(WindowInfo* window) {
     // the joined line stays within the limit on the screen too.
     const int above_length = expanded_copy(above->text, above->length).length;
     if (above_length + es.buffer_length + 2 >= display_info.max_line_length) {
-        warn(window, "cannot combine lines");
+        warning(window, "cannot combine lines");
         return -1;
     }
     file->modified = 1;

@@ -1,4 +1,5 @@
 // DuplicateLine: a copy of the cursor line below it.
+#include "editor/display/prompt.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
@@ -18,7 +19,7 @@ int16_t DuplicateLine(WindowInfo* window) {
     int16_t status = write_back(window);
     LineNode* copy = new_text_node(line->text, line->length, status);
     if (copy == nullptr) {
-        warn(window, "cannot duplicate line");
+        warning(window, "cannot duplicate line");
         return status;
     }
     file->modified = 1;

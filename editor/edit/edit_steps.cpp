@@ -1,7 +1,6 @@
 // The steps that the line-editing commands share.
 #include "editor/edit/edit_steps.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/text/tab_expand.hpp"
@@ -15,8 +14,4 @@ void load_cursor_line(WindowInfo* window) {
 void refresh_line_readouts(WindowInfo* window) {
     show_line_count(window);
     show_free_memory();
-}
-
-void warn(const WindowInfo* window, const char* message) {
-    warning(message_row(window), message);
 }

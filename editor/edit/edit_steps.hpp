@@ -10,5 +10,3 @@ void load_cursor_line(WindowInfo* window);
 // The line count of the window's header and the free-memory figure of the status line.
 void refresh_line_readouts(WindowInfo* window);
 
-// The warning row of the window.
-void warn(const WindowInfo* window, const char* message);

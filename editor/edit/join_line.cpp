@@ -1,4 +1,5 @@
 // JoinLine: the next line attached to the cursor line at the cursor.
+#include "editor/display/prompt.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
 #include "editor/edit/line_links.hpp"
@@ -26,7 +27,7 @@ int16_t JoinLine(WindowInfo* window) {
     const int fill = col - head;
     TextSpan attached = expanded_copy(next->text, next->length);
     if (fill + attached.length + head >= display_info.max_line_length) {
-        warn(window, "cannot combine lines");
+        warning(window, "cannot combine lines");
         return -1;
     }
     if (mode_settings.Backups == 1) {

@@ -67,7 +67,7 @@ int16_t JumpToLine(WindowInfo* window) {
         char message[64];
         std::snprintf(message, sizeof message, "must be in the range 1 - %ld",
                       static_cast<long>(line_count));
-        warning(message_row(window), message);
+        warning(window, message);
         return -1;
     }
     show_line(window);

@@ -1,6 +1,7 @@
 // Rturn, AddLine and SplitLine: a new line below the cursor line, the cursor line split or not.
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
+#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
@@ -70,7 +71,7 @@ int16_t line_break(WindowInfo* window) {
     int16_t status = 0;
     LineNode* node = new_line_node(status);
     if (node == nullptr) {
-        warn(window, "out of memory");
+        warning(window, "out of memory");
         return -1;
     }
     const bool on_end_of_file = is_sentinel(window->current_line);
@@ -93,7 +94,7 @@ int16_t line_break(WindowInfo* window) {
         // that could not be stored would be lost.
         void* tail_room = far_alloc(tail_length, status);
         if (status != 0) {
-            warn(window, "out of memory");
+            warning(window, "out of memory");
             far_free(node);
             return -1;
         }

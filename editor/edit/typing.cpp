@@ -1,4 +1,5 @@
 // Typing a character into the cursor line, in insert or overwrite mode.
+#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_editing.hpp"
@@ -21,7 +22,7 @@ int16_t type_character(WindowInfo* window) {
     const int max = display_info.max_line_length;
     const int k = window->line_col;
     if (k >= max) {
-        warn(window, "cannot insert more characters");
+        warning(window, "cannot insert more characters");
         return -1;
     }
     load_cursor_line(window);
@@ -31,7 +32,7 @@ int16_t type_character(WindowInfo* window) {
     int16_t result = 0;
     int column = k;
     if (growth + fill + n >= max) {
-        warn(window, "no more room to add");
+        warning(window, "no more room to add");
         result = -1;
     } else {
         char* text = es.line_buffer;

@@ -97,7 +97,7 @@ int next_candidate(WindowInfo* window, char* candidate, size_t size) {
         if (n >= sizeof es.wildcard_dir || find_first(es.find_data, argument, NORMAL_FILES) != 0) {
             ++es.next_arg;
             if (window != nullptr)
-                warning(window->bottom_row, INVALID_NAME);
+                warning(window, INVALID_NAME);
             continue;
         }
         es.wildcard_active = 1;
@@ -212,7 +212,7 @@ int16_t EditNextFile(WindowInfo* window) {
     int16_t kind = window != nullptr ? FURTHER_WINDOW : FIRST_WINDOW;
     if (es.next_arg >= es.arg_count && !es.wildcard_active) {
         if (window != nullptr)
-            warning(window->bottom_row, NO_MORE_FILES);
+            warning(window, NO_MORE_FILES);
         return -1;
     }
     if (window != nullptr && write_back(window) != 0)
@@ -228,6 +228,6 @@ int16_t EditNextFile(WindowInfo* window) {
         }
     }
     if (window != nullptr)
-        warning(window->bottom_row, NO_MORE_FILES);
+        warning(window, NO_MORE_FILES);
     return -1;
 }

@@ -67,7 +67,7 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     if (n != old || text == nullptr) {
         text = static_cast<char*>(far_alloc(n, status));
         if (status == -1) {
-            warning(window->bottom_row, "out of memory");
+            warning(window, "out of memory");
             es.buffer_loaded = 0;
             return status;
         }

@@ -193,7 +193,7 @@ void close_window(WindowInfo* window) {
     } else if (!stopping) {
         heir = find_heir(window, area);
         if (heir == nullptr) {
-            warning(message_row(window), "cannot close current window");
+            warning(window, "cannot close current window");
             return;
         }
     }

@@ -83,11 +83,11 @@ void move_hidden_windows(int old_bottom, int new_bottom, int old_top, int new_to
 
 int16_t SizeWindow(WindowInfo* window) {
     if (window->vertical) {
-        warning(message_row(window), "can not resize vertical window");
+        warning(window, "can not resize vertical window");
         return 0;
     }
     if (window->top_row == 1) { // its header is the screen's first row
-        warning(message_row(window), "can not resize top window");
+        warning(window, "can not resize top window");
         return 0;
     }
     if (write_back(window) != 0)

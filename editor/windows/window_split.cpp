@@ -37,7 +37,7 @@ void make_current(WindowInfo* window) {
 
 int16_t SplitHorizontal(WindowInfo* window) {
     if (window->bottom_row - window->cursor_row <= 1) {
-        warning(message_row(window), "move cursor up first");
+        warning(window, "move cursor up first");
         return -1;
     }
     // Stored first: nothing is left half split when the store fails.
@@ -60,11 +60,11 @@ int16_t SplitHorizontal(WindowInfo* window) {
 
 int16_t SplitVertical(WindowInfo* window) {
     if (window->cursor_col < window->start_col + MIN_SPLIT_WIDTH) {
-        warning(message_row(window), "move cursor right first");
+        warning(window, "move cursor right first");
         return -1;
     }
     if (window->cursor_col > window->end_col - MIN_SPLIT_WIDTH) {
-        warning(message_row(window), "move cursor left first");
+        warning(window, "move cursor left first");
         return -1;
     }
     if (write_back(window) != 0)
