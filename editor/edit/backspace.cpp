@@ -35,9 +35,7 @@ int16_t join_to_line_above(WindowInfo* window) {
     if (write_back(window) != 0)
         return -1;
 
-    --window->line_number;
-    window->line_offset -= above->length;
-    window->current_line = above;
+    step_up(window);
     above->dirty = 1;
     load_cursor_line(window);
     const int join_col = es.buffer_length;

@@ -1,23 +1,10 @@
 // Cursor steps: moving a window's cursor line one line at a time with its number and offset.
 #pragma once
 
+#include "editor/text/line_cursor.hpp"
 #include "editor/text/text_model.hpp"
 
 #include <cstdint>
-
-// To the next line; the cursor line must have one (it is not the end-of-file line).
-inline void step_down(WindowInfo* window) {
-    window->line_offset += window->current_line->length;
-    window->current_line = window->current_line->next;
-    ++window->line_number;
-}
-
-// To the previous line; the cursor line must have one (line_number is 2 or more).
-inline void step_up(WindowInfo* window) {
-    window->current_line = window->current_line->prev;
-    window->line_offset -= window->current_line->length;
-    --window->line_number;
-}
 
 // Rows from the first text row down to the cursor.
 inline int row_offset(const WindowInfo* window) {

@@ -6,6 +6,7 @@
 #include "editor/screen/paint.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_cursor.hpp"
 #include "editor/text/backup.hpp"
 #include "editor/text/block_adjust.hpp"
 #include "editor/text/line_store.hpp"

@@ -32,26 +32,15 @@ int64_t read_number(const char* text) {
 // Walks to line n, keeping line_offset in step; from whichever of the cursor line and line 1
 // is nearer when n is above the cursor.
 LineNode* walk_to_line(WindowInfo* window, int32_t n) {
-    LineNode* line = window->current_line;
-    if (n >= window->line_number) {
-        for (int32_t i = window->line_number; i < n; ++i) {
-            window->line_offset += line->length;
-            line = line->next;
-        }
-    } else if (window->line_number - n < n - 1) {
-        for (int32_t i = window->line_number; i > n; --i) {
-            line = line->prev;
-            window->line_offset -= line->length;
-        }
-    } else {
-        line = window->file->first_line;
-        window->line_offset = 0;
-        for (int32_t i = 1; i < n; ++i) {
-            window->line_offset += line->length;
-            line = line->next;
-        }
-    }
-    return line;
+    LineCursor cursor = cursor_of(window);
+    if (n < cursor.number && cursor.number - n >= n - 1)
+        cursor = file_start(window->file);
+    while (cursor.number < n)
+        cursor.down();
+    while (cursor.number > n)
+        cursor.up();
+    window->line_offset = cursor.offset;
+    return cursor.line;
 }
 } // namespace
 

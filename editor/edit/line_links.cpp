@@ -1,17 +1,12 @@
-// Taking a line out of a file, and moving the offsets of the windows below an edit.
+// Taking a line out of a file.
 #include "editor/edit/line_links.hpp"
 
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_cursor.hpp"
 #include "editor/text/block_adjust.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
-
-void shift_offsets_below(WindowInfo* window, int64_t delta) {
-    for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)
-        if (w != window && w->file == window->file && w->line_number > window->line_number)
-            w->line_offset += delta;
-}
 
 void remove_line(WindowInfo* window, LineNode* node) {
     FileInfo* file = window->file;

@@ -5,20 +5,16 @@
 #include "editor/text/line_store.hpp"
 
 int16_t ScreenDown(WindowInfo* window) {
-    LineNode* line = window->current_line;
+    LineCursor cursor = cursor_of(window);
     int n = 0;
-    int64_t length = 0;
-    while (n < window->page_lines && line->next != nullptr) {
-        length += line->length;
-        line = line->next;
+    while (n < window->page_lines && cursor.line->next != nullptr) {
+        cursor.down();
         ++n;
     }
     if (row_offset(window) + n < window->page_lines)
         return -1;
-    window->line_number += n;
+    set_cursor_line(window, cursor);
     window->cursor_row = static_cast<int16_t>(window->cursor_row + n - window->page_lines);
-    window->line_offset += length;
-    window->current_line = line;
     request_repaint(window);
     return 0;
 }
@@ -86,13 +82,10 @@ int16_t PanDn(WindowInfo* window) {
 int16_t TopOfFile(WindowInfo* window) {
     const int k = row_offset(window);
     if (window->line_number != k + 1) {
-        window->line_offset = 0;
-        window->line_number = k + 1;
-        window->current_line = window->file->first_line;
-        for (int i = 0; i < k && window->current_line->next != nullptr; ++i) {
-            window->line_offset += window->current_line->length;
-            window->current_line = window->current_line->next;
-        }
+        LineCursor cursor = file_start(window->file);
+        for (int i = 0; i < k && cursor.line->next != nullptr; ++i)
+            cursor.down();
+        set_cursor_line(window, cursor);
         request_repaint(window);
     }
     return 0;
@@ -103,16 +96,15 @@ int16_t EndOfFile(WindowInfo* window) {
     const int d = window->bottom_row - window->cursor_row;
     // Only when the end-of-file line lies below the window; it lands on the bottom row.
     if (window->line_number + d <= line_count) {
-        const int32_t target = line_count + 1 - d;
         LineNode* line = window->file->last_line;
         for (int i = 0; i < d; ++i)
             line = line->prev;
         // The one walk here that grows with the file: line_offset carried on from the cursor
         // line over the lines passed.
-        for (LineNode* passed = window->current_line; passed != line; passed = passed->next)
-            window->line_offset += passed->length;
-        window->current_line = line;
-        window->line_number = target;
+        LineCursor cursor = cursor_of(window);
+        while (cursor.line != line)
+            cursor.down();
+        set_cursor_line(window, cursor);
         request_repaint(window);
     }
     return 0;

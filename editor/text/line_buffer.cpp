@@ -10,6 +10,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/repaint.hpp"
 #include "editor/text/backup.hpp"
+#include "editor/text/line_cursor.hpp"
 #include "platform/far_memory.hpp"
 
 #include <cstring>
@@ -78,9 +79,7 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     node->text = text;
     node->length = static_cast<int16_t>(n);
     if (delta != 0)
-        for (WindowInfo* w = es.window_list; w != nullptr; w = w->next)
-            if (w != window && w->file == file && w->line_number > window->line_number)
-                w->line_offset += delta;
+        shift_offsets_below(window, delta);
     file->modified = 1;
     show_free_memory();
     es.buffer_loaded = 0;

@@ -1,0 +1,10 @@
+// A position in a file's line list that keeps its line number and offset in step.
+#include "editor/text/line_cursor.hpp"
+
+#include "editor/state/editor_status.hpp"
+
+void shift_offsets_below(const WindowInfo* window, int64_t delta) {
+    for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)
+        if (w != window && w->file == window->file && w->line_number > window->line_number)
+            w->line_offset += delta;
+}
