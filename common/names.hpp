@@ -141,7 +141,7 @@ constexpr const char* key_name_of_index(int index) {
 inline constexpr const char* COMMAND_NAMES[FUNCTION_COUNT] = {
     "Null",
     "Help",
-    "Rturn",
+    "Rturn", // the system's own name exactly as written: do not fix
     "NextLine",
     "BegNextLine",
     "LineDown",
@@ -222,7 +222,7 @@ inline constexpr const char* COMMAND_NAMES[FUNCTION_COUNT] = {
     "FillBlock",
     "NumberBlock",
     "CopyBlock",
-    "KopyBlock",
+    "KopyBlock", // the system's own name exactly as written: do not fix
     "MoveBlock",
     "OverlayBlock",
     "DeleteBlock",
