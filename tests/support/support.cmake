@@ -3,9 +3,8 @@
 # Included by tests/, bench/ and fuzz/ (a fuzz build configures without tests/); the first
 # include defines it.
 include_guard(GLOBAL)
-# editing_fixture.hpp hands out GoogleTest assertion results. GLOBAL: bench/ and fuzz/ link
-# the library from other folders.
-find_package(GTest REQUIRED GLOBAL)
+# editing_fixture.hpp hands out GoogleTest assertion results.
+find_package(GTest REQUIRED)
 file(GLOB KWE_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_library(kwe_test_support STATIC ${KWE_TEST_SUPPORT_SOURCES})
 target_compile_options(kwe_test_support PRIVATE ${KWE_WARNINGS})
