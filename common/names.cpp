@@ -3,6 +3,7 @@
 
 namespace {
 
+// "HilitedFile" is the system's own name exactly as written: do not fix.
 constexpr const char* COLOR_ENTRY_NAMES[COLOR_COUNT] = {
     "FileHeader", "Text",      "DirtyLine", "ModeLine", "Blocks",       "MessageLine", "HelpScreen",
     "Wrapped",    "EndOfFile", "CurLine",   "Ruler",    "RulerPointer", "HilitedFile", "Overscan",

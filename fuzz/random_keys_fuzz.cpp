@@ -155,21 +155,6 @@ void build_model(Input& in) {
     editor_status.current_file = editor_status.window_list->file;
 }
 
-// The records go as the editor ends; the lines, which it leaves to the process, go first.
-void free_model() {
-    for (FileInfo* file = editor_status.file_list; file != nullptr; file = file->next) {
-        for (LineNode* list : {file->first_line, file->undo_top}) {
-            while (list != nullptr) {
-                LineNode* next = list->next;
-                far_free(list->text);
-                far_free(list);
-                list = next;
-            }
-        }
-    }
-    terminate_editor();
-}
-
 [[noreturn]] void broken(const char* after, const std::string& problem) {
     std::fprintf(stderr, "after %s (FunctionCode %d): %s\n", after, editor_status.command,
                  problem.c_str());
@@ -300,6 +285,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     far_set_budget(0);
-    free_model();
+    terminate_editor(); // frees the files, their lines and the windows
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/file_list.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -208,7 +209,8 @@ void editor_loop() {
 
 void terminate_editor() {
     EditorStatus& es = editor_status;
-    // Line texts and nodes go with the process, as they went with DOS.
+    // Everything the editor owns goes: the windows, and each file with its lines, their texts
+    // and its undo entries.
     while (es.window_list != nullptr) {
         WindowInfo* next = es.window_list->next;
         delete es.window_list;
@@ -216,11 +218,14 @@ void terminate_editor() {
     }
     while (es.file_list != nullptr) {
         FileInfo* next = es.file_list->next;
-        delete es.file_list;
+        free_file(es.file_list);
         es.file_list = next;
     }
     es.current_window = nullptr;
     es.current_file = nullptr;
+    es.marked_file = nullptr;
+    es.buffer_node = nullptr;
+    es.buffer_loaded = 0;
     set_cursor_shape(mode_settings.CursorStyle == 0 ? display_info.insert_cursor
                                                     : display_info.overwrite_cursor);
     if (display_info.adapter != MDA)

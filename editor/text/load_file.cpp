@@ -27,6 +27,7 @@ constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
 
 void report_too_big(const char* name) {
     char message[MESSAGE_SIZE];
+    // The system's own text exactly as written (no space before "too big"): do not fix.
     concat3(message, sizeof message, "file '", name, "'too big");
     warning(display_info.last_row, message);
 }
@@ -39,6 +40,7 @@ void report_read_error(const char* name) {
 
 void report_not_loaded(const char* name) {
     char message[MESSAGE_SIZE];
+    // The system's own text exactly as written (no space before "not found"): do not fix.
     concat3(message, sizeof message, "File '", name, "'not found or error loading file");
     show_until_key(message, display_info.last_row);
 }

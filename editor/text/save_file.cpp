@@ -27,6 +27,7 @@ int16_t save_to_name(WindowInfo* window, const char* name) {
     if (result != 0 && critical_error.failed != -1) {
         int16_t attributes = 0;
         if (get_attributes(name, attributes) == 0 && (attributes & ATTR_READ_ONLY))
+            // The system's own text exactly as written (two spaces after "file"): do not fix.
             concat3(message, sizeof message, "file  '", name, "' is Read Only");
         else
             concat3(message, sizeof message, "cannot write to '", name, "'");

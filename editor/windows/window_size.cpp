@@ -82,6 +82,7 @@ void move_hidden_windows(int old_bottom, int new_bottom, int old_top, int new_to
 } // namespace
 
 int16_t SizeWindow(WindowInfo* window) {
+    // The system's own texts exactly as written ("can not", not "cannot"): do not fix.
     if (window->vertical) {
         warning(window, "can not resize vertical window");
         return 0;
@@ -99,7 +100,7 @@ int16_t SizeWindow(WindowInfo* window) {
     WindowInfo* upper = upper_neighbour(window);
     if (upper == nullptr || upper->vertical) {
         // The tiling leaves a full-width window below the top always a neighbour above.
-        if (upper != nullptr)
+        if (upper != nullptr) // "can not": the system's own text exactly as written
             warning(row, "can not resize vertical window");
         restore_row(0, row, saved);
         return 0;

@@ -33,8 +33,7 @@ def main():
         for option, records in CASES:
             screen = os.path.join(work, "screen")
             run = subprocess.run([kwe, "--keys=keys", "--screen=screen", option, "data.bin"],
-                                 cwd=work, capture_output=True,
-                                 env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+                                 cwd=work, capture_output=True)
             rows = open(screen, encoding="utf-8").read().split("\n")[:25]
             marker = next((i for i, r in enumerate(rows) if "End of File" in r), None)
             want = 2 + records if 2 + records <= 23 else None

@@ -81,10 +81,9 @@ def main():
         if os.path.exists(os.path.join(case, "options")):
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
         screen_out = os.path.join(work, ".screen")
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
         run = subprocess.run([opts.kwe, "--keys=" + os.path.join(case, "keys"),
                               "--screen=" + screen_out] + options + ["--"] + args,
-                             cwd=work, env=env, capture_output=True, timeout=60)
+                             cwd=work, capture_output=True, timeout=60)
         problems = []
         want_status = 0
         if os.path.exists(os.path.join(case, "status")):

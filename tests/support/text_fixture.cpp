@@ -4,6 +4,7 @@
 #include "common/shipped_configuration.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
+#include "editor/text/file_list.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/screen.hpp"
 #include "tests/support/test_console.hpp"
@@ -11,6 +12,18 @@
 #include <cstring>
 
 void reset_editor_state() {
+    // What the last test left: its windows, and its files with their lines and undo entries.
+    EditorStatus& old = editor_status;
+    for (WindowInfo* w = old.window_list; w != nullptr;) {
+        WindowInfo* next = w->next;
+        delete w;
+        w = next;
+    }
+    for (FileInfo* f = old.file_list; f != nullptr;) {
+        FileInfo* next = f->next;
+        free_file(f);
+        f = next;
+    }
     configuration = shipped_configuration();
     std::memset(&editor_status, 0, sizeof editor_status);
     EditorStatus& es = editor_status;

@@ -1,5 +1,6 @@
 // Closing files: everything a file owns in far memory goes back, the others are renumbered.
 #include "editor/screen/windows.hpp"
+#include "editor/shell/editor_loop.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/text_model.hpp"
@@ -29,6 +30,21 @@ TEST_F(FileList, ClosingTheLastWindowFreesLinesTextsAndUndoEntries) {
     EXPECT_EQ(far_budget_left(), before);
     EXPECT_EQ(editor_status.file_list, nullptr);
     EXPECT_EQ(editor_status.stop, 1);
+}
+
+TEST_F(FileList, StoppingTheEditorFreesEveryFileAndWindow) {
+    size_t before = far_budget_left();
+    FileInfo* one = make_file({"one", "", "three"}, "one");
+    push_undo(one, "gone", 4);
+    make_window(one, 0, 11);
+    FileInfo* two = make_file({"two"}, "two");
+    make_window(two, 12, 23);
+    load_line(two->first_line);
+    terminate_editor();
+    EXPECT_EQ(far_budget_left(), before);
+    EXPECT_EQ(editor_status.file_list, nullptr);
+    EXPECT_EQ(editor_status.window_list, nullptr);
+    EXPECT_EQ(editor_status.buffer_loaded, 0);
 }
 
 TEST_F(FileList, AFileThatWasNeverLinkedIsFreedWhole) {

@@ -28,12 +28,12 @@ protected:
 };
 
 TEST_F(Header, FullWidthForm) {
-    WindowInfo* w = seventh_file("/home/ann/NOTES.TXT", 0, 79);
+    WindowInfo* w = seventh_file("work/ann/NOTES.TXT", 0, 79);
     w->file->attributes = 0x21;
     paint_header(w);
     std::string want(80, ' ');
     place(want, 1, "7b");
-    place(want, 5, "/home/ann/NOTES.TXT");
+    place(want, 5, "work/ann/NOTES.TXT");
     place(want, 51, "A--R");
     place(want, 56, "crlf");
     place(want, 61, "3");
@@ -44,7 +44,7 @@ TEST_F(Header, FullWidthForm) {
 }
 
 TEST_F(Header, VerticalFormShowsOnlyTheNameAndPosition) {
-    WindowInfo* w = seventh_file("/home/ann/NOTES.TXT", 41, 79);
+    WindowInfo* w = seventh_file("work/ann/NOTES.TXT", 41, 79);
     w->line_number = 2;
     w->line_col = 11;
     put_string("left window", 4, 0, 0x5A);

@@ -70,6 +70,7 @@ TEST_F(SaveFile, LoadedFilesSaveAsTheyWere) {
          {std::string("a\r\nb\r\n"), std::string("a\nb\n\tc  \n"), std::string("x\0y\n", 4)}) {
         write_file("in", bytes);
         FileInfo* file = make_file({});
+        free_file_text(file); // load_file gives the file its own sentinels
         int16_t mode = TEXT_MODE;
         ASSERT_EQ(load_file("in", file, mode, 0), 0);
         file->eol_mode = mode;
@@ -246,6 +247,7 @@ TEST_F(SaveFile, AFileLoadedInPartKeepsItsRestWhenSaved) {
     write_file("big.txt", "first\r\n" + rest + "\x1a");
     mode_settings.ControlZ = 1;
     FileInfo* file = make_file({}, "big.txt");
+    free_file_text(file); // load_file gives the file its own sentinels
     int16_t mode = TEXT_MODE;
     far_set_budget(30000);
     ASSERT_EQ(load_file("big.txt", file, mode, 0), 1);
@@ -259,6 +261,7 @@ TEST_F(SaveFile, AFileLoadedInPartKeepsItsRestWhenSaved) {
     EXPECT_EQ(read_file("big.txt"), "First\r\n" + rest + "\x1a");
     // Saved again after the first line got longer: the rest moved and is found again.
     int16_t status = 0;
+    far_free(first->text);
     first->text = static_cast<char*>(far_alloc(7, status));
     std::memcpy(first->text, "FIRST!!", 7);
     first->length = 7;

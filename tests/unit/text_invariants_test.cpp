@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TextInvariants : public ::testing::Test {
 protected:
@@ -48,9 +50,19 @@ TEST_F(TextInvariants, FindsDamage) {
         FileInfo* file = make_file({"a", "bb", "ccc"});
         WindowInfo* w = make_window(file);
         push_undo(file, "u", 1);
+        // The damage is undone after the check, so that the next reset can free the file.
+        std::vector<std::pair<LineNode*, LineNode>> lines;
+        for (LineNode* n = file->first_line; n != nullptr; n = n->next)
+            lines.emplace_back(n, *n);
+        const int32_t line_count = file->line_count;
+        const int16_t undo_count = file->undo_count;
         c.damage(file, w);
         std::string problem;
         EXPECT_FALSE(check_text_invariants(problem)) << c.what;
         EXPECT_FALSE(problem.empty()) << c.what;
+        for (auto& [node, saved] : lines)
+            *node = saved;
+        file->line_count = line_count;
+        file->undo_count = undo_count;
     }
 }

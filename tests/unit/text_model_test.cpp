@@ -124,6 +124,8 @@ TEST_F(TextModel, AdjustWindowsKeepsOtherWindowsOnTheirText) {
     EXPECT_EQ(std::string(b->current_line->text, 1), "5"); // the text that moved there
     EXPECT_EQ(b->line_offset, 4);
     EXPECT_EQ(file->display_state, REPAINT_OTHERS);
+    far_free(gone->text);
+    far_free(gone);
 }
 
 TEST_F(TextModel, WindowOnEndOfFileStaysThereWhenLastLinesGo) {
@@ -136,6 +138,7 @@ TEST_F(TextModel, WindowOnEndOfFileStaysThereWhenLastLinesGo) {
     a->line_number = 2;
     // lines 2 and 3 deleted
     LineNode* one = line_at(file, 1);
+    LineNode* gone = one->next;
     one->next = file->last_line;
     file->last_line->prev = one;
     a->current_line = file->last_line;
@@ -143,6 +146,12 @@ TEST_F(TextModel, WindowOnEndOfFileStaysThereWhenLastLinesGo) {
     adjust_windows(a, -2);
     EXPECT_EQ(b->line_number, 2);
     EXPECT_EQ(b->current_line, file->last_line);
+    for (LineNode* n = gone; n != file->last_line;) {
+        LineNode* next = n->next;
+        far_free(n->text);
+        far_free(n);
+        n = next;
+    }
 }
 
 TEST_F(TextModel, WordSeparators) {
