@@ -2,6 +2,7 @@
 #include "editor/shell/command_table.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <chrono>

@@ -2,6 +2,7 @@
 #include "common/shipped_configuration.hpp"
 #include "editor/display/video.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -1,8 +1,9 @@
 // Fuzz target: long random runs of the editing and movement commands over small files shown
 // in several windows, with the model's invariants checked after every key.
 #include "editor/display/keyboard.hpp"
-#include "editor/edit/line_editing.hpp"
+#include "editor/edit/line_break.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/screen/window_invariants.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/editor_loop.hpp"
@@ -12,6 +13,7 @@
 #include "editor/text/line_store.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/text_fixture.hpp"
 
@@ -35,7 +37,8 @@ struct BoundKey {
 };
 
 bool is_editing_or_movement(int command) {
-    return (command >= RTURN && command <= PAN_DN) || (command >= BACK_SPACE && command <= DUPLICATE_LINE);
+    return (command >= RTURN && command <= PAN_DN) ||
+           (command >= BACK_SPACE && command <= DUPLICATE_LINE);
 }
 
 // The keys of the shipped KeyTable bound to editing and movement commands, one per command.

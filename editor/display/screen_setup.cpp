@@ -1,4 +1,6 @@
 // DisplayInfo and the screen part of start-up.
+#include "editor/display/screen_setup.hpp"
+
 #include "editor/state/display_info.hpp"
 
 #include "editor/display/video.hpp"

@@ -1,17 +1,23 @@
 // BackSpace: deletes left of the cursor, un-indents, or joins the line to the one above.
+#include "editor/edit/backspace.hpp"
+
 #include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
+#include "editor/screen/show_line.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/tab_expand.hpp"
+#include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/undo.hpp"
+#include "editor/text/window_position.hpp"
 
 #include <cstring>
 

@@ -1,9 +1,11 @@
 // Centring: the cursor to the window's middle row (CenterWindow), or its line (CenterLine).
+#include "editor/edit/centering.hpp"
+
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
 #include "editor/edit/cursor_steps.hpp"
-#include "editor/edit/movement.hpp"
-#include "editor/screen/paint.hpp"
+
+#include "editor/screen/show_line.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 

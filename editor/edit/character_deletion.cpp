@@ -1,9 +1,12 @@
 // DeleteChar and StreamDeleteChar: the character under the cursor.
+#include "editor/edit/character_deletion.hpp"
+
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+#include "editor/edit/join_line.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
 

@@ -1,9 +1,13 @@
 // Column movement: the cursor along its line and the view sideways.
+#include "editor/edit/column_movement.hpp"
+
 #include "editor/edit/cursor_steps.hpp"
-#include "editor/edit/movement.hpp"
+
 #include "editor/screen/ruler.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 
 namespace {
 int window_width(const WindowInfo* window) {

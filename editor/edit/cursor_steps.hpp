@@ -2,7 +2,6 @@
 #pragma once
 
 #include "editor/text/line_cursor.hpp"
-#include "editor/text/text_model.hpp"
 
 #include <cstdint>
 

@@ -1,10 +1,13 @@
 // DelEndOfLine: cuts the cursor line at the cursor.
+#include "editor/edit/del_end_of_line.hpp"
+
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+
 #include "editor/screen/paint.hpp"
+
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
-#include "editor/text/text_model.hpp"
+#include "editor/text/undo.hpp"
 
 int16_t DelEndOfLine(WindowInfo* window) {
     EditorStatus& es = editor_status;

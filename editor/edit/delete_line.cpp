@@ -1,12 +1,16 @@
 // DeleteLine: the cursor line goes onto the undo stack and out of the file.
+#include "editor/edit/delete_line.hpp"
+
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/backup.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/undo.hpp"
 
 int16_t DeleteLine(WindowInfo* window) {
     EditorStatus& es = editor_status;

@@ -1,16 +1,20 @@
 // DuplicateLine: a copy of the cursor line below it.
+#include "editor/edit/duplicate_line.hpp"
+
 #include "editor/display/prompt.hpp"
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_cursor.hpp"
 #include "editor/text/backup.hpp"
 #include "editor/text/block_adjust.hpp"
+#include "editor/text/line_cursor.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 
 int16_t DuplicateLine(WindowInfo* window) {
     FileInfo* file = window->file;

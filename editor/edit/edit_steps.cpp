@@ -1,10 +1,11 @@
 // The steps that the line-editing commands share.
 #include "editor/edit/edit_steps.hpp"
+#include "editor/state/records.hpp"
 
 #include "editor/display/status_line.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
-#include "editor/text/text_model.hpp"
 
 void load_cursor_line(WindowInfo* window) {
     load_line(window->current_line);

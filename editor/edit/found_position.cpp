@@ -3,10 +3,11 @@
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
-#include "editor/edit/movement.hpp"
+#include "editor/edit/centering.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 
 namespace {
 // The commands that search far: when they scroll the window with the found line on its edge,

@@ -1,14 +1,18 @@
 // JoinLine: the next line attached to the cursor line at the cursor.
+#include "editor/edit/join_line.hpp"
+
 #include "editor/display/prompt.hpp"
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+
 #include "editor/edit/line_links.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/backup.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/undo.hpp"
 
 #include <cstring>
 

@@ -1,9 +1,11 @@
 // JumpToLine: the cursor to a line number typed at a prompt, keeping its column.
+#include "editor/edit/jump_to_line.hpp"
+
 #include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/found_position.hpp"
-#include "editor/edit/movement.hpp"
-#include "editor/screen/paint.hpp"
+
+#include "editor/screen/show_line.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"

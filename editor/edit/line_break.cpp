@@ -1,21 +1,26 @@
 // Rturn, AddLine and SplitLine: a new line below the cursor line, the cursor line split or not.
+#include "editor/edit/line_break.hpp"
+
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
 #include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
-#include "editor/edit/movement.hpp"
+#include "editor/edit/new_line_indent.hpp"
+
 #include "editor/screen/paint.hpp"
+#include "editor/screen/show_line.hpp"
 #include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/backup.hpp"
 #include "editor/text/block_adjust.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 #include "platform/far_memory.hpp"
 
 #include <cstring>

@@ -2,10 +2,11 @@
 #include "editor/edit/line_links.hpp"
 
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_cursor.hpp"
 #include "editor/text/block_adjust.hpp"
+#include "editor/text/line_cursor.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 #include "platform/far_memory.hpp"
 
 void remove_line(WindowInfo* window, LineNode* node) {

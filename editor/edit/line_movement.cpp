@@ -1,7 +1,11 @@
 // Line movement: the cursor one line up or down, and to the top or bottom of the window.
+#include "editor/edit/line_movement.hpp"
+#include "editor/text/text_measure.hpp"
+#include "editor/text/window_position.hpp"
+
 #include "editor/edit/cursor_steps.hpp"
-#include "editor/edit/movement.hpp"
-#include "editor/screen/paint.hpp"
+
+#include "editor/screen/show_line.hpp"
 #include "editor/text/line_store.hpp"
 
 namespace {

@@ -1,7 +1,9 @@
 // The column at which a new line's text starts, after Rturn or a wrap.
-#include "editor/edit/line_editing.hpp"
+#include "editor/edit/new_line_indent.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
 
 namespace {

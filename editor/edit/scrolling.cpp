@@ -1,7 +1,9 @@
-// Scrolling: paging, moving the view a line at a time, and the two ends of the file.
+// Scrolling: paging and moving the view a line at a time.
+#include "editor/edit/scrolling.hpp"
+
 #include "editor/edit/cursor_steps.hpp"
-#include "editor/edit/movement.hpp"
-#include "editor/screen/paint.hpp"
+
+#include "editor/screen/show_line.hpp"
 #include "editor/text/line_store.hpp"
 
 int16_t ScreenDown(WindowInfo* window) {
@@ -76,36 +78,5 @@ int16_t PanDn(WindowInfo* window) {
         return -1;
     step_down(window);
     request_repaint(window);
-    return 0;
-}
-
-int16_t TopOfFile(WindowInfo* window) {
-    const int k = row_offset(window);
-    if (window->line_number != k + 1) {
-        LineCursor cursor = file_start(window->file);
-        for (int i = 0; i < k && cursor.line->next != nullptr; ++i)
-            cursor.down();
-        set_cursor_line(window, cursor);
-        request_repaint(window);
-    }
-    return 0;
-}
-
-int16_t EndOfFile(WindowInfo* window) {
-    const int32_t line_count = window->file->line_count;
-    const int d = window->bottom_row - window->cursor_row;
-    // Only when the end-of-file line lies below the window; it lands on the bottom row.
-    if (window->line_number + d <= line_count) {
-        LineNode* line = window->file->last_line;
-        for (int i = 0; i < d; ++i)
-            line = line->prev;
-        // The one walk here that grows with the file: line_offset carried on from the cursor
-        // line over the lines passed.
-        LineCursor cursor = cursor_of(window);
-        while (cursor.line != line)
-            cursor.down();
-        set_cursor_line(window, cursor);
-        request_repaint(window);
-    }
     return 0;
 }

@@ -1,16 +1,20 @@
 // Typing a character into the cursor line, in insert or overwrite mode.
+#include "editor/edit/typing.hpp"
+
 #include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+
 #include "editor/edit/word_wrap.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
+#include "editor/screen/show_line.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 
 #include <cstring>
 

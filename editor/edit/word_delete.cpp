@@ -1,12 +1,16 @@
 // WordDelete: the word or blanks at the cursor; at the end of a line, the next line joined.
+#include "editor/edit/word_delete.hpp"
+
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
 #include "editor/edit/edit_steps.hpp"
-#include "editor/edit/line_editing.hpp"
+#include "editor/edit/join_line.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/undo.hpp"
 
 #include <cstring>
 

@@ -1,12 +1,16 @@
 // Word movement: the cursor to the first character of the next or the previous word.
+#include "editor/edit/word_movement.hpp"
+
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/found_position.hpp"
-#include "editor/edit/movement.hpp"
-#include "editor/screen/paint.hpp"
+
+#include "editor/screen/show_line.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/tab_expand.hpp"
+#include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 
 namespace {
 // A place in the file while words are looked for: the line, its number and offset, a position.

@@ -5,8 +5,9 @@
 #include "common/key_codes.hpp"
 #include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
-#include "editor/edit/line_editing.hpp"
+#include "editor/edit/line_break.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/screen/windows.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"

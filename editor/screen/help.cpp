@@ -4,6 +4,7 @@
 #include "editor/display/key_reader.hpp"
 #include "editor/display/video.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 

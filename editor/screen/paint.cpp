@@ -1,5 +1,6 @@
 // Painting windows and the repaint protocol: what commands ask for is painted before each key.
 #include "editor/screen/paint.hpp"
+#include "editor/screen/show_line.hpp"
 
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
@@ -8,6 +9,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 
 namespace {
 constexpr uint8_t DIVIDER = 0xBA;

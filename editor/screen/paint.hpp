@@ -7,12 +7,6 @@
 
 struct WindowInfo;
 
-// Screen part of start-up: geometry, adapter, colour set, cursor shapes, border.
-void initialise_display();
-
-void show_line(WindowInfo* window);
-void show_cursor_line(WindowInfo* window);
-void paint_eof_marker(WindowInfo* window);
 void paint_window(WindowInfo* window);
 void paint_from_cursor(WindowInfo* window);
 void paint_whole_window(WindowInfo* window);

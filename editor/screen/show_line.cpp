@@ -1,6 +1,8 @@
 // Painting one row of a window: a line of text with scroll, tabs, block and end-of-line mark.
+#include "editor/screen/show_line.hpp"
+
 #include "editor/display/video.hpp"
-#include "editor/screen/paint.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -3,7 +3,7 @@
 
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 
 #include <algorithm>
 

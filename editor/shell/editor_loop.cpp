@@ -4,6 +4,7 @@
 #include "editor/display/key_reader.hpp"
 #include "editor/display/keyboard.hpp"
 #include "editor/display/prompt.hpp"
+#include "editor/display/screen_setup.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
 #include "editor/files/open_file.hpp"

@@ -1,4 +1,6 @@
 // The current-line buffer: every edit of a line passes through it.
+#include "editor/text/line_buffer.hpp"
+
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
 

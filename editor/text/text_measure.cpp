@@ -1,6 +1,7 @@
 // Measuring texts: word separators, leading blanks, display width, blank lines.
+#include "editor/text/text_measure.hpp"
+
 #include "editor/state/configuration.hpp"
-#include "editor/text/text_model.hpp"
 
 int16_t is_word_separator(uint8_t c) {
     if (c >= 128 || c == '_')

@@ -22,17 +22,3 @@ void free_file_text(FileInfo* file);
 // Links node into file's list after the line after, or before it when after is the
 // end-of-file sentinel (the node becomes the last line). line_count is not changed.
 void append_line(FileInfo* file, LineNode* after, LineNode* node);
-
-// The current-line buffer.
-void load_line(LineNode* node);
-[[nodiscard]] int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim);
-
-void push_undo(FileInfo* file, const char* text, int16_t length);
-int16_t set_column(WindowInfo* window, int line_col, int cursor_col);
-void adjust_windows(WindowInfo* window, int32_t delta);
-void copy_window(WindowInfo* destination, const WindowInfo* source);
-
-int16_t is_word_separator(uint8_t c);
-int16_t leading_width(const char* text, int length);
-int16_t display_width(const char* text, int length);
-int16_t is_blank_text(const char* text, int length);

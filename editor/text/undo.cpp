@@ -1,4 +1,6 @@
 // The per-file undo stack of removed lines, newest first.
+#include "editor/text/undo.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"

@@ -1,4 +1,6 @@
 // Keeping windows consistent: the cursor column, and other windows after lines changed.
+#include "editor/text/window_position.hpp"
+
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
 

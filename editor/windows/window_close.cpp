@@ -10,6 +10,7 @@
 #include "editor/display/video.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/commands.hpp"

@@ -2,6 +2,7 @@
 #include "editor/windows/window_cycle.hpp"
 
 #include "editor/screen/paint.hpp"
+
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/diff_definition.hpp"

@@ -6,6 +6,7 @@
 #include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/screen/paint.hpp"
+
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"

@@ -1,5 +1,6 @@
 // Running editing commands on in-memory files for unit tests.
 #include "tests/support/editing_fixture.hpp"
+#include "editor/text/window_position.hpp"
 
 #include "editor/shell/command_table.hpp"
 #include "editor/state/display_info.hpp"

@@ -1,5 +1,5 @@
 // The screen part of start-up: geometry, the colour set, cursor shapes and the border.
-#include "editor/screen/paint.hpp"
+#include "editor/display/screen_setup.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "platform/screen.hpp"

@@ -1,7 +1,10 @@
 // Rturn, AddLine, SplitLine, the indentation of new lines, and DuplicateLine.
-#include "editor/edit/line_editing.hpp"
+#include "editor/edit/duplicate_line.hpp"
+#include "editor/edit/line_break.hpp"
+#include "editor/edit/new_line_indent.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/state/configuration.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"

@@ -1,13 +1,16 @@
 // Cursor movement and scrolling: every command on the window records, sync mode included.
 #include "editor/display/video.hpp"
-#include "editor/edit/movement.hpp"
+
 #include "editor/screen/paint.hpp"
+
 #include "editor/screen/window_invariants.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/screen.hpp"
 #include "tests/support/test_console.hpp"

@@ -1,9 +1,11 @@
 // Painting lines and windows into video memory, and what the repaint protocol costs.
 #include "editor/display/video.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/screen/show_line.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/screen.hpp"
 #include "tests/support/screen_probe.hpp"

@@ -6,6 +6,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/backup.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/write_lines.hpp"

@@ -4,6 +4,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/screen_probe.hpp"

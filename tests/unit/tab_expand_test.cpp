@@ -1,7 +1,8 @@
 // Tab expansion for display and editing, compression, and the column conversions.
-#include "editor/screen/paint.hpp"
+
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "tests/support/text_fixture.hpp"

@@ -1,5 +1,7 @@
 // The checker of the text model's invariants finds each kind of damage.
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/text_invariants.hpp"
+#include "editor/text/undo.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 

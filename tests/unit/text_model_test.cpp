@@ -1,7 +1,11 @@
 // The text model: the line buffer, the undo stack, set_column and adjust_windows.
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_buffer.hpp"
+#include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/undo.hpp"
+#include "editor/text/window_position.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/text_fixture.hpp"
 
