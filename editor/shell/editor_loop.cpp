@@ -1,6 +1,7 @@
 // Start-up, the editor loop, synchronised replay and shutdown.
 #include "editor/shell/editor_loop.hpp"
 
+#include "common/macro_store.hpp"
 #include "editor/display/key_reader.hpp"
 #include "editor/display/keyboard.hpp"
 #include "editor/display/prompt.hpp"
@@ -27,14 +28,6 @@ namespace {
 std::string failure;
 
 constexpr char BLANK_SEARCH_STATUS[] = "          ";
-
-int16_t free_stroke_count() {
-    int16_t count = 0;
-    for (const StrokeRecord& record : macro_buffer.stroke)
-        if (record.next == NO_MACRO)
-            ++count;
-    return count;
-}
 
 // An option is "-x...", or "/x" with one letter, or "/b"/"/B" with a number. Any other
 // argument that begins with '/' is an absolute path (on DOS a path could not begin so).
@@ -171,7 +164,7 @@ void initialise_editor() {
     es.replace_with_text[0] = '\0';
     mode_settings.RecordingMode = 0;
     bind_macro_keys();
-    es.strokes_free = free_stroke_count();
+    es.strokes_free = count_free_records(macro_buffer);
     clear_screen();
     show_sign_on();
 }
