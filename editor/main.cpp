@@ -1,4 +1,5 @@
 // Program entry of kwe: its own options, the console, then the editor.
+#include "common/printable.hpp"
 #include "editor/files/emergency_save.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/show_keys.hpp"
@@ -7,6 +8,7 @@
 #include "platform/far_memory.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
+#include "platform/signals.hpp"
 #include "platform/terminal_console.hpp"
 
 #include <cstdio>
@@ -33,7 +35,8 @@ constexpr char USAGE[] =
     "  --keys=FILE      run without a terminal, reading the keys from FILE\n"
     "  --screen=OUT     with --keys: write the final screen to OUT\n"
     "  --memory=BYTES   limit the memory for text to BYTES (for tests)\n"
-    "  --               end of options\n"
+    "  --               end of options: every later argument is a name\n"
+    "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
     "Key bindings, colours and default modes are changed with kwecfg.\n";
 
@@ -42,17 +45,24 @@ struct Options {
     std::string screen_path;
     bool show_keys = false;
     std::vector<char*> arguments; // the editor's own arguments, program name first
+    bool names_only = false;      // "--" came before them
 };
 
-// Returns -1 to go on, else the exit status.
+// Returns -1 to go on, else the exit status. The program's own options come first: from the
+// first other argument on (a file, a pattern, "/B10"), and after "--", every argument goes to
+// the editor, so that a name a wild card brought ("--keys=...") is never taken as one.
 int parse_options(int argc, char** argv, Options& options) {
     options.arguments.push_back(argv[0]);
     bool options_done = false;
+    bool ended = false; // by "--"
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (options_done || std::strncmp(arg, "--", 2) != 0) {
+        if (!ended && std::strcmp(arg, "--") == 0) {
+            ended = true;
+            options_done = true;
+            options.names_only = options.arguments.size() == 1;
+        } else if (options_done || std::strncmp(arg, "--", 2) != 0) {
             options.arguments.push_back(argv[i]);
-        } else if (std::strcmp(arg, "--") == 0) {
             options_done = true;
         } else if (std::strcmp(arg, "--help") == 0) {
             std::fputs(USAGE, stdout);
@@ -75,7 +85,8 @@ int parse_options(int argc, char** argv, Options& options) {
             }
             far_set_budget(static_cast<size_t>(bytes));
         } else {
-            std::fprintf(stderr, "kwe: unknown option '%s' (kwe --help lists them)\n", arg);
+            std::fprintf(stderr, "kwe: unknown option '%s' (kwe --help lists them)\n",
+                         printable(arg).c_str());
             return 2;
         }
     }
@@ -96,7 +107,8 @@ bool open_console(const Options& options) {
     }
     std::ifstream in(options.keys_path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "kwe: cannot read the key file '%s'\n", options.keys_path.c_str());
+        std::fprintf(stderr, "kwe: cannot read the key file '%s'\n",
+                     printable(options.keys_path).c_str());
         return false;
     }
     std::stringstream text;
@@ -104,7 +116,8 @@ bool open_console(const Options& options) {
     std::vector<BiosReading> keys;
     std::string error;
     if (!parse_key_script(text.str(), keys, error)) {
-        std::fprintf(stderr, "kwe: %s: %s\n", options.keys_path.c_str(), error.c_str());
+        std::fprintf(stderr, "kwe: %s: %s\n", printable(options.keys_path).c_str(),
+                     printable(error).c_str());
         return false;
     }
     set_console(open_headless_console(std::move(keys), options.screen_path));
@@ -114,16 +127,24 @@ bool open_console(const Options& options) {
 void finish_emergency() {
     emergency_save();
 }
+
+void report_emergency() {
+    report_emergency_copies(stderr);
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    ignore_write_signals();
     Options options;
     int exit_status = parse_options(argc, argv, options);
     if (exit_status >= 0)
         return exit_status;
+    if (!far_budget_set())
+        far_set_budget(far_default_budget());
     if (!open_console(options))
         return 1;
     set_terminate_handler(finish_emergency);
+    set_terminate_report(report_emergency);
     if (options.show_keys) {
         int status = run_show_keys();
         set_console(nullptr); // restores the terminal
@@ -135,6 +156,7 @@ int main(int argc, char** argv) {
     es.next_arg = 1;
     es.arg_count = static_cast<int16_t>(options.arguments.size() - 1);
     es.arg_list = options.arguments.data();
+    es.names_only = options.names_only ? 1 : 0;
     critical_error.failed = 0;
 
     initialise_editor();
@@ -145,7 +167,7 @@ int main(int argc, char** argv) {
         write_screen_dump(options.screen_path);
     set_console(nullptr); // restores the terminal
     if (!start_failure().empty()) {
-        std::fprintf(stderr, "kwe: %s\n", start_failure().c_str());
+        std::fprintf(stderr, "kwe: %s\n", printable(start_failure()).c_str());
         return 1;
     }
     return 0;

@@ -35,3 +35,6 @@ void set_console(std::unique_ptr<Console> backend);
 void set_terminate_handler(void (*handler)());
 // For console backends: runs the handler set above, if any.
 void run_terminate_handler();
+// Called after the handler, once the terminal is given back: for what the handler has to tell.
+void set_terminate_report(void (*report)());
+void run_terminate_report();

@@ -11,6 +11,7 @@
 #include "platform/far_memory.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
@@ -171,6 +172,26 @@ void far_set_budget(size_t bytes) {
 
 bool far_budget_set() {
     return budget != 0;
+}
+
+size_t far_default_budget() {
+    unsigned long long kilobytes = 0;
+    if (FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, meminfo) != nullptr)
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1)
+                break;
+        std::fclose(meminfo);
+    }
+    uint64_t available = kilobytes * 1024;
+    if (available == 0) {
+        long pages = sysconf(_SC_AVPHYS_PAGES);
+        long page = sysconf(_SC_PAGESIZE);
+        if (pages > 0 && page > 0)
+            available = static_cast<uint64_t>(pages) * static_cast<uint64_t>(page);
+    }
+    // A quarter stays for what the text costs besides its blocks, and for everyone else.
+    return static_cast<size_t>(available / 4 * 3);
 }
 
 size_t far_budget_left() {

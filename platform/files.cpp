@@ -9,8 +9,12 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -189,6 +193,86 @@ bool copy_string(char* destination, size_t size, const char* source) {
     return true;
 }
 
+constexpr char TEMPORARY_TAG[] = ".kwe-";
+constexpr size_t TEMPORARY_SUFFIX = 6;  // mkostemp's XXXXXX
+constexpr time_t STALE_AFTER = 10 * 60; // seconds: a save that old is not running any more
+constexpr int FIFO_WAIT_MS = 100;
+
+mode_t new_file_mode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+size_t directory_length_of(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? 0 : static_cast<size_t>(slash - path) + 1;
+}
+
+// ".NAME.kwe-": the start of every temporary name a save of NAME uses.
+std::string temporary_prefix(const char* base) {
+    return std::strlen(base) <= 200 ? std::string(".") + base + TEMPORARY_TAG
+                                    : std::string(TEMPORARY_TAG);
+}
+
+// Temporaries of the same file left by a save that was killed.
+void remove_stale_temporaries(const char* target) {
+    size_t directory_length = directory_length_of(target);
+    std::string directory(target, directory_length);
+    std::string prefix = temporary_prefix(target + directory_length);
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr)
+        return;
+    time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strlen(name) != prefix.size() + TEMPORARY_SUFFIX ||
+            std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        std::string path = directory + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_mtime < now - STALE_AFTER)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Gives fd the extended attributes of the file at `from`; false when one could not be.
+bool copy_extended_attributes(const char* from, int fd) {
+    ssize_t size = ::listxattr(from, nullptr, 0);
+    if (size <= 0)
+        return size == 0 || errno == ENOTSUP;
+    std::vector<char> names(static_cast<size_t>(size));
+    size = ::listxattr(from, names.data(), names.size());
+    if (size < 0)
+        return false;
+    std::vector<char> value;
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
+        const char* name = &names[static_cast<size_t>(at)];
+        ssize_t length = ::getxattr(from, name, nullptr, 0);
+        if (length < 0)
+            return false;
+        value.resize(static_cast<size_t>(length) + 1);
+        length = ::getxattr(from, name, value.data(), value.size());
+        if (length < 0 || ::fsetxattr(fd, name, value.data(), static_cast<size_t>(length), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// mkdir -p with mode 0700 for what it creates.
+bool make_directories(const std::string& path) {
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/')
+            continue;
+        std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
 bool write_all(int fd, const char* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -224,34 +308,6 @@ void sync_directory_of(const char* path) {
     }
 }
 
-// Copies a complete file over another in place, keeping the target's inode.
-bool copy_into(const char* from, const char* to) {
-    int in = ::open(from, O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    int out;
-    while ((out = ::open(to, O_WRONLY | O_TRUNC | O_CLOEXEC)) < 0 && retry_after(1)) {
-    }
-    bool ok = out >= 0;
-    static char block[1 << 16];
-    while (ok) {
-        ssize_t n = ::read(in, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = write_all(out, block, static_cast<size_t>(n));
-    }
-    ok = ok && sync_retrying(out);
-    int saved = errno;
-    if (out >= 0 && ::close(out) != 0)
-        ok = false;
-    ::close(in);
-    errno = saved;
-    return ok;
-}
 } // namespace
 
 void set_device_fault_hook(DeviceFaultHook hook) {
@@ -284,12 +340,8 @@ int16_t write_file_attributes(const char* path, int16_t attributes) {
     if (attributes & ATTR_READ_ONLY) {
         mode &= ~static_cast<mode_t>(0222);
     } else if ((mode & 0222) == 0) {
-        // Writable again as a new file would be: the write bits the umask allows.
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode |= 0222 & ~mask;
-        if ((mode & 0222) == 0)
-            mode |= S_IWUSR;
+        // The owner's write bit only: the group and others get no more than they had.
+        mode |= S_IWUSR;
     }
     while (::chmod(path, mode) != 0)
         if (!retry_after(1))
@@ -392,6 +444,63 @@ int16_t set_current_directory(const char* path) {
     return 0;
 }
 
+bool same_stamp(const FileStamp& a, const FileStamp& b) {
+    return a.known == b.known &&
+           (a.known == 0 || (a.device == b.device && a.inode == b.inode && a.size == b.size &&
+                             a.modified_ns == b.modified_ns));
+}
+
+namespace {
+FileStamp stamp_from(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, 1};
+}
+} // namespace
+
+FileStamp stamp_of(const char* path) {
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return FileStamp{};
+    return stamp_from(st);
+}
+
+bool is_special_file(const char* path) {
+    struct stat st;
+    return ::stat(path, &st) == 0 &&
+           (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+bool state_directory(char* buffer, size_t buffer_size) {
+    std::string directory;
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        directory = state;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') {
+            const passwd* entry = ::getpwuid(::geteuid());
+            home = entry != nullptr ? entry->pw_dir : nullptr;
+        }
+        if (home == nullptr || home[0] != '/')
+            return false;
+        directory = std::string(home) + "/.local/state";
+    }
+    while (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    directory += "/kwe";
+    if (!make_directories(directory))
+        return false;
+    // Ours alone: not a link, not another user's, and closed to everyone else.
+    struct stat st;
+    if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(directory.c_str(), 0700) != 0)
+        return false;
+    directory += '/';
+    return copy_string(buffer, buffer_size, directory.c_str());
+}
+
 int16_t FileReader::open(const char* path) {
     close();
     // Not blocking, so that a FIFO without a writer cannot hang the editor.
@@ -399,13 +508,16 @@ int16_t FileReader::open(const char* path) {
         if (errno != EINTR && !retry_after(0))
             return dos_error(errno, 0);
     struct stat st;
-    if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) ||
-        S_ISSOCK(st.st_mode)) {
+    if (::fstat(m_fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        // Devices and sockets have no end to read to.
         close();
         return DOS_ACCESS_DENIED;
     }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_fifo = S_ISFIFO(st.st_mode);
+    if (!m_fifo) {
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
     return 0;
 }
 
@@ -413,6 +525,14 @@ long FileReader::read(char* buffer, size_t size) {
     size_t total = 0;
     while (total < size) {
         ssize_t n = ::read(m_fd, buffer + total, size - total);
+        if (n < 0 && m_fifo && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (total > 0)
+                break;
+            pollfd wait{m_fd, POLLIN, 0};
+            if (::poll(&wait, 1, FIFO_WAIT_MS) == 0)
+                return READ_WAITING;
+            continue;
+        }
         if (n < 0) {
             if (errno == EINTR || retry_after(0))
                 continue;
@@ -426,16 +546,24 @@ long FileReader::read(char* buffer, size_t size) {
 }
 
 bool FileReader::seek(int64_t offset) {
-    return m_fd >= 0 && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == offset;
+    return m_fd >= 0 && !m_fifo && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == offset;
 }
 
 void FileReader::close() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_fifo = false;
 }
 
-int16_t FileWriter::open(const char* path, bool append) {
+FileStamp FileReader::stamp() const {
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return FileStamp{};
+    return stamp_from(st);
+}
+
+bool FileWriter::start(const char* path) {
     abandon();
     m_failed = false;
     m_copy_in_place = false;
@@ -443,8 +571,42 @@ int16_t FileWriter::open(const char* path, bool append) {
     m_used = 0;
     m_written = 0;
     m_started = 0;
-    m_temporary[0] = '\0';
-    if (!copy_string(m_target, sizeof m_target, path))
+    m_kept[0] = '\0';
+    return copy_string(m_target, sizeof m_target, path);
+}
+
+// Creates m_temporary in `directory`; 0 or the errno.
+int16_t FileWriter::open_temporary(const char* directory, size_t directory_length,
+                                   const char* base) {
+    std::string temporary(directory, directory_length);
+    temporary += temporary_prefix(base) + "XXXXXX";
+    if (!copy_string(m_temporary, sizeof m_temporary, temporary.c_str()))
+        return ENAMETOOLONG;
+    while ((m_fd = ::mkostemp(m_temporary, O_CLOEXEC)) < 0) {
+        if (errno == EINTR || retry_after(1))
+            continue;
+        m_temporary[0] = '\0';
+        return static_cast<int16_t>(errno);
+    }
+    return 0;
+}
+
+// The complete copy of a file that must be written in place, where its own directory
+// takes no new file: in the private directory, else in memory.
+int16_t FileWriter::open_elsewhere() {
+    char directory[4096];
+    if (state_directory(directory, sizeof directory) &&
+        open_temporary(directory, std::strlen(directory), "copy") == 0)
+        return 0;
+    m_fd = ::memfd_create("kwe-copy", MFD_CLOEXEC);
+    if (m_fd < 0)
+        return dos_error(errno, 1);
+    m_anonymous = true;
+    return 0;
+}
+
+int16_t FileWriter::open(const char* path, bool append) {
+    if (!start(path))
         return DOS_PATH_NOT_FOUND;
 
     struct stat st;
@@ -477,42 +639,57 @@ int16_t FileWriter::open(const char* path, bool append) {
         return 0;
     }
 
-    // The temporary file: a hidden name beside the target.
-    const char* slash = std::strrchr(m_target, '/');
-    size_t directory_length = slash == nullptr ? 0 : static_cast<size_t>(slash - m_target) + 1;
-    const char* base = m_target + directory_length;
-    std::string temporary(m_target, directory_length);
-    temporary += std::strlen(base) <= 200 ? std::string(".") + base + ".XXXXXX" : ".kwe.XXXXXX";
-    if (!copy_string(m_temporary, sizeof m_temporary, temporary.c_str()))
-        return DOS_PATH_NOT_FOUND;
-    while ((m_fd = ::mkostemp(m_temporary, O_CLOEXEC)) < 0) {
-        if (errno == EINTR || retry_after(1))
-            continue;
-        int error_number = errno;
-        m_temporary[0] = '\0';
-        if (error_number != EACCES && error_number != EPERM && error_number != EROFS)
+    size_t directory_length = directory_length_of(m_target);
+    int error_number = open_temporary(m_target, directory_length, m_target + directory_length);
+    if (error_number != 0) {
+        bool no_room_beside =
+            error_number == EACCES || error_number == EPERM || error_number == EROFS;
+        if (!exists || !no_room_beside)
             return dos_error(error_number, 1);
-        // No room for a temporary file in that directory: write the file itself.
-        while ((m_fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) < 0)
-            if (errno != EINTR && !retry_after(1))
-                return dos_error(errno, 1);
-        return 0;
+        // The directory takes no new file: the file itself is written, from a copy.
+        m_copy_in_place = true;
+        return open_elsewhere();
     }
     if (exists) {
         ::fchmod(m_fd, st.st_mode & 07777);
         bool foreign = st.st_uid != ::geteuid() || st.st_gid != ::getegid();
         if (foreign && ::fchown(m_fd, st.st_uid, st.st_gid) != 0)
             m_copy_in_place = true;
-        if (st.st_nlink > 1)
+        if (st.st_nlink > 1 || !copy_extended_attributes(m_target, m_fd))
             m_copy_in_place = true;
     } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(m_fd, 0666 & ~mask);
+        ::fchmod(m_fd, new_file_mode());
     }
     return 0;
 }
 
+int16_t FileWriter::open_copy(const char* path, const char* original, bool private_copy) {
+    if (!start(path))
+        return DOS_PATH_NOT_FOUND;
+    struct stat st;
+    if (::lstat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return DOS_ACCESS_DENIED;
+        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+            return DOS_ACCESS_DENIED; // a read-only copy stays, as any read-only file
+    }
+    size_t directory_length = directory_length_of(path);
+    int error_number = open_temporary(path, directory_length, path + directory_length);
+    if (error_number != 0)
+        return dos_error(error_number, 1);
+    mode_t mode = new_file_mode();
+    struct stat from;
+    if (original != nullptr && ::stat(original, &from) == 0 && S_ISREG(from.st_mode)) {
+        mode = from.st_mode & 0777;
+        // Group bits mean the original's group, or nothing.
+        if (from.st_gid != ::getegid() && ::fchown(m_fd, static_cast<uid_t>(-1), from.st_gid) != 0)
+            mode &= ~static_cast<mode_t>(070);
+    }
+    if (private_copy)
+        mode &= 0600;
+    ::fchmod(m_fd, mode);
+    return 0;
+}
 bool FileWriter::flush_buffer() {
     if (m_used == 0 || m_failed)
         return !m_failed;
@@ -558,42 +735,77 @@ bool FileWriter::write(const void* data, size_t size) {
     return true;
 }
 
+// Copies the complete copy into the target, keeping its inode, once the target has room
+// for all of it: a full disk refuses the save before a byte of the target changes.
+int16_t FileWriter::copy_in_place() {
+    int out;
+    while ((out = ::open(m_target, O_WRONLY | O_CLOEXEC)) < 0)
+        if (errno != EINTR && !retry_after(1))
+            return dos_error(errno, 1);
+    if (m_written > 0 && ::fallocate(out, 0, 0, static_cast<off_t>(m_written)) != 0 &&
+        errno != EOPNOTSUPP) {
+        int16_t error = dos_error(errno, 1);
+        ::close(out);
+        return error;
+    }
+    bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0;
+    static char block[1 << 16];
+    while (ok) {
+        ssize_t n = ::read(m_fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = write_all(out, block, static_cast<size_t>(n));
+    }
+    ok = ok && ::ftruncate(out, static_cast<off_t>(m_written)) == 0 && sync_retrying(out);
+    int16_t error = ok ? 0 : dos_error(errno, 1);
+    if (::close(out) != 0 && ok)
+        error = dos_error(errno, 1);
+    if (error != 0) {
+        // The target may be cut short: the complete copy stays, under its name.
+        if (m_temporary[0] != '\0')
+            copy_string(m_kept, sizeof m_kept, m_temporary);
+        m_temporary[0] = '\0';
+        return error != 0 ? error : DOS_WRITE_FAULT;
+    }
+    return 0;
+}
+
 int16_t FileWriter::commit() {
     if (m_fd < 0)
         return m_error != 0 ? m_error : DOS_GENERAL_FAILURE;
+    bool copying = m_temporary[0] != '\0' || m_anonymous;
     bool ok = flush_buffer() && sync_retrying(m_fd);
     if (!ok && m_error == 0)
         m_error = dos_error(errno, 1);
+    if (ok && copying && m_copy_in_place) {
+        m_error = copy_in_place();
+        ok = m_error == 0;
+    }
     if (::close(m_fd) != 0 && ok) {
         ok = false;
         m_error = dos_error(errno, 1);
     }
     m_fd = -1;
-    if (ok && m_temporary[0] != '\0') {
-        if (m_copy_in_place) {
-            ok = copy_into(m_temporary, m_target);
-            if (!ok) {
-                // The target may be cut short: keep the complete copy beside it.
-                m_error = dos_error(errno, 1);
-                m_temporary[0] = '\0';
-                return m_error;
-            }
-            ::unlink(m_temporary);
+    m_anonymous = false;
+    if (ok && m_temporary[0] != '\0' && !m_copy_in_place) {
+        while (!(ok = ::rename(m_temporary, m_target) == 0) && retry_after(1)) {
+        }
+        if (!ok) {
+            m_error = dos_error(errno, 1);
         } else {
-            while (!(ok = ::rename(m_temporary, m_target) == 0) && retry_after(1)) {
-            }
-            if (!ok)
-                m_error = dos_error(errno, 1);
-            else
-                sync_directory_of(m_target);
+            m_temporary[0] = '\0';
+            sync_directory_of(m_target);
+            remove_stale_temporaries(m_target);
         }
     }
-    if (!ok) {
-        if (m_error == 0)
-            m_error = DOS_WRITE_FAULT;
-        if (m_temporary[0] != '\0')
-            ::unlink(m_temporary);
-    }
+    if (!ok && m_error == 0)
+        m_error = DOS_WRITE_FAULT;
+    if (m_temporary[0] != '\0')
+        ::unlink(m_temporary);
     m_temporary[0] = '\0';
     return ok ? 0 : m_error;
 }
@@ -602,6 +814,7 @@ void FileWriter::abandon() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_anonymous = false;
     if (m_temporary[0] != '\0')
         ::unlink(m_temporary);
     m_temporary[0] = '\0';

@@ -47,7 +47,28 @@ bool wildcard_match(const char* pattern, const char* name);
 int16_t current_directory(char* buffer, size_t buffer_size); // 0 or a DOS error
 int16_t set_current_directory(const char* path);             // 0 or a DOS error
 
-// A file read from the start in blocks. Directories cannot be opened.
+// What identifies a file's contents on disk: which file it is, its size and when it last
+// changed. Two stamps that differ mean that another program wrote or replaced the file.
+struct FileStamp {
+    uint64_t device;
+    uint64_t inode;
+    int64_t size;
+    int64_t modified_ns;
+    int16_t known; // 0 when the file was not there
+};
+bool same_stamp(const FileStamp& a, const FileStamp& b);
+FileStamp stamp_of(const char* path); // known 0 when the file is missing
+// A device or a socket: a name that can be written to but never loaded.
+bool is_special_file(const char* path);
+
+// The private directory for copies that cannot be written beside their file
+// ($XDG_STATE_HOME/kwe, else ~/.local/state/kwe, mode 0700), created when missing, with
+// its trailing '/'. False when there is none.
+bool state_directory(char* buffer, size_t buffer_size);
+
+// A file read from the start in blocks. Directories, devices and sockets cannot be opened;
+// a FIFO can, and its reads never wait long for a writer.
+constexpr long READ_WAITING = -2; // a FIFO had nothing to read yet: ask again
 class FileReader {
 public:
     FileReader() = default;
@@ -56,20 +77,30 @@ public:
     ~FileReader() { close(); }
 
     int16_t open(const char* path); // 0 or a DOS error
-    // Bytes read (0 at the end), or -1 on an error. Reads until size bytes or the end.
+    // Bytes read (0 at the end), or -1 on an error. Reads until size bytes or the end; from
+    // a FIFO, what came within a short wait, or READ_WAITING when nothing did.
     long read(char* buffer, size_t size);
     bool seek(int64_t offset); // from the start
     void close();
+    bool is_fifo() const { return m_fifo; }
+    FileStamp stamp() const; // of the file opened
 
 private:
     int m_fd = -1;
+    bool m_fifo = false;
 };
 
-// A file being written. Replacing a file writes a temporary file beside it, which takes the
-// file's place at commit only when every byte is written and synced; the file's permission
-// bits (and owner, where allowed) are kept. Where a rename would break a hard link or lose
-// the owner, the complete temporary copy is then copied into the file in place; special
-// files and appends are written in place. Symbolic links are followed and kept.
+// A file being written. Replacing a file writes a temporary file beside it (".NAME.kwe-XXXXXX"),
+// which takes the file's place at commit only when every byte is written and synced; the
+// file's permission bits, extended attributes (and owner, where allowed) are kept. Where a
+// rename would break a hard link, lose the owner or the attributes, or the directory takes
+// no new file, the complete copy is copied into the file in place, once the room for it is
+// reserved; special files and appends are written in place. Symbolic links are followed and
+// kept. A successful replacement removes stale temporaries an earlier save left behind.
+//
+// A copy (open_copy) is the editor's own file beside another: a backup or an emergency copy.
+// It is always a new file that is renamed over the name itself, so a link planted there is
+// replaced and never followed; it gets the original's permission bits.
 class FileWriter {
 public:
     FileWriter() = default;
@@ -78,23 +109,35 @@ public:
     ~FileWriter() { abandon(); }
 
     int16_t open(const char* path, bool append); // 0 or a DOS error
-    bool write(const void* data, size_t size);   // false once anything failed
-    int16_t commit();                            // 0 or a DOS error; closes in every case
+    // original: the file whose permission bits the copy takes (null: a new file's); a
+    // private copy gets no more than 0600.
+    int16_t open_copy(const char* path, const char* original, bool private_copy);
+    bool write(const void* data, size_t size); // false once anything failed
+    int16_t commit();                          // 0 or a DOS error; closes in every case
     void abandon(); // closes and removes the temporary file; the target is untouched
+    // After a failed commit that may have cut the target short: the complete copy kept, or
+    // empty when none could be kept.
+    const char* kept_copy() const { return m_kept; }
 
 private:
+    bool start(const char* path);
+    int16_t open_temporary(const char* directory, size_t directory_length, const char* base);
+    int16_t open_elsewhere();
+    int16_t copy_in_place();
     bool flush_buffer();
     void start_writeback();
 
     static constexpr size_t BUFFER_SIZE = 1 << 16;
     int m_fd = -1;
     bool m_failed = false;
-    bool m_copy_in_place = false; // a hard link or a foreign owner: copy, do not rename
+    bool m_copy_in_place = false; // a hard link, a foreign owner, attributes: copy, no rename
+    bool m_anonymous = false;     // the copy is a memory file with no name
     int16_t m_error = 0;
     size_t m_used = 0;
     int64_t m_written = 0; // bytes handed to the system
     int64_t m_started = 0; // bytes whose writing to disk was started
     char m_target[4096 + 1] = {};
     char m_temporary[4096 + 1] = {}; // empty when writing in place
+    char m_kept[4096 + 1] = {};
     char m_buffer[BUFFER_SIZE];
 };

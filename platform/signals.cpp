@@ -166,3 +166,11 @@ void stop_process() {
     raise(SIGTSTP); // stops here until SIGCONT
     sigaction(SIGTSTP, &ours, nullptr);
 }
+
+void ignore_write_signals() {
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}

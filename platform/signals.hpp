@@ -26,5 +26,10 @@ bool take_stop();            // SIGTSTP from outside (Ctrl+Z is a key in raw mod
 bool take_continue();        // SIGCONT
 bool take_resize();          // SIGWINCH
 
+// SIGPIPE and SIGXFSZ ignored for the whole run: a write into a pipe whose reader left, or
+// past the file size limit, then fails (EPIPE, EFBIG) and is reported like any failed write
+// instead of killing the editor with its unsaved text.
+void ignore_write_signals();
+
 // Stops the process by the default SIGTSTP action, with the handler back afterwards.
 void stop_process();

@@ -340,6 +340,7 @@ private:
     [[noreturn]] void terminate(int sig) {
         run_terminate_handler();
         give_back();
+        run_terminate_report();
         _exit(128 + sig);
     }
 

@@ -48,6 +48,7 @@ int16_t JoinLine(WindowInfo* window) {
         return -1;
 
     line->dirty = 1;
+    line->no_line_end = next->no_line_end; // joined with its continuation, it ends as that did
     remove_line(window, next);
     refresh_line_readouts(window);
     file->display_state = REPAINT_ALL;

@@ -118,6 +118,12 @@ int16_t line_break(WindowInfo* window) {
     compress_line_buffer();
 
     node->dirty = 1;
+    if (!on_end_of_file && window->current_line->no_line_end) {
+        // A line the loader cut from a longer one: a split keeps the tail on that file
+        // line; a line added between them ends it.
+        node->no_line_end = splits ? 1 : 0;
+        window->current_line->no_line_end = 0;
+    }
     append_line(file, window->current_line, node);
     if (on_end_of_file)
         window->current_line = node;

@@ -111,7 +111,7 @@ int16_t start_editing() {
     for (char*& entry : es.sas_files)
         entry = nullptr;
     es.open_mode = TEXT_MODE;
-    if (es.arg_count > 1 && is_option(es.arg_list[1]))
+    if (es.arg_count > 1 && !es.names_only && is_option(es.arg_list[1]))
         return start_from_option(es.arg_list[1]);
     if (es.arg_count > 1)
         return EditNextFile(nullptr);
@@ -172,7 +172,8 @@ void initialise_editor() {
 void editor_loop() {
     EditorStatus& es = editor_status;
     int16_t status = start_editing();
-    if (status == 0 && es.current_window == nullptr) {
+    // Arguments that open nothing are a failed start; a cancelled prompt is not.
+    if (es.current_window == nullptr && (status == 0 || (failure.empty() && es.arg_count > 1))) {
         failure = "no file to edit";
         status = -1;
     }

@@ -29,6 +29,7 @@ struct EditorStatus {
     int16_t next_arg;
     int16_t wildcard_active;
     int16_t arg_count;
+    int16_t names_only; // 1 when "--" came first: no argument is an option, "-x" is a name
     char** arg_list;
     char wildcard_dir[NAME_SIZE];
     char find_data[FIND_DATA_SIZE];

@@ -1,6 +1,8 @@
 // The shared records of the text model: lines, markers, files and windows.
 #pragma once
 
+#include "platform/files.hpp"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +15,9 @@ struct LineNode {
     char* text;     // null for an empty line
     int16_t length; // -1 marks a sentinel
     int16_t dirty;  // 1 when changed since the file was loaded or last saved
+    // 1 when the loader cut a longer file line here: the next line goes on the same file
+    // line, so no line end is written after this one.
+    int16_t no_line_end;
     LineNode* next; // null after the last (the end-of-file sentinel)
     LineNode* prev; // null before the first
 };
@@ -37,6 +42,10 @@ enum DisplayState : int16_t {
     REPAINT_ALL = 3,     // every window on this file
 };
 
+// backed_up values. After a failed backup the file has none until it is closed, and its
+// editing and saving go on without.
+enum BackupState : int16_t { BACKUP_DUE = 0, BACKUP_DONE = 1, BACKUP_FAILED = 2 };
+
 // eol_mode values.
 enum EolMode : int16_t {
     EOL_CRLF = 2,
@@ -59,7 +68,7 @@ struct FileInfo {
     int16_t modified;
     int16_t display_state;
     int16_t new_file;
-    int16_t backed_up;
+    int16_t backed_up; // BACKUP_DUE, BACKUP_DONE (or not wanted), BACKUP_FAILED
     int16_t eol_mode;
     char file_name[NAME_SIZE];
     char backup_name[NAME_SIZE];
@@ -78,6 +87,9 @@ struct FileInfo {
     // not loaded. Saves of the whole file append it from there, so that it is not lost.
     int16_t loaded_in_part;
     int64_t unloaded_offset;
+    // file_name as it was when loaded or last saved: another program changed it when its
+    // stamp differs.
+    FileStamp disk_stamp;
     FileInfo* next;
     FileInfo* prev;
 };

@@ -1,9 +1,11 @@
 // The ".bak" copy: written from the lines as stored at the file's first change.
 #include "editor/text/backup.hpp"
 
+#include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_name.hpp"
 #include "editor/text/save_file.hpp"
+#include "editor/text/write_lines.hpp"
 
 #include <cstring>
 
@@ -12,20 +14,25 @@ constexpr char BACKUP_EXTENSION[] = ".bak";
 }
 
 // The line writer leaves the line and expansion buffers alone, so the line being edited
-// survives the backup without being copied aside.
+// survives the backup without being copied aside. A backup that cannot be made is warned of
+// once and then done without: it never stops the edit that asked for it, nor a save.
 int16_t make_backup(WindowInfo* window) {
     FileInfo* file = window->file;
-    if (file->backed_up || !file->modified)
+    if (file->backed_up != BACKUP_DUE || !file->modified)
         return 0;
-    int16_t result = save_to_name(window, file->backup_name);
-    if (result == 0)
-        file->backed_up = 1;
-    return result;
+    CopyTarget copy{file->file_name, false, false, nullptr};
+    if (save_to_name(window, file->backup_name, &copy) == 0) {
+        file->backed_up = BACKUP_DONE;
+        return 0;
+    }
+    file->backed_up = BACKUP_FAILED;
+    critical_error.failed = 0; // the device's question was answered for the backup alone
+    return 0;
 }
 
 void make_backup_name(FileInfo* file) {
     if (file->new_file) {
-        file->backed_up = 1;
+        file->backed_up = BACKUP_DONE;
         return;
     }
     const char* name = file->file_name;
@@ -33,7 +40,7 @@ void make_backup_name(FileInfo* file) {
     size_t keep = extension != nullptr ? static_cast<size_t>(extension - name) : std::strlen(name);
     if (keep + sizeof BACKUP_EXTENSION > sizeof file->backup_name) {
         file->backup_name[0] = '\0'; // no room: a name cut short would hit another file
-        file->backed_up = 1;
+        file->backed_up = BACKUP_DONE;
         return;
     }
     std::memcpy(file->backup_name, name, keep);

@@ -45,8 +45,9 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     EditorStatus& es = editor_status;
     FileInfo* file = window->file;
     int16_t status = 0;
-    if (mode_settings.Backups == 1 && make_backup(window) != 0)
-        status = -1;
+    // Never fails: a backup that cannot be made is done without (see make_backup).
+    if (mode_settings.Backups == 1)
+        (void)make_backup(window);
     if (es.buffer_loaded != 1 || is_sentinel(node)) {
         es.buffer_loaded = 0;
         return status;
@@ -62,16 +63,14 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     int n = es.buffer_length;
     int old = node->text == nullptr ? 0 : node->length;
     int delta = n - old;
-    if (status == -1) {
-        es.buffer_loaded = 0;
-        return status;
-    }
     char* text = node->text;
     if (n != old || text == nullptr) {
         text = static_cast<char*>(far_alloc(n, status));
         if (status == -1) {
             warning(window, "out of memory");
             es.buffer_loaded = 0;
+            // The screen shows the line as the buffer held it: show it as it is stored.
+            file->display_state = REPAINT_ALL;
             return status;
         }
         far_free(node->text);

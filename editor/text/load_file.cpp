@@ -1,6 +1,7 @@
 // Loading a file into a LineList: text lines or fixed-length binary records.
 #include "editor/text/load_file.hpp"
 
+#include "editor/display/break_poll.hpp"
 #include "editor/display/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
@@ -25,16 +26,10 @@ char block[BLOCK_SIZE];
 
 constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
 
-void report_too_big(const char* name) {
+// A warning on the last row naming the file: before, the name, after.
+void report(const char* before, const char* name, const char* after) {
     char message[MESSAGE_SIZE];
-    // The system's own text exactly as written (no space before "too big"): do not fix.
-    concat3(message, sizeof message, "file '", name, "'too big");
-    warning(display_info.last_row, message);
-}
-
-void report_read_error(const char* name) {
-    char message[MESSAGE_SIZE];
-    concat3(message, sizeof message, "error reading file '", name, "'");
+    concat3(message, sizeof message, before, name, after);
     warning(display_info.last_row, message);
 }
 
@@ -46,11 +41,12 @@ void report_not_loaded(const char* name) {
 }
 
 // Appends one line before the end-of-file sentinel; false when memory ran out.
-bool add_line(FileInfo* file, const char* text, size_t length) {
+bool add_line(FileInfo* file, const char* text, size_t length, bool cut = false) {
     int16_t status = 0;
     LineNode* node = new_text_node(text, length, status);
     if (node == nullptr)
         return false;
+    node->no_line_end = cut ? 1 : 0;
     append_line(file, file->last_line, node);
     ++file->line_count;
     return true;
@@ -69,6 +65,7 @@ Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& r
         auto* lf = static_cast<const char*>(std::memchr(start, LF, window));
         size_t length;
         size_t used;
+        bool cut = false;
         if (lf != nullptr) {
             length = static_cast<size_t>(lf - start);
             used = length + 1;
@@ -81,10 +78,12 @@ Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& r
             // CR LF comes right there.
             length = LONGEST_LINE;
             used = LONGEST_LINE;
+            cut = true;
             if (available > LONGEST_LINE + 1 && start[LONGEST_LINE] == CR &&
                 start[LONGEST_LINE + 1] == LF) {
                 used += 2;
                 mode = EOL_CRLF;
+                cut = false;
             }
         } else if (at_end) {
             length = available; // the last line, without a line end; a CR stays in it
@@ -92,7 +91,7 @@ Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& r
         } else {
             break;
         }
-        if (!add_line(file, start, length)) {
+        if (!add_line(file, start, length, cut)) {
             rest = p;
             return OUT_OF_MEMORY;
         }
@@ -122,10 +121,14 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     bool listed = start_file_text(file);
     if (!listed || critical_error.failed == -1 || reader.open(name) != 0 ||
         critical_error.failed == -1) {
-        report_not_loaded(name);
+        if (is_special_file(name))
+            report("'", name, "' is a device, not a file: not loaded");
+        else
+            report_not_loaded(name);
         free_file_text(file);
         return -1;
     }
+    file->disk_stamp = reader.stamp();
     bool binary = mode == BINARY_MODE;
     size_t record = static_cast<size_t>(record_length);
     if (binary) {
@@ -140,9 +143,20 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     file->loaded_in_part = 0;
     file->unloaded_offset = 0;
     for (;;) {
+        // A load can be endless (a FIFO) or huge (a sparse file): the break key stops it,
+        // keeping what was read, and a termination signal ends the editor from here.
+        if (break_pressed()) {
+            // Of a FIFO the rest is gone; of a file it is saved from disk with the text.
+            file->loaded_in_part = reader.is_fifo() ? 0 : 1;
+            file->unloaded_offset = offset;
+            report("loading of '", name, "' stopped: the rest is not loaded");
+            return 1;
+        }
         long n = reader.read(block + kept, BLOCK_SIZE - kept);
+        if (n == READ_WAITING)
+            continue;
         if (n < 0 || critical_error.failed == -1) {
-            report_read_error(name);
+            report("error reading file '", name, "'");
             return -1;
         }
         bool at_end = n == 0;
@@ -151,9 +165,10 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         Scan scan = binary ? scan_records(file, end, at_end, record, rest)
                            : scan_text(file, end, at_end, mode, rest);
         if (scan == OUT_OF_MEMORY) {
-            file->loaded_in_part = 1;
+            file->loaded_in_part = reader.is_fifo() ? 0 : 1;
             file->unloaded_offset = offset + static_cast<int64_t>(rest);
-            report_too_big(name);
+            // The system's own text exactly as written (no space before "too big").
+            report("file '", name, "'too big");
             return 1;
         }
         if (at_end)

@@ -11,22 +11,41 @@
 #include "editor/text/file_attributes.hpp"
 #include "platform/files.hpp"
 
+#include <cstring>
+
 namespace {
-constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
+constexpr size_t MESSAGE_SIZE = 2 * NAME_SIZE + 64;
+
+bool changed_on_disk(const FileInfo* file) {
+    return !same_stamp(stamp_of(file->file_name), file->disk_stamp);
+}
 } // namespace
 
-int16_t save_to_name(WindowInfo* window, const char* name) {
+int16_t save_to_name(WindowInfo* window, const char* name, const CopyTarget* copy) {
     FileInfo* file = window->file;
     int row = window->bottom_row;
+    char message[MESSAGE_SIZE];
+    if (file->loaded_in_part && changed_on_disk(file)) {
+        // Its unloaded rest is no longer on disk to be saved with it.
+        concat3(message, sizeof message, "'", file->file_name,
+                "' changed on disk: the part not loaded cannot be saved");
+        warning(row, message);
+        return -1;
+    }
     uint8_t saved[ROW_BYTES];
     save_row(0, row, saved);
-    char message[MESSAGE_SIZE];
     concat3(message, sizeof message, "Saving '", name, "'");
     show_text(message, row);
-    int16_t result = write_lines(name, 0, file, 1, file->line_count, 0);
+    int16_t result = copy != nullptr ? write_copy(name, file, *copy)
+                                     : write_lines(name, 0, file, 1, file->line_count, 0);
     if (result != 0 && critical_error.failed != -1) {
         int16_t attributes = 0;
-        if (get_attributes(name, attributes) == 0 && (attributes & ATTR_READ_ONLY))
+        if (kept_copy_name()[0] != '\0') {
+            concat3(message, sizeof message, "cannot write to '", name,
+                    "': the whole text is in '");
+            std::strncat(message, kept_copy_name(), sizeof message - std::strlen(message) - 2);
+            std::strncat(message, "'", sizeof message - std::strlen(message) - 1);
+        } else if (get_attributes(name, attributes) == 0 && (attributes & ATTR_READ_ONLY))
             // The system's own text exactly as written (two spaces after "file"): do not fix.
             concat3(message, sizeof message, "file  '", name, "' is Read Only");
         else
@@ -49,6 +68,17 @@ int16_t confirm_read_only(const char* name, int row) {
     int16_t result = -1;
     if (ask_yes_no() == 1)
         result = set_attributes(name, ATTR_ARCHIVE) == 0 ? 0 : -1;
+    restore_row(0, row, saved);
+    return result;
+}
+
+int16_t confirm_unchanged_on_disk(const FileInfo* file, int row) {
+    if (file->loaded_in_part || !changed_on_disk(file))
+        return 0; // a file loaded in part is refused by the save itself
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    show_text("File changed on disk since it was loaded.  Overwrite anyway? (y/n): ", row);
+    int16_t result = ask_yes_no() == 1 ? 0 : -1;
     restore_row(0, row, saved);
     return result;
 }

@@ -9,7 +9,7 @@
 LineNode* new_line_node(int16_t& status) {
     auto* node = static_cast<LineNode*>(far_alloc(sizeof(LineNode), status));
     if (node != nullptr)
-        *node = LineNode{nullptr, 0, 0, nullptr, nullptr};
+        *node = LineNode{nullptr, 0, 0, 0, nullptr, nullptr};
     return node;
 }
 

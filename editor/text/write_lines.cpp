@@ -58,11 +58,16 @@ private:
     int64_t m_written = 0;
 };
 
-// The text of a file that memory did not hold, from where its loading stopped.
-void copy_unloaded_text(LineOutput& out, const FileInfo* file) {
+char kept_copy[NAME_SIZE];
+
+// The text of a file that memory did not hold, from where its loading stopped, as long as
+// the file is still the one loaded: another file's bytes are never spliced in.
+void copy_unloaded_text(LineOutput& out, const FileInfo* file, bool emergency) {
     FileReader reader;
-    if (reader.open(file->file_name) != 0 || !reader.seek(file->unloaded_offset)) {
-        out.fail();
+    if (reader.open(file->file_name) != 0 || !same_stamp(reader.stamp(), file->disk_stamp) ||
+        !reader.seek(file->unloaded_offset)) {
+        if (!emergency)
+            out.fail();
         return;
     }
     static char block[1 << 16];
@@ -98,8 +103,10 @@ void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int be
 
 // Whole lines (kinds 0 and 2), or a stream: the first line from `begin`, the last to `end`.
 // Returns whether the Ctrl-Z byte is still wanted after the last line.
+// A line the loader cut from a longer one gets no line end, except at the end of a block.
 bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool stream, int begin,
-                int end, bool text_file, bool control_z, const LineNode* buffered) {
+                int end, bool text_file, bool control_z, bool whole_file,
+                const LineNode* buffered) {
     for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next) {
         Span line = text_of(node, buffered);
         int first = 0;
@@ -112,39 +119,33 @@ bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool 
         bool ends_in_control_z = last > first && line.text[last - 1] == CONTROL_Z;
         if (n == to && text_file && ends_in_control_z)
             return false; // the file ends here: no line end, and no second Ctrl-Z
+        if (node->no_line_end && (n < to || whole_file))
+            continue;
         out.line_end();
     }
     return control_z;
 }
-} // namespace
 
-int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32_t from_line,
-                         int32_t to_line, int16_t kind, const LineNode* buffered) {
+// Writes into an opened writer; `copy` is null for a name the user gave.
+int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInfo* file,
+                   int32_t from_line, int32_t to_line, int16_t kind, const CopyTarget* copy) {
     const char* line_end = file->eol_mode == EOL_CRLF ? "\r\n"
                            : file->eol_mode == EOL_LF ? "\n"
                                                       : "";
     bool text_file = file->eol_mode != EOL_BINARY;
     bool control_z = mode_settings.ControlZ != 0 && text_file;
+    const LineNode* buffered = copy != nullptr ? copy->buffered : nullptr;
 
     FileInfo* source = file;
     int begin = 0;
     int end = 0;
     if (kind != 0) {
         source = editor_status.marked_file;
-        if (source == nullptr)
-            return -1; // callers check for a marked block first
         begin = source->block_begin_col;
         end = source->block_end_col;
         if (kind == STREAM && from_line == to_line)
             kind = BOX;
     }
-    if (from_line < 1)
-        from_line = 1;
-
-    FileWriter writer;
-    if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
-        critical_error.failed == -1)
-        return -1;
     LineNode* node = source->first_line;
     for (int32_t n = 1; n < from_line && !is_sentinel(node); ++n)
         node = node->next;
@@ -157,12 +158,13 @@ int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32
     if (kind == BOX) {
         write_box(out, node, from_line, to_line, begin, end, buffered);
     } else {
-        control_z = write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
-                               text_file && !with_rest, control_z && !with_rest, buffered);
+        control_z =
+            write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
+                       text_file && !with_rest, control_z && !with_rest, kind == 0, buffered);
     }
     if (with_rest) {
         lines_written = out.written();
-        copy_unloaded_text(out, file);
+        copy_unloaded_text(out, file, copy != nullptr && copy->emergency);
     }
     if (control_z)
         out.bytes(&CONTROL_Z, 1);
@@ -171,14 +173,43 @@ int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32
         writer.abandon();
         return -1;
     }
-    if (writer.commit() != 0 || critical_error.failed == -1)
+    if (writer.commit() != 0 || critical_error.failed == -1) {
+        std::strncpy(kept_copy, writer.kept_copy(), sizeof kept_copy - 1);
         return -1;
-    if (with_rest && append == 0 && std::strcmp(name, file->file_name) == 0)
-        file->unloaded_offset = lines_written; // where that text now begins
+    }
+    if (copy == nullptr && append == 0 && std::strcmp(name, file->file_name) == 0) {
+        if (with_rest)
+            file->unloaded_offset = lines_written; // where that text now begins
+        file->disk_stamp = stamp_of(name);
+    }
     return 0;
+}
+} // namespace
+
+const char* kept_copy_name() {
+    return kept_copy;
 }
 
 int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,
                     int32_t to_line, int16_t kind) {
-    return write_lines_from(name, append, file, from_line, to_line, kind, nullptr);
+    kept_copy[0] = '\0';
+    if (kind != 0 && editor_status.marked_file == nullptr)
+        return -1; // callers check for a marked block first
+    if (from_line < 1)
+        from_line = 1;
+    FileWriter writer;
+    if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
+        critical_error.failed == -1)
+        return -1;
+    return write_into(writer, name, append, file, from_line, to_line, kind, nullptr);
+}
+
+int16_t write_copy(const char* name, FileInfo* file, const CopyTarget& copy) {
+    kept_copy[0] = '\0';
+    FileWriter writer;
+    if (critical_error.failed == -1 ||
+        writer.open_copy(name, copy.original, copy.private_copy) != 0 ||
+        critical_error.failed == -1)
+        return -1;
+    return write_into(writer, name, 0, file, 1, file->line_count, 0, &copy);
 }

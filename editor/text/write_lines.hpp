@@ -11,6 +11,18 @@ struct LineNode;
 // The line buffer is left as it is.
 int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,
                     int32_t to_line, int16_t kind);
-// The same, taking the text of `buffered` from the line buffer when it holds that line.
-int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32_t from_line,
-                         int32_t to_line, int16_t kind, const LineNode* buffered);
+
+// A copy of a whole file that the user did not name: a backup or an emergency copy. It is
+// made as a new file that replaces whatever has the name (a planted link is not followed),
+// with the permission bits of `original`.
+struct CopyTarget {
+    const char* original;     // null: the bits of a new file
+    bool private_copy;        // no more than 0600
+    bool emergency;           // of a file loaded in part that changed on disk, write what is loaded
+    const LineNode* buffered; // this line's text is taken from the line buffer when it holds it
+};
+int16_t write_copy(const char* name, FileInfo* file, const CopyTarget& copy);
+
+// After a write that failed once the target may have been cut short: the complete copy kept
+// (empty when none).
+const char* kept_copy_name();

@@ -3,7 +3,8 @@
 
 A case is a folder holding:
   keys        the keys, in the macro-text notation (required)
-  args        command-line arguments for kwe, one per line (optional)
+  args        command-line arguments for kwe, one per line (optional); they follow the
+              options, so a name that starts with "--" needs a "--" line before it
   options     kwe's own options such as --memory=BYTES, one per line (optional)
   files/      files copied into the working directory first (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
@@ -82,7 +83,7 @@ def main():
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
         screen_out = os.path.join(work, ".screen")
         run = subprocess.run([opts.kwe, "--keys=" + os.path.join(case, "keys"),
-                              "--screen=" + screen_out] + options + ["--"] + args,
+                              "--screen=" + screen_out] + options + args,
                              cwd=work, capture_output=True, timeout=60)
         problems = []
         want_status = 0

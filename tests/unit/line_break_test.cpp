@@ -238,19 +238,26 @@ TEST_F(LineBreak, DuplicateLineWithoutMemoryChangesNothing) {
     EXPECT_EQ(file_lines(file), (Lines{std::string(200, 'a')}));
 }
 
-TEST_F(LineBreak, AFailedBackupStopsTheCommandsBeforeAnyChange) {
+// A backup that cannot be written is warned of once; the edit goes on and no backup is tried
+// again for the file.
+TEST_F(LineBreak, AFailedBackupDoesNotStopTheCommands) {
     ScratchDir dir;
-    for (int16_t command : {RTURN, ADD_LINE, SPLIT_LINE, DELETE_LINE}) {
+    struct Case {
+        int16_t command;
+        Lines after;
+    };
+    for (const Case& c : {Case{RTURN, {"abc", "def", "z"}}, Case{ADD_LINE, {"abcdef", "", "z"}},
+                          Case{SPLIT_LINE, {"abc", "def", "z"}}, Case{DELETE_LINE, {"z"}}}) {
         reset_editor_state();
         mode_settings.Backups = 1;
         FileInfo* file = make_file({"abcdef", "z"});
-        file->backed_up = 0;
+        file->backed_up = BACKUP_DUE;
         std::strcpy(file->backup_name, "no-such-directory/test.bak");
         WindowInfo* w = make_window(file);
         place_cursor(w, 1, 3);
-        EXPECT_EQ(run_command(w, command), -1) << command;
-        EXPECT_EQ(file_lines(file), (Lines{"abcdef", "z"})) << command;
-        EXPECT_EQ(file->undo_count, 0);
-        EXPECT_TRUE(window_on_line(w, 1));
+        EXPECT_EQ(run_command(w, c.command), 0) << c.command;
+        EXPECT_EQ(file_lines(file), c.after) << c.command;
+        EXPECT_EQ(file->backed_up, BACKUP_FAILED) << c.command;
+        EXPECT_EQ(file->modified, 1) << c.command;
     }
 }

@@ -234,11 +234,21 @@ TEST_F(LoadFile, FailuresLoadNothing) {
     EXPECT_EQ(load_file("no-such-file", file, mode, 0), -1);
     EXPECT_EQ(file->first_line, nullptr);
     EXPECT_EQ(file->undo_bottom, nullptr);
-    EXPECT_EQ(load_file(".", file, mode, 0), -1); // a directory
-    ASSERT_EQ(mkfifo("pipe", 0600), 0);
-    EXPECT_EQ(load_file("pipe", file, mode, 0), -1); // a FIFO would wait for a writer
+    EXPECT_EQ(load_file(".", file, mode, 0), -1);         // a directory
+    EXPECT_EQ(load_file("/dev/zero", file, mode, 0), -1); // a device has no end
+    EXPECT_EQ(file->first_line, nullptr);
     // Reading the process's own memory from address 0 fails with EIO: a real read error.
     EXPECT_EQ(load_file("/proc/self/mem", file, mode, 0), -1);
+    free_file(file);
+}
+
+TEST_F(LoadFile, AFifoWithoutAWriterLoadsEmptyAtOnce) {
+    auto* file = new FileInfo{};
+    int16_t mode = TEXT_MODE;
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    EXPECT_EQ(load_file("pipe", file, mode, 0), 0);
+    EXPECT_EQ(file->line_count, 0);
+    EXPECT_EQ(file->loaded_in_part, 0);
     free_file(file);
 }
 
