@@ -10,6 +10,8 @@
 #include "editor/text/save_file.hpp"
 #include "editor/windows/window_close.hpp"
 
+#include <cstring>
+
 int16_t Save(WindowInfo* window) {
     if (write_back(window) != 0)
         return -1;
@@ -18,7 +20,8 @@ int16_t Save(WindowInfo* window) {
         return 0;
     if (file->file_name[0] == '\0')
         return SaveAs(window);
-    if (save_to_name(window, file->file_name) != 0)
+    if (confirm_unchanged_on_disk(file, window->bottom_row) != 0 ||
+        save_to_name(window, file->file_name) != 0)
         return -1;
     file->modified = 0;
     file->new_file = 0;
@@ -48,6 +51,8 @@ int16_t SaveAs(WindowInfo* window) {
     if (result == 0 && name[0] != '\0' && file_exists(name) == 0) {
         show_text("Overwrite existing file? (y/n): ", row);
         result = ask_yes_no() == 1 ? confirm_read_only(name, row) : -1;
+        if (result == 0 && std::strcmp(name, window->file->file_name) == 0)
+            result = confirm_unchanged_on_disk(window->file, row);
     }
     if (result == 0 && name[0] != '\0')
         result = save_to_name(window, name);

@@ -11,10 +11,29 @@
 #include "editor/text/file_attributes.hpp"
 #include "platform/files.hpp"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr size_t MESSAGE_SIZE = 2 * NAME_SIZE + 64;
+
+// The kept copy's name as the user sees it: beside `name`, as `name`'s directory is written.
+void kept_copy_as_shown(const char* name, char* shown, size_t size) {
+    const char* kept = kept_copy_name();
+    const char* kept_base = std::strrchr(kept, '/');
+    const char* slash = std::strrchr(name, '/');
+    std::string directory = slash == nullptr ? "." : std::string(name, slash - name + 1);
+    char resolved[NAME_SIZE];
+    bool beside = kept_base != nullptr && ::realpath(directory.c_str(), resolved) != nullptr &&
+                  std::strlen(resolved) == static_cast<size_t>(kept_base - kept) &&
+                  std::strncmp(resolved, kept, kept_base - kept) == 0;
+    if (beside)
+        concat3(shown, size, slash == nullptr ? "" : directory.c_str(), kept_base + 1, "");
+    else
+        concat3(shown, size, kept, "", "");
+}
 
 bool changed_on_disk(const FileInfo* file) {
     return !same_stamp(stamp_of(file->file_name), file->disk_stamp);
@@ -41,10 +60,12 @@ int16_t save_to_name(WindowInfo* window, const char* name, const CopyTarget* cop
     if (result != 0 && critical_error.failed != -1) {
         int16_t attributes = 0;
         if (kept_copy_name()[0] != '\0') {
+            char shown[NAME_SIZE];
+            kept_copy_as_shown(name, shown, sizeof shown);
             concat3(message, sizeof message, "cannot write to '", name,
                     "': the whole text is in '");
-            std::strncat(message, kept_copy_name(), sizeof message - std::strlen(message) - 2);
-            std::strncat(message, "'", sizeof message - std::strlen(message) - 1);
+            size_t used = std::strlen(message);
+            concat3(message + used, sizeof message - used, shown, "'", "");
         } else if (get_attributes(name, attributes) == 0 && (attributes & ATTR_READ_ONLY))
             // The system's own text exactly as written (two spaces after "file"): do not fix.
             concat3(message, sizeof message, "file  '", name, "' is Read Only");

@@ -1,8 +1,8 @@
 // A fault shim for tests, loaded with LD_PRELOAD: makes chosen calls on chosen paths fail.
 //
 // KWE_FAULTS holds rules separated by ';': call:path-part:errno[:after[:times]]. call is
-// open, write, read, fsync, close or rename; a rule applies to a file whose path contains
-// path-part (for rename, the source or the target). write and read fail once `after` bytes
+// open, write, read, fsync, close, rename or fsetxattr; a rule applies to a file whose path
+// contains path-part (for rename, the source or the target). write and read fail once `after` bytes
 // went through the file descriptor; a rule fails `times` calls and then lets them pass
 // (0 or absent: every call). The variable is read again whenever it changes.
 #include <cerrno>
@@ -201,6 +201,15 @@ int close(int fd) {
         return -1;
     }
     return result;
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+    if (Rule* r = rule_for("fsetxattr", path_of(fd), 0)) {
+        errno = r->error_number;
+        return -1;
+    }
+    return real<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr")(fd, name, value,
+                                                                                  size, flags);
 }
 
 int rename(const char* from, const char* to) {
