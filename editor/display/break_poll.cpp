@@ -9,3 +9,9 @@ bool break_pressed() {
         editor_status.control_break = 1;
     return editor_status.control_break != 0;
 }
+
+void take_break_key() {
+    while (console().key_available())
+        if (console().read_key().word() == 0)
+            break;
+}

@@ -149,6 +149,7 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             // Of a FIFO the rest is gone; of a file it is saved from disk with the text.
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;
             file->unloaded_offset = offset;
+            take_break_key();
             report("loading of '", name, "' stopped: the rest is not loaded");
             return 1;
         }

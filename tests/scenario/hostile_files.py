@@ -16,10 +16,12 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from disk_helpers import ROOT, lock, read, write  # noqa: E402
+
 KWE = None
 SHIM = None
 CONTROL = None  # the key script, the screen dump and the state home: outside locked places
-ROOT = os.geteuid() == 0
 TEXT = b"one\ntwo\nthree\n"
 # Typed: X on line 1, Y on line 2, ! on line 3, then Save. The key after the first move
 # down is "?": it dismisses a warning shown there, else it is typed, so the file tells how
@@ -33,30 +35,8 @@ class Skip(Exception):
     pass
 
 
-def write(path, data, mode=None):
-    with open(path, "wb") as f:
-        f.write(data)
-    if mode is not None:
-        os.chmod(path, mode)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def lock(directory):
-    if ROOT:
-        subprocess.run(["chattr", "+i", directory], check=True)
-    else:
-        os.chmod(directory, 0o555)
-
-
 def unlock(directory):
-    if ROOT:
-        subprocess.run(["chattr", "-i", directory], check=False)
-    else:
-        os.chmod(directory, 0o755)
+    lock(directory, False)
 
 
 def run(work, keys, args, env=None, limit_size=None, options=()):
