@@ -88,7 +88,13 @@ TEST_F(FileServices, AttributesFollowThePermissionBits) {
     EXPECT_EQ(a, ATTR_ARCHIVE | ATTR_READ_ONLY);
     ASSERT_EQ(set_attributes("plain", ATTR_ARCHIVE), 0);
     stat("plain", &st);
-    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+    EXPECT_EQ(st.st_mode & 0777, 0644u); // the owner's write bit only, whatever the umask
+    chmod("plain", 0440);
+    mode_t mask = umask(0);
+    ASSERT_EQ(set_attributes("plain", ATTR_ARCHIVE), 0);
+    umask(mask);
+    stat("plain", &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // a group that could only read still can only read
 
     EXPECT_NE(set_attributes("plain", ATTR_SYSTEM), 0); // no system files here
     EXPECT_NE(set_attributes("plain", ATTR_HIDDEN), 0); // hiding would mean renaming
