@@ -20,6 +20,12 @@
 namespace {
 std::string directory;
 
+void remove_directory() {
+    for (const char* name : {"/in", "/out"})
+        unlink((directory + name).c_str());
+    rmdir(directory.c_str());
+}
+
 void put(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -62,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (mkdtemp(name) == nullptr)
             std::abort();
         directory = name;
+        std::atexit(remove_directory);
     }
     use_test_keys("");
     if (size < 2)

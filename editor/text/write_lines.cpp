@@ -8,6 +8,7 @@
 
 #include "platform/files.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -174,7 +175,9 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
         return -1;
     }
     if (writer.commit() != 0 || critical_error.failed == -1) {
-        std::strncpy(kept_copy, writer.kept_copy(), sizeof kept_copy - 1);
+        size_t n = std::min(std::strlen(writer.kept_copy()), sizeof kept_copy - 1);
+        std::memcpy(kept_copy, writer.kept_copy(), n);
+        kept_copy[n] = '\0';
         return -1;
     }
     if (copy == nullptr && append == 0 && std::strcmp(name, file->file_name) == 0) {
