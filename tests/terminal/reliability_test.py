@@ -114,7 +114,7 @@ def endless_loads():
                         f.truncate(1 << 40)  # a terabyte of holes
                 write(os.path.join(d, "a.txt"), b"one\n")
                 start(session, "a.txt")
-                session.wait_for(lambda: "a.txt" in session.rows()[0], what="a.txt")
+                session.wait_for(lambda: "End of File" in session.capture(), what="a.txt loaded")
                 session.send("X", "S-F4")  # X typed, then EditFile
                 session.wait_for_text("File name to edit")
                 session.type_line("big")
@@ -151,8 +151,10 @@ def changed_on_disk():
         path = os.path.join(d, "a.txt")
         write(path, b"one\n")
         start(session, "a.txt")
-        session.wait_for(lambda: "a.txt" in session.rows()[0], what="a.txt")
+        session.wait_for(lambda: "End of File" in session.capture(), what="a.txt loaded")
         session.send("X", "Down")
+        # Loaded and edited first (row 0 shows the shell's command line before kwe starts).
+        session.wait_for(lambda: session.rows()[2].startswith("Xone"), what="X typed")
         with open(path, "ab") as f:
             f.write(b"appended elsewhere\n")
         session.send("S-F2")
