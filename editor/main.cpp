@@ -34,7 +34,7 @@ constexpr char USAGE[] =
     "  --show-keys      show what each key sends and what it is bound to\n"
     "  --keys=FILE      run without a terminal, reading the keys from FILE\n"
     "  --screen=OUT     with --keys: write the final screen to OUT\n"
-    "  --memory=BYTES   limit the memory for text to BYTES (for tests)\n"
+    "  --memory=BYTES   limit the memory for text to BYTES (default: most of what is free)\n"
     "  --               end of options: every later argument is a name\n"
     "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
