@@ -76,3 +76,10 @@ int16_t count_free_records(const MacroBuffer& buffer) {
             ++count;
     return count;
 }
+
+void clear_macro_store(MacroBuffer& buffer) {
+    for (int16_t& head : buffer.first_stroke)
+        head = NO_MACRO;
+    for (StrokeRecord& record : buffer.stroke)
+        record = {FREE_STROKE_KEYCODE, NO_MACRO};
+}

@@ -41,3 +41,6 @@ bool is_bare_placeholder(const MacroBuffer& buffer, int key_index);
 
 // Records whose next is NO_MACRO.
 int16_t count_free_records(const MacroBuffer& buffer);
+
+// Every record free, no key with a macro.
+void clear_macro_store(MacroBuffer& buffer);

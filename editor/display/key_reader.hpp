@@ -16,6 +16,23 @@ enum KeyRules : uint8_t {
 // are stored in EditorStatus key first.
 int16_t read_key(unsigned rules, int row = -1);
 
+// Ends the feeding of a macro whose key was typed into a prompt; the prompt calls it when it
+// ends, so that no key of it is left for the next one.
+void end_prompt_expansion();
+
+// While one lives, keys are not handed to the recording: the prompts of the commands that
+// are themselves never recorded (saving and loading the macro file).
+class RecordingSuspended {
+public:
+    RecordingSuspended();
+    ~RecordingSuspended();
+    RecordingSuspended(const RecordingSuspended&) = delete;
+    RecordingSuspended& operator=(const RecordingSuspended&) = delete;
+
+private:
+    bool m_was_suspended;
+};
+
 // The recording hook: appends EditorStatus key to the recording in progress; a full buffer is
 // reported on row.
 void record_stroke(int row);
