@@ -119,12 +119,13 @@ void record_stroke(int row) {
     default:
         break;
     }
-    bool took_record = false;
+    bool took_record = false; // the placeholder's fill counts as well, see below
     if (!append_stroke(macro_buffer, index, es.key, took_record)) {
         warning(row, NO_ROOM);
         return;
     }
-    if (took_record)
-        --es.strokes_free;
+    // Every stored stroke takes a record, the placeholder's included: the count stays that of
+    // the free records once the recording ends.
+    --es.strokes_free;
     show_free_strokes();
 }
