@@ -50,9 +50,12 @@ int16_t SaveMacro(WindowInfo* window) {
     if (read_line("Name for macro file name: ", row, name, sizeof name,
                   color(ColorEntry::MessageLine)) == 0 &&
         name[0] != '\0' && may_write(name, row) && !write_macro_file(name)) {
-        char message[MESSAGE_SIZE];
-        concat3(message, sizeof message, "cannot write to '", name, "'");
-        warning(row, message);
+        // After a device fault the critical-error handler has spoken already.
+        if (critical_error.failed != -1) {
+            char message[MESSAGE_SIZE];
+            concat3(message, sizeof message, "cannot write to '", name, "'");
+            warning(row, message);
+        }
         result = -1;
     }
     restore_row(0, row, saved);
