@@ -228,3 +228,65 @@ TEST_F(Macros, AFullBufferKeepsWhatFitAndSaysSo) {
     EXPECT_EQ(test_keys_read(), 3); // the key asked for, and the warning's
     EXPECT_EQ(macro_of("a+f"), std::vector<int16_t>{'a'});
 }
+
+// What a set of macros types when the first is played, from a file of one empty line.
+TEST_F(Macros, NestedCallsReturnToTheirCallersAndPlaybackEndsWhereItMust) {
+    const int16_t a = key("a+f"), b = key("a+b"), c = key("a+n");
+    const int16_t clear = key("c+esc");
+    // a+f and a+b calling each other nest 256 calls deep, then the overflow stops them.
+    std::string ping_pong;
+    for (int i = 0; i <= MACRO_STACK_SIZE; ++i)
+        ping_pong += i % 2 == 0 ? '1' : '2';
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int16_t>> macros; // for a+f, a+b, a+n
+        std::string typed;
+        int warnings;
+    };
+    const std::vector<Case> cases = {
+        {"a nested macro returns to its caller", {{'x', b, 'z'}, {'y'}, {}}, "xyz", 0},
+        {"callers whose last stroke was a call end together",
+         {{'1', b}, {'2', c}, {'3'}},
+         "123",
+         0},
+        {"a call back to the first nests, it does not restart",
+         {{'1', b, '4'}, {'2', a}, {}},
+         ping_pong,
+         1},
+        {"ClearMacro under the playing macro ends playback", {{'x', clear, 'y'}, {}, {}}, "x", 0},
+        {"a call to a key without a macro ends playback", {{'x', c, 'y'}, {}, {}}, "x", 0},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetUp();
+        WindowInfo* window = make_window(make_file({""}));
+        const char* names[] = {"a+f", "a+b", "a+n"};
+        for (int i = 0; i < 3; ++i)
+            if (!t.macros[i].empty())
+                set_macro(names[i], t.macros[i]);
+        // a+n is bound to PlayBack even when it has no macro, as a loaded file might leave it.
+        key_table.function[c - KEY_BREAK] = PLAY_BACK;
+        ASSERT_TRUE(use_test_keys(""));
+        play("a+f");
+        EXPECT_EQ(file_lines(window->file)[0], t.typed);
+        EXPECT_EQ(test_keys_read(), t.warnings); // each warning waits for a key
+        EXPECT_EQ(editor_status.macro_playing, 0);
+    }
+}
+
+TEST_F(Macros, PlaybackNeverFollowsAFreeOrOutOfRangeRecord) {
+    const int16_t free_record = 1000; // far from the shipped macros and a+f's two records
+    for (int16_t bad_next : {free_record, int16_t{1500}, int16_t{-7}}) {
+        SCOPED_TRACE(bad_next);
+        SetUp();
+        WindowInfo* window = make_window(make_file({""}));
+        set_macro("a+f", {'p', 'q'});
+        int head = macro_buffer.first_stroke[key("a+f") - KEY_BREAK];
+        macro_buffer.stroke[head].next = bad_next;
+        ASSERT_EQ(macro_buffer.stroke[free_record].next, NO_MACRO);
+        ASSERT_TRUE(use_test_keys(""));
+        play("a+f");
+        EXPECT_EQ(file_lines(window->file)[0], "p");
+        EXPECT_EQ(editor_status.macro_playing, 0);
+    }
+}
