@@ -20,10 +20,8 @@ int expansion_left = 0;
 
 bool recording_suspended = false;
 
-// A record a walk may take a key from: in use and not a placeholder.
 bool playable(int record) {
-    return is_record(record) && macro_buffer.stroke[record].next != NO_MACRO &&
-           macro_buffer.stroke[record].keycode != PLACEHOLDER_KEYCODE;
+    return is_playable(macro_buffer, record);
 }
 
 // Enter and Esc keep their prompt meaning even when bound to PlayBack.
@@ -57,9 +55,7 @@ bool key_from_expansion(int16_t& key) {
 }
 
 void start_expansion(int16_t key) {
-    int index = key - KEY_BREAK;
-    expansion_record =
-        index >= 0 && index < MACRO_KEYS ? macro_buffer.first_stroke[index] : int16_t{END_OF_CHAIN};
+    expansion_record = macro_head(macro_buffer, key);
     expansion_left = MACRO_STROKES;
 }
 } // namespace

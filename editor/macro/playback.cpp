@@ -2,7 +2,6 @@
 #include "editor/macro/playback.hpp"
 
 #include "common/function_codes.hpp"
-#include "common/key_codes.hpp"
 #include "common/macro_store.hpp"
 #include "editor/display/break_poll.hpp"
 #include "editor/display/keyboard.hpp"
@@ -22,16 +21,14 @@ constexpr char BLANK_SEARCH_STATUS[] = "          ";
 // Looking at the terminal for Ctrl+C costs a system call; strokes are far cheaper.
 constexpr auto BREAK_POLL_INTERVAL = std::chrono::milliseconds(4);
 
-// A record playback may execute: in use and not a placeholder. Anything else (a store
-// replaced under the playing macro, a damaged chain) ends playback.
+// A record playback may execute. Anything else (a store replaced under the playing macro, a
+// damaged chain) ends playback.
 bool playable(int record) {
-    return is_record(record) && macro_buffer.stroke[record].next != NO_MACRO &&
-           macro_buffer.stroke[record].keycode != PLACEHOLDER_KEYCODE;
+    return is_playable(macro_buffer, record);
 }
 
 int16_t first_record(int16_t key) {
-    int index = key - KEY_BREAK;
-    return index >= 0 && index < MACRO_KEYS ? macro_buffer.first_stroke[index] : int16_t{NO_MACRO};
+    return macro_head(macro_buffer, key);
 }
 
 bool halted() {
