@@ -138,6 +138,7 @@ public:
     bool key_available() override {
         handle_signals();
         fill(0);
+        drop_keys_while_too_small();
         return !m_queue.empty();
     }
 
@@ -147,6 +148,7 @@ public:
             if (take_interrupt())
                 push(queued({0, 0, 0}, true)); // SIGINT while waiting: the break reading
             decode_input(false);
+            drop_keys_while_too_small();
             if (!m_queue.empty()) {
                 const QueuedKey& key = m_queue.front();
                 m_shift = key.reading.shift;
@@ -163,12 +165,7 @@ public:
     uint8_t shift_state() override { return m_shift; }
 
     void flush() override {
-        if (take_resize()) {
-            int rows, columns;
-            if (terminal_size(m_fd, rows, columns))
-                m_output.set_terminal_size(rows, columns);
-            m_output.invalidate(); // the terminal may have scrambled or cleared its screen
-        }
+        note_resize();
         std::string frame;
         m_output.render(video_memory(), frame);
         send(frame);
@@ -183,8 +180,7 @@ public:
             push(queued({0, 0, 0}, true));
         fill(0);
         for (QueuedKey& key : m_queue) {
-            uint16_t word = key.reading.word();
-            if (key.break_seen || (word != CTRL_C && word != CONTROL_BREAK))
+            if (key.break_seen || !is_break(key))
                 continue;
             // Like the BIOS, the key buffer keeps a 0000h reading for the break.
             key.reading = {0, 0, key.reading.shift};
@@ -199,6 +195,29 @@ public:
     void set_colours(ColourMode mode) { m_colours = mode; }
 
 private:
+    void note_resize() {
+        if (!take_resize())
+            return;
+        int rows, columns;
+        if (terminal_size(m_fd, rows, columns))
+            m_output.set_terminal_size(rows, columns);
+        m_output.invalidate(); // the terminal may have scrambled or cleared its screen
+    }
+
+    static bool is_break(const QueuedKey& key) {
+        uint16_t word = key.reading.word();
+        return key.break_seen || word == CTRL_C || word == CONTROL_BREAK;
+    }
+
+    // While the notice covers the screen nothing the user sees could answer a key, so keys
+    // are read and dropped; only the break key still counts.
+    void drop_keys_while_too_small() {
+        note_resize();
+        if (!m_output.terminal_too_small())
+            return;
+        std::erase_if(m_queue, [](const QueuedKey& key) { return !is_break(key); });
+    }
+
     bool enter_raw_mode() {
         termios raw = m_saved;
         // Keys arrive byte by byte and unchanged: no line editing, no echo, no signals from

@@ -86,6 +86,7 @@ int cursor_style_of_shape(uint16_t shape) {
 }
 
 constexpr char NOTICE[] = "The terminal is smaller than 80 x 25: please enlarge it.";
+constexpr char NOTICE_KEYS[] = "Keys are ignored until then (except the break key).";
 
 } // namespace
 
@@ -183,6 +184,10 @@ void TerminalOutput::render_notice(std::string& out) {
     out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J"; // hide cursor, plain colours, home, clear screen
     size_t width = m_columns > 0 ? static_cast<size_t>(m_columns) : 0;
     out.append(NOTICE, std::min(width, sizeof NOTICE - 1));
+    if (m_rows > 1) {
+        out += "\x1b[2;1H";
+        out.append(NOTICE_KEYS, std::min(width, sizeof NOTICE_KEYS - 1));
+    }
     m_notice_shown = true;
     m_valid = false;
     m_attribute = -1;

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""What a first session in a real terminal meets: a terminal made too small, a paste, the
+key check's end and its notes on keys a terminal cannot tell apart.
+Usage: first_use_test.py KWE TEST."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_session import TmuxSession  # noqa: E402
+
+
+def write(session, name, text):
+    with open(os.path.join(session.directory, name), "w", newline="") as f:
+        f.write(text)
+
+
+def read(session, name):
+    with open(os.path.join(session.directory, name), newline="") as f:
+        return f.read()
+
+
+def test_too_small(kwe):
+    """Keys typed while the terminal is too small are dropped, commands included."""
+    failures = []
+    with TmuxSession() as session:
+        write(session, "a.txt", "one\n")
+        session.start("%s a.txt; echo ended-$?" % kwe)
+        session.wait_for_text("End of File")
+        session.tmux("resize-window", "-x", "70", "-y", "20")
+        session.wait_for_text("please enlarge it")
+        if "Keys are ignored" not in session.capture():
+            failures.append("the notice does not say keys are ignored: %r" % session.rows()[:2])
+        # Text, then a blind quit with its answer and a save: none of it may act.
+        session.send("x", "y", "Enter", "F3", "y", "S-F2", "F4")
+        time.sleep(0.5)
+        session.tmux("resize-window", "-x", "80", "-y", "25")
+        session.wait_for(lambda: session.rows()[2].startswith("one"), what="the text again")
+        time.sleep(0.2)
+        rows = session.rows()
+        if rows[2].rstrip() != "one" or not rows[3].startswith("<=="):
+            failures.append("keys reached the file: %r" % rows[2:4])
+        if "ended-" in session.capture():
+            failures.append("kwe ended while the terminal was too small")
+        session.send("F3")
+        session.wait_for_text("ended-0")
+        if read(session, "a.txt") != "one\n":
+            failures.append("the file changed: %r" % read(session, "a.txt"))
+    return failures
+
+
+TESTS = {
+    "too_small": test_too_small,
+}
+
+
+def main():
+    kwe, name = sys.argv[1], sys.argv[2]
+    failures = TESTS[name](kwe)
+    for f in failures:
+        print("FAIL", f)
+    print("%s: %d failures" % (name, len(failures)))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
