@@ -318,8 +318,11 @@ DecodeResult KeyDecoder::decode(const uint8_t* bytes, size_t length, bool final)
         if (skipped.consumed > 0)
             return skipped;
     }
-    if (m_in_paste)
-        return decode_paste(bytes, length, final);
+    if (m_in_paste) {
+        DecodeResult r = decode_paste(bytes, length, final);
+        r.pasted = r.status == DecodeStatus::KEY;
+        return r;
+    }
     uint8_t b = bytes[0];
     if (b == 0x1B)
         return decode_escape(bytes, length, final);
@@ -698,6 +701,10 @@ DecodeResult KeyDecoder::decode_ss3(const uint8_t* bytes, size_t length, uint8_t
 // Inside a bracketed paste everything is text, up to ESC [ 2 0 1 ~.
 DecodeResult KeyDecoder::decode_paste(const uint8_t* bytes, size_t length, bool final) {
     static constexpr uint8_t END[] = {0x1B, '[', '2', '0', '1', '~'};
+    if (m_paste_bytes_left > 0) {
+        --m_paste_bytes_left;
+        return {DecodeStatus::KEY, 1, {bytes[0], 0, 0}};
+    }
     size_t compare = length < sizeof END ? length : sizeof END;
     if (std::memcmp(bytes, END, compare) == 0) {
         if (compare == sizeof END) {
@@ -724,5 +731,22 @@ DecodeResult KeyDecoder::decode_paste(const uint8_t* bytes, size_t length, bool 
         DecodeResult r{DecodeStatus::KEY, 1, {b, 0, 0}};
         return r;
     }
-    return decode_text(bytes, length, final, 0);
+    return decode_pasted_byte(bytes, length, final);
+}
+
+// Pasted text: a character code page 437 has is its byte; any other comes byte by byte as
+// UTF-8 (a file holds it so), and a byte that is no UTF-8 as itself: nothing pasted is lost.
+DecodeResult KeyDecoder::decode_pasted_byte(const uint8_t* bytes, size_t length, bool final) {
+    if (!m_options.utf8 || bytes[0] < 0x80)
+        return decode_text(bytes, length, final, 0);
+    char32_t code_point;
+    size_t used;
+    Utf8 state = decode_utf8(bytes, length, code_point, used);
+    if (state == Utf8::NEED_MORE && !final)
+        return {};
+    uint8_t byte;
+    if (state == Utf8::OK && cp437_from_unicode(code_point, byte))
+        return {DecodeStatus::KEY, used, {byte, 0, 0}};
+    m_paste_bytes_left = state == Utf8::OK ? static_cast<uint8_t>(used - 1) : 0;
+    return {DecodeStatus::KEY, 1, {bytes[0], 0, 0}};
 }

@@ -33,6 +33,9 @@ struct DecodeResult {
     ReplyKind reply = ReplyKind::NONE;
     int reply_mode = 0;  // MODE_STATUS: the mode asked about
     int reply_value = 0; // KITTY_FLAGS: the flags; MODE_STATUS: 0 unknown, 1 set, 2 reset...
+    // KEY: the key is pasted text. Enter is a line break and Tab a tab character there;
+    // a character code page 437 lacks comes as its UTF-8 bytes, each a reading of scan 0.
+    bool pasted = false;
 };
 
 // Pure: no I/O. Holds only what input itself changes: inside a bracketed paste, inside an
@@ -58,6 +61,7 @@ private:
     DecodeResult decode_csi(const uint8_t* bytes, size_t length, uint8_t extra_mods);
     DecodeResult decode_ss3(const uint8_t* bytes, size_t length, uint8_t extra_mods);
     DecodeResult decode_paste(const uint8_t* bytes, size_t length, bool final);
+    DecodeResult decode_pasted_byte(const uint8_t* bytes, size_t length, bool final);
     DecodeResult decode_text(const uint8_t* bytes, size_t length, bool final, uint8_t mods);
     DecodeResult skip_sequence(const uint8_t* bytes, size_t length);
     DecodeResult key(const Event& event, size_t consumed);
@@ -67,6 +71,7 @@ private:
 
     DecoderOptions m_options;
     bool m_in_paste = false;
+    uint8_t m_paste_bytes_left = 0; // the rest of a pasted character given byte by byte
     bool m_skipping = false;
     bool m_lock_bits_seen = false; // the terminal reports lock states (kitty bit 128)
     bool m_num_lock = false;

@@ -35,6 +35,7 @@ constexpr char MODIFY_OTHER_KEYS_ON[] = "\x1b[>4;2m"; // modifyOtherKeys level 2
 
 constexpr size_t INPUT_CAPACITY = 4096;
 constexpr size_t QUEUE_CAPACITY = 4096;
+constexpr int PASTE_WAIT_MS = 200; // for the rest of a paste that is still arriving
 
 constexpr uint16_t CTRL_C = 0x2E03;
 constexpr uint16_t CONTROL_BREAK = 0x0000; // what the BIOS stores for Ctrl+Break
@@ -98,13 +99,14 @@ bool terminal_size(int fd, int& rows, int& columns) {
 struct QueuedKey {
     BiosReading reading;
     bool break_seen;   // a poll has already reported this key as a break
+    bool pasted;       // part of a bracketed paste
     uint8_t bytes[24]; // the bytes it came as (the first ones of a longer sequence)
     uint8_t byte_count;
 };
 
 QueuedKey queued(BiosReading reading, bool break_seen, const uint8_t* bytes = nullptr,
-                 size_t count = 0) {
-    QueuedKey key{reading, break_seen, {}, 0};
+                 size_t count = 0, bool pasted = false) {
+    QueuedKey key{reading, break_seen, pasted, {}, 0};
     key.byte_count = static_cast<uint8_t>(std::min(count, sizeof key.bytes));
     if (bytes != nullptr)
         std::copy(bytes, bytes + key.byte_count, key.bytes);
@@ -154,6 +156,7 @@ public:
                 m_shift = key.reading.shift;
                 BiosReading reading = key.reading;
                 m_last_bytes.assign(reinterpret_cast<const char*>(key.bytes), key.byte_count);
+                m_last_pasted = key.pasted;
                 m_queue.pop_front();
                 return reading;
             }
@@ -191,6 +194,23 @@ public:
     }
 
     std::string last_key_bytes() const override { return m_last_bytes; }
+    bool last_key_pasted() const override { return m_last_pasted; }
+
+    bool pasted_key_next() override {
+        // A paste longer than one read arrives in parts: wait a little for the next one.
+        int64_t deadline = now_ms() + PASTE_WAIT_MS;
+        for (;;) {
+            handle_signals();
+            fill(0);
+            drop_keys_while_too_small();
+            if (!m_queue.empty())
+                return m_queue.front().pasted;
+            int64_t left = deadline - now_ms();
+            if (!m_decoder.in_paste() || left <= 0)
+                return false;
+            fill(static_cast<int>(left));
+        }
+    }
 
     void set_colours(ColourMode mode) { m_colours = mode; }
 
@@ -306,7 +326,7 @@ private:
                 break;
             at += r.consumed;
             if (r.status == DecodeStatus::KEY)
-                push(queued(r.reading, false, m_input + at - r.consumed, r.consumed));
+                push(queued(r.reading, false, m_input + at - r.consumed, r.consumed, r.pasted));
             else if (r.status == DecodeStatus::REPLY)
                 note_reply(r);
         }
@@ -419,6 +439,7 @@ private:
     std::deque<QueuedKey> m_queue;
     uint8_t m_shift = 0;
     std::string m_last_bytes;
+    bool m_last_pasted = false;
 
     bool m_awaiting_attributes = false;
     bool m_kitty_answered = false;

@@ -16,7 +16,7 @@ def write(session, name, text):
 
 
 def read(session, name):
-    with open(os.path.join(session.directory, name), newline="") as f:
+    with open(os.path.join(session.directory, name), "rb") as f:
         return f.read()
 
 
@@ -44,12 +44,37 @@ def test_too_small(kwe):
             failures.append("kwe ended while the terminal was too small")
         session.send("F3")
         session.wait_for_text("ended-0")
-        if read(session, "a.txt") != "one\n":
+        if read(session, "a.txt") != b"one\n":
             failures.append("the file changed: %r" % read(session, "a.txt"))
     return failures
 
 
+def test_paste(kwe):
+    """A bracketed paste goes in as it came: no auto-indent, tabs as tabs, characters
+    outside code page 437 as their UTF-8 bytes, nothing run as a command."""
+    failures = []
+    text = "  if x:\n\tdo()\n\n  end \u20ac \u2554\n"
+    with TmuxSession() as session:
+        write(session, "p.txt", "")
+        session.start("%s p.txt; echo ended-$?" % kwe)
+        session.wait_for_text("End of File")
+        session.tmux("set-buffer", "-b", "clip", text)
+        session.tmux("paste-buffer", "-p", "-b", "clip")
+        session.wait_for(lambda: session.rows()[5].startswith("  end"), what="the pasted lines")
+        session.send("S-F2")
+        time.sleep(0.2)
+        session.send("F3")
+        session.wait_for_text("ended-0")
+        got = read(session, "p.txt")
+        # The box corner is in code page 437: the file holds its byte, C9h.
+        want = text.replace("\u2554", "").encode() .replace(b" \n", b" \xc9\n")
+        if got != want:
+            failures.append("the file holds %r, expected %r" % (got, want))
+    return failures
+
+
 TESTS = {
+    "paste": test_paste,
     "too_small": test_too_small,
 }
 

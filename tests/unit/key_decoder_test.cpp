@@ -14,7 +14,8 @@ namespace {
 struct Decoded {
     std::vector<BiosReading> readings;
     std::vector<DecodeResult> replies;
-    size_t left = 0; // bytes still waiting for more input
+    std::vector<bool> pasted; // per reading
+    size_t left = 0;          // bytes still waiting for more input
 };
 
 // Feeds all bytes as one read, settling what is left as the escape timeout would.
@@ -32,8 +33,10 @@ Decoded decode_all(KeyDecoder& decoder, const std::string& input, bool settle = 
         EXPECT_GT(r.consumed, 0u);
         if (r.consumed == 0)
             break;
-        if (r.status == DecodeStatus::KEY)
+        if (r.status == DecodeStatus::KEY) {
             out.readings.push_back(r.reading);
+            out.pasted.push_back(r.pasted);
+        }
         if (r.status == DecodeStatus::REPLY)
             out.replies.push_back(r);
         at += r.consumed;
@@ -328,6 +331,32 @@ TEST(KeyDecoder, BracketedPasteIsText) {
                                       0x3062, 0x0F09, 0x0082, 0x48E0};
     EXPECT_EQ(words, expected);
     EXPECT_FALSE(decoder.in_paste());
+}
+
+TEST(KeyDecoder, PastedCharactersOutsideCodePage437KeepTheirBytes) {
+    struct PasteCase {
+        const char* bytes;
+        std::vector<uint16_t> words;
+    } cases[] = {
+        {"\xe2\x82\xac", {0x00E2, 0x0082, 0x00AC}},             // the euro sign: its UTF-8 bytes
+        {"\xf0\x9f\x98\x80", {0x00F0, 0x009F, 0x0098, 0x0080}}, // outside the BMP
+        {"\xe2\x95\x94", {0x00C9}},                             // a box corner is one character
+        {"\xff\xc3", {0x00FF, 0x00C3}},                         // no UTF-8: the bytes as they are
+        {"\x1b[200~", {0x001B, 0x1A5B, 0x0332, 0x0B30, 0x0B30, 0x297E}}, // a nested opening
+    };
+    for (const PasteCase& c : cases) {
+        KeyDecoder decoder;
+        Decoded d = decode_all(decoder, std::string("\x1b[200~") + c.bytes + "\x1b[201~x");
+        std::vector<uint16_t> words;
+        for (auto r : d.readings)
+            words.push_back(r.word());
+        std::vector<uint16_t> expected = c.words;
+        expected.push_back(0x2D78); // x, typed after the paste
+        EXPECT_EQ(words, expected) << c.bytes + 1;
+        std::vector<bool> pasted(c.words.size(), true);
+        pasted.push_back(false);
+        EXPECT_EQ(d.pasted, pasted) << c.bytes + 1;
+    }
 }
 
 TEST(KeyDecoder, RepliesToQueries) {
