@@ -25,6 +25,9 @@ public:
     // The bytes the last key read arrived as, for showing what a terminal sends; empty
     // where keys do not come from bytes.
     virtual std::string last_key_bytes() const { return {}; }
+    // The terminal confirmed a keyboard protocol that tells Ctrl+I, Ctrl+M, Ctrl+H and
+    // Ctrl+[ apart from Tab, Enter, Backspace and Esc.
+    virtual bool keys_told_apart() const { return false; }
     // The last key read was pasted text (a bracketed paste), not a key pressed.
     virtual bool last_key_pasted() const { return false; }
     // The next key is pasted text; waits briefly while a paste is still arriving. Never

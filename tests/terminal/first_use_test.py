@@ -73,7 +73,34 @@ def test_paste(kwe):
     return failures
 
 
+def test_show_keys(kwe):
+    """The key check ends on Esc twice in one read, and marks the keys this terminal
+    cannot tell apart from the control keys that share their byte."""
+    failures = []
+    with TmuxSession() as session:
+        session.start("%s --show-keys; echo ended-$?" % kwe)
+        session.wait_for_text("Esc twice ends")
+        if "Ctrl+I, Ctrl+M, Ctrl+H and Ctrl+[" not in session.capture():
+            failures.append("the first screen does not name the keys lost on this terminal")
+        keys = (("Tab", "*c+i"), ("Enter", "*c+m"), ("BSpace", "*c+h"), ("a", None))
+        for number, (key, mark) in enumerate(keys, 1):
+            session.send(key)
+            session.wait_for(lambda: session.rows()[24].split()[:1] == [str(number)], what=key)
+            last = session.rows()[24]
+            if mark is not None and not last.rstrip().endswith(mark):
+                failures.append("%s is not marked %s: %r" % (key, mark, last))
+            if mark is None and "*" in last:
+                failures.append("%s is marked: %r" % (key, last))
+        session.send_hex(b"\x1b\x1b")  # two Esc in one write
+        try:
+            session.wait_for_text("ended-0")
+        except AssertionError:
+            failures.append("Esc twice in one read did not end the key check")
+    return failures
+
+
 TESTS = {
+    "show_keys": test_show_keys,
     "paste": test_paste,
     "too_small": test_too_small,
 }
