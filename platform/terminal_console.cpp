@@ -24,8 +24,12 @@
 namespace {
 
 // The terminal queries sent at start-up: kitty keyboard flags, synchronized-update mode
-// (DECRQM 2026), then primary device attributes, which every terminal answers last.
-constexpr char QUERIES[] = "\x1b[?u\x1b[?2026$p\x1b[c";
+// (DECRQM 2026), what is given back at exit (the cursor style by DECRQSS, Alt sending Esc
+// by DECRQM 1036), then primary device attributes, which every terminal answers last.
+constexpr char QUERIES[] = "\x1b[?u\x1b[?2026$p\x1bP$q q\x1b\\\x1b[?1036$p\x1b[c";
+// The Linux console reads ESC P as a palette change: it is asked nothing of that kind.
+constexpr char LINUX_QUERIES[] = "\x1b[?u\x1b[?2026$p\x1b[c";
+constexpr char MODIFY_OTHER_KEYS_QUERY[] = "\x1b[?4m"; // XTQMODKEYS: is level 2 in effect?
 constexpr int REPLY_WAIT_MS = 1000;
 
 // Kitty flags pushed: disambiguate (1), alternate keys with the base layout (4), every key
@@ -195,6 +199,10 @@ public:
 
     std::string last_key_bytes() const override { return m_last_bytes; }
     bool last_key_pasted() const override { return m_last_pasted; }
+    bool keys_told_apart() const override { return m_keys_encoded; }
+    void set_margin_attribute(uint8_t attribute) override {
+        m_output.set_margin_attribute(attribute);
+    }
 
     bool pasted_key_next() override {
         // A paste longer than one read arrives in parts: wait a little for the next one.
@@ -252,14 +260,16 @@ private:
 
     // Asks the terminal what it can do and waits for the answer to the last question.
     void detect() {
-        send(QUERIES);
+        send(m_output.linux_console() ? LINUX_QUERIES : QUERIES);
         int64_t deadline = now_ms() + REPLY_WAIT_MS;
         m_awaiting_attributes = true;
+        m_decoder.set_string_replies(true);
         while (m_awaiting_attributes) {
             int64_t left = deadline - now_ms();
             if (left <= 0 || !fill(static_cast<int>(left)))
                 break;
         }
+        m_decoder.set_string_replies(false);
         m_awaiting_attributes = false;
     }
 
@@ -271,8 +281,11 @@ private:
         if (protocol == KeyboardProtocol::KITTY) {
             send(KITTY_PUSH);
             m_kitty_pushed = true;
+            // Pushed flags a terminal has answered for are in effect at once.
+            set_keys_encoded(m_kitty_answered);
         } else if (protocol == KeyboardProtocol::MODIFY_OTHER_KEYS) {
             send(MODIFY_OTHER_KEYS_ON);
+            send(MODIFY_OTHER_KEYS_QUERY); // the answer comes among the keys
         }
         m_protocol = protocol;
     }
@@ -350,10 +363,24 @@ private:
             // 1 set, 2 reset: the terminal knows the mode; 3 permanently set.
             if (r.reply_mode == 2026 && r.reply_value >= 1 && r.reply_value <= 3)
                 m_output.set_synchronized_update(true);
+            if (r.reply_mode == 1036)
+                m_output.set_saved_meta_sends_escape(r.reply_value);
+            break;
+        case ReplyKind::CURSOR_STYLE:
+            m_output.set_saved_cursor_style(r.reply_value);
+            break;
+        case ReplyKind::KEY_MODIFIERS:
+            if (r.reply_mode == 4 && m_protocol == KeyboardProtocol::MODIFY_OTHER_KEYS)
+                set_keys_encoded(r.reply_value >= 2);
             break;
         case ReplyKind::NONE:
             break;
         }
+    }
+
+    void set_keys_encoded(bool on) {
+        m_keys_encoded = on;
+        m_decoder.set_alt_encoded(on);
     }
 
     void push(QueuedKey key) {
@@ -444,6 +471,7 @@ private:
     bool m_awaiting_attributes = false;
     bool m_kitty_answered = false;
     bool m_kitty_pushed = false;
+    bool m_keys_encoded = false; // a confirmed protocol encodes Alt and the Ctrl letters
     bool m_hung_up = false;
     bool m_given_back = true; // nothing to give back before raw mode
 };
