@@ -36,6 +36,15 @@ public:
     // appends nothing when nothing changed.
     void render(const Screen& screen, std::string& out);
 
+    bool linux_console() const { return m_options.linux_console; }
+    // A terminal larger than 80 x 25 shows the rest in this attribute's background.
+    void set_margin_attribute(uint8_t attribute);
+    // What the terminal had before, as it answered at start-up, to give back at exit:
+    // the DECSCUSR style (-1 unknown) and the DECRPM status of mode 1036 (1 set, 2 reset,
+    // anything else unknown). Nothing is sent for what is unknown.
+    void set_saved_cursor_style(int style) { m_saved_cursor_style = style; }
+    void set_saved_meta_sends_escape(int status) { m_saved_meta_sends_escape = status; }
+
     // Sent once when the console takes the terminal over.
     std::string start_sequence() const;
     // Gives the terminal back: colours, modes, cursor style, primary screen.
@@ -67,4 +76,8 @@ private:
     int m_cursor_col = -1;
     int m_cursor_style = -1;
     int m_attribute = -1; // attribute whose SGR is in effect, -1 unknown
+
+    int m_margin_attribute = -1; // -1: the terminal's own colours
+    int m_saved_cursor_style = -1;
+    int m_saved_meta_sends_escape = 0;
 };
