@@ -124,6 +124,8 @@ void put_word(char* at, uint16_t value) {
     at[1] = static_cast<char>(value >> 8);
 }
 
+constexpr int FULL_SIZE_OFFSET = 13;
+
 struct Search {
     const char* buffer = nullptr; // the transfer area the search belongs to
     std::string directory;        // with its trailing '/', or empty
@@ -171,6 +173,8 @@ int16_t deliver(Search& search, char* buffer, size_t buffer_size) {
         uint32_t size32 = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
         put_word(buffer + 26, static_cast<uint16_t>(size32 & 0xFFFF));
         put_word(buffer + 28, static_cast<uint16_t>(size32 >> 16));
+        for (int i = 0; i < 8; ++i)
+            buffer[FULL_SIZE_OFFSET + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
         size_t room = buffer_size - FIND_NAME_OFFSET - 1;
         size_t n = std::min(room, name.size());
         std::memcpy(buffer + FIND_NAME_OFFSET, name.data(), n);
@@ -376,6 +380,19 @@ int16_t search_next(char* buffer, size_t buffer_size) {
     return deliver(search, buffer, buffer_size);
 }
 
+uint64_t found_size(const char* buffer) {
+    uint64_t size = 0;
+    for (int i = 7; i >= 0; --i)
+        size = (size << 8) | static_cast<uint8_t>(buffer[FULL_SIZE_OFFSET + i]);
+    return size;
+}
+
+void end_search(const char* buffer) {
+    for (Search& s : searches)
+        if (s.buffer == buffer)
+            s = Search{};
+}
+
 int16_t current_directory(char* buffer, size_t buffer_size) {
     while (::getcwd(buffer, buffer_size) == nullptr)
         if (!retry_after(0))
@@ -390,6 +407,26 @@ int16_t set_current_directory(const char* path) {
             return error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error;
         }
     return 0;
+}
+
+int hold_current_directory() {
+    return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+int16_t return_to_directory(int handle) {
+    int16_t result = 0;
+    while (::fchdir(handle) != 0)
+        if (!retry_after(0)) {
+            result = dos_error(errno, 0);
+            break;
+        }
+    release_directory(handle);
+    return result;
+}
+
+void release_directory(int handle) {
+    if (handle >= 0)
+        ::close(handle);
 }
 
 int16_t FileReader::open(const char* path) {

@@ -38,14 +38,25 @@ int16_t write_file_attributes(const char* path, int16_t attributes);
 // run, "*.*" every name, "NAME.*" also NAME; case-sensitive. attributes selects hidden (2)
 // and directory (10h) entries besides the normal ones. The buffer is the DOS transfer
 // area: byte 21 attribute, 22 time, 24 date, 26 size (little-endian), the name from byte 30,
-// cut to fit buffer_size. Names are returned sorted. 0 found, else a DOS error.
+// cut to fit buffer_size. Names are returned sorted. 0 found, else a DOS error. Bytes 13
+// to 20 (reserved by DOS) hold the whole size, which the field at 26 cuts at 4 GiB.
 constexpr int FIND_NAME_OFFSET = 30;
 int16_t search_first(char* buffer, size_t buffer_size, const char* pattern, int16_t attributes);
 int16_t search_next(char* buffer, size_t buffer_size);
+// The size of the entry last found into buffer, not cut.
+uint64_t found_size(const char* buffer);
+// Ends a search that was not run to its end, freeing what it holds.
+void end_search(const char* buffer);
 bool wildcard_match(const char* pattern, const char* name);
 
 int16_t current_directory(char* buffer, size_t buffer_size); // 0 or a DOS error
 int16_t set_current_directory(const char* path);             // 0 or a DOS error
+// The current directory held open, so that return_to_directory finds it even when its path
+// no longer resolves: a handle, or -1. return_to_directory gives 0 or a DOS error and
+// releases the handle in every case.
+int hold_current_directory();
+int16_t return_to_directory(int handle);
+void release_directory(int handle);
 
 // A file read from the start in blocks. Directories cannot be opened.
 class FileReader {

@@ -10,6 +10,7 @@
 
 #include "editor/display/keyboard.hpp"
 
+#include "editor/dirlist/dir_list.hpp"
 #include "editor/edit/backspace.hpp"
 #include "editor/edit/centering.hpp"
 #include "editor/edit/character_deletion.hpp"
