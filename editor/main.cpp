@@ -1,5 +1,6 @@
 // Program entry of kwe: its own options, the console, then the editor.
 #include "editor/files/emergency_save.hpp"
+#include "editor/shell/critical_error_hook.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/show_keys.hpp"
 #include "editor/state/critical_error.hpp"
@@ -112,6 +113,7 @@ bool open_console(const Options& options) {
 }
 
 void finish_emergency() {
+    remove_critical_error_hook(); // the terminal is going away: nothing may ask
     emergency_save();
 }
 } // namespace

@@ -118,29 +118,11 @@ bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool 
 }
 } // namespace
 
-int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32_t from_line,
-                         int32_t to_line, int16_t kind, const LineNode* buffered) {
-    const char* line_end = file->eol_mode == EOL_CRLF ? "\r\n"
-                           : file->eol_mode == EOL_LF ? "\n"
-                                                      : "";
-    bool text_file = file->eol_mode != EOL_BINARY;
-    bool control_z = mode_settings.ControlZ != 0 && text_file;
-
-    FileInfo* source = file;
-    int begin = 0;
-    int end = 0;
-    if (kind != 0) {
-        source = editor_status.marked_file;
-        if (source == nullptr)
-            return -1; // callers check for a marked block first
-        begin = source->block_begin_col;
-        end = source->block_end_col;
-        if (kind == STREAM && from_line == to_line)
-            kind = BOX;
-    }
-    if (from_line < 1)
-        from_line = 1;
-
+namespace {
+// One writing of the file, from open to commit.
+int16_t write_once(const char* name, int16_t append, FileInfo* file, int32_t from_line,
+                   int32_t to_line, int16_t kind, const LineNode* buffered, FileInfo* source,
+                   int begin, int end, const char* line_end, bool text_file, bool control_z) {
     FileWriter writer;
     if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
         critical_error.failed == -1)
@@ -171,11 +153,46 @@ int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32
         writer.abandon();
         return -1;
     }
-    if (writer.commit() != 0 || critical_error.failed == -1)
+    int16_t committed = writer.commit();
+    if (committed == WRITE_AGAIN && critical_error.failed != -1)
+        return WRITE_AGAIN;
+    if (committed != 0 || critical_error.failed == -1)
         return -1;
     if (with_rest && append == 0 && std::strcmp(name, file->file_name) == 0)
         file->unloaded_offset = lines_written; // where that text now begins
     return 0;
+}
+} // namespace
+
+int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32_t from_line,
+                         int32_t to_line, int16_t kind, const LineNode* buffered) {
+    const char* line_end = file->eol_mode == EOL_CRLF ? "\r\n"
+                           : file->eol_mode == EOL_LF ? "\n"
+                                                      : "";
+    bool text_file = file->eol_mode != EOL_BINARY;
+    bool control_z = mode_settings.ControlZ != 0 && text_file;
+
+    FileInfo* source = file;
+    int begin = 0;
+    int end = 0;
+    if (kind != 0) {
+        source = editor_status.marked_file;
+        if (source == nullptr)
+            return -1; // callers check for a marked block first
+        begin = source->block_begin_col;
+        end = source->block_end_col;
+        if (kind == STREAM && from_line == to_line)
+            kind = BOX;
+    }
+    if (from_line < 1)
+        from_line = 1;
+
+    // A sync or close fault answered with retry writes everything again.
+    int16_t result;
+    while ((result = write_once(name, append, file, from_line, to_line, kind, buffered, source,
+                                begin, end, line_end, text_file, control_z)) == WRITE_AGAIN) {
+    }
+    return result;
 }
 
 int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,

@@ -14,6 +14,8 @@ A case is a folder holding:
               "cursor ROW COL"
   status      the expected exit status (default 0)
   stderr      text that standard error must contain
+  faults      KWE_FAULTS rules of the fault shim, one per line ('#' starts a comment line);
+              the run preloads the shim (--shim)
 
 --update rewrites `screen` (when the case has one) from the run.
 """
@@ -65,6 +67,7 @@ def check_rows(case, dump):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--kwe", required=True)
+    parser.add_argument("--shim", help="the fault shim, for cases with a faults file")
     parser.add_argument("--update", action="store_true")
     parser.add_argument("case")
     opts = parser.parse_args()
@@ -80,10 +83,18 @@ def main():
         options = []
         if os.path.exists(os.path.join(case, "options")):
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
+        env = dict(os.environ)
+        faults = os.path.join(case, "faults")
+        if os.path.exists(faults):
+            rules = [r for r in read_lines(faults) if r and not r.startswith("#")]
+            env["KWE_FAULTS"] = ";".join(rules)
+            env["LD_PRELOAD"] = opts.shim
+            env["ASAN_OPTIONS"] = ":".join(
+                o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
         screen_out = os.path.join(work, ".screen")
         run = subprocess.run([opts.kwe, "--keys=" + os.path.join(case, "keys"),
                               "--screen=" + screen_out] + options + ["--"] + args,
-                             cwd=work, capture_output=True, timeout=60)
+                             cwd=work, capture_output=True, timeout=60, env=env)
         problems = []
         want_status = 0
         if os.path.exists(os.path.join(case, "status")):

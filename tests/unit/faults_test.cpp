@@ -52,7 +52,7 @@ FileInfo* big_file(const char* name) {
 
 int answer = 3;
 int hook_calls = 0;
-int device_fault(int, int) {
+int device_fault(int, int, const char*) {
     ++hook_calls;
     if (answer != 1)
         critical_error.failed = -1;
