@@ -16,6 +16,17 @@
 
 namespace {
 DeviceFaultHook device_fault_hook = nullptr;
+// The temporary files of the writers in progress, for remove_temporary_files.
+const char* live_temporaries[8] = {};
+
+void track_temporary(const char* name, bool live) {
+    for (const char*& entry : live_temporaries)
+        if (live ? entry == nullptr : entry == name) {
+            entry = live ? name : nullptr;
+            return;
+        }
+}
+
 // The hook answered the last fault with anything but retry: the operation must make no
 // further call (no fallback that would only ask again).
 bool fault_refused = false;
@@ -645,6 +656,7 @@ int16_t FileWriter::open(const char* path, bool append) {
                 return dos_error(errno, 1);
         return 0;
     }
+    track_temporary(m_temporary, true);
     if (exists) {
         ::fchmod(m_fd, st.st_mode & 07777);
         bool foreign = st.st_uid != ::geteuid() || st.st_gid != ::getegid();
@@ -767,4 +779,11 @@ void FileWriter::abandon() {
     if (m_temporary[0] != '\0')
         ::unlink(m_temporary);
     m_temporary[0] = '\0';
+    track_temporary(m_temporary, false);
+}
+
+void remove_temporary_files() {
+    for (const char* name : live_temporaries)
+        if (name != nullptr && name[0] != '\0')
+            ::unlink(name);
 }

@@ -98,6 +98,9 @@ private:
 // bits (and owner, where allowed) are kept. Where a rename would break a hard link or lose
 // the owner, the complete temporary copy is then copied into the file in place; special
 // files and appends are written in place. Symbolic links are followed and kept.
+// For a program that ends at once: removes the temporary files of the writers in progress.
+void remove_temporary_files();
+
 class FileWriter {
 public:
     FileWriter() = default;

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 namespace {
-// Abort: no shutdown of the editor, but the terminal comes back and modified files get
-// their emergency copies (a copy that fails is skipped: nothing asks any more).
+// Abort: no shutdown of the editor, but the terminal comes back, the copy being written
+// goes, and modified files get their emergency copies (a copy that fails is skipped:
+// nothing asks any more).
 [[noreturn]] void abort_program() {
+    remove_temporary_files();
     emergency_save();
     set_console(nullptr);
     std::fflush(nullptr);

@@ -8,6 +8,8 @@ A case is a folder holding:
   files/      files copied into the working directory first (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
+  listing     every name the working directory holds afterwards, one per line, sorted
+              (hidden ones included: no temporary file may be left)
   screen      the whole expected screen dump (51 lines)
   rows        checks of single rows: "ROW:TEXT" (the row's glyphs; TEXT is padded with
               blanks to 80), "ROW@HEX" (the row's 160 attribute digits, or fewer: a prefix),
@@ -143,6 +145,12 @@ def main():
             for name in read_lines(os.path.join(case, "absent")):
                 if name and os.path.exists(os.path.join(work, name)):
                     problems.append(f"file {name} exists")
+
+        if os.path.exists(os.path.join(case, "listing")):
+            want = sorted(n for n in read_lines(os.path.join(case, "listing")) if n)
+            got = sorted(os.listdir(work))
+            if got != want:
+                problems.append(f"directory holds {got}, expected {want}")
 
     if problems:
         print(f"FAIL {opts.case}")
