@@ -125,7 +125,9 @@ void device_facts(const char* path, DeviceFacts& facts) {
     if (::stat(path, &st) == 0 && S_ISCHR(st.st_mode)) {
         facts.character_device = true;
         const char* base = std::strrchr(path, '/');
-        std::snprintf(facts.name, sizeof facts.name, "%s", base == nullptr ? path : base + 1);
+        const char* name = base == nullptr ? path : base + 1;
+        size_t n = strnlen(name, sizeof facts.name - 1);
+        std::memcpy(facts.name, name, n);
         return;
     }
     std::string absolute = path;
@@ -135,8 +137,9 @@ void device_facts(const char* path, DeviceFacts& facts) {
             return;
         absolute = std::string(cwd) + "/" + path;
     }
-    std::snprintf(facts.mount_point, sizeof facts.mount_point, "%s",
-                  mount_point_of(absolute).c_str());
+    std::string mount = mount_point_of(absolute);
+    size_t n = std::min(mount.size(), sizeof facts.mount_point - 1);
+    std::memcpy(facts.mount_point, mount.data(), n);
 }
 
 namespace {
@@ -499,6 +502,17 @@ uint64_t found_size(const char* buffer) {
     for (int i = 7; i >= 0; --i)
         size = (size << 8) | static_cast<uint8_t>(buffer[FULL_SIZE_OFFSET + i]);
     return size;
+}
+
+int64_t search_size(const char* buffer, size_t& name_bytes) {
+    name_bytes = 0;
+    for (const Search& s : searches)
+        if (s.buffer == buffer) {
+            for (const std::string& name : s.names)
+                name_bytes += name.size();
+            return static_cast<int64_t>(s.names.size());
+        }
+    return 0;
 }
 
 void end_search(const char* buffer) {

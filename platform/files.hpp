@@ -61,6 +61,9 @@ int16_t search_first(char* buffer, size_t buffer_size, const char* pattern, int1
 int16_t search_next(char* buffer, size_t buffer_size);
 // The size of the entry last found into buffer, not cut.
 uint64_t found_size(const char* buffer);
+// After search_first: how many names the search holds in all (the first included; names
+// that vanish meanwhile are skipped, so fewer may come) and the bytes of those names.
+int64_t search_size(const char* buffer, size_t& name_bytes);
 // Ends a search that was not run to its end, freeing what it holds.
 void end_search(const char* buffer);
 bool wildcard_match(const char* pattern, const char* name);

@@ -19,24 +19,24 @@ bool is_directory_found() {
     return (found[21] & ATTR_DIRECTORY) != 0;
 }
 
-// Counts the matches and the bytes their names need (a '/' and the terminator each).
-bool count_matches(const char* pattern, int32_t& count, size_t& name_bytes) {
-    count = 0;
-    name_bytes = 0;
-    int16_t result = find_first(found, pattern, ALL_ENTRIES);
-    while (result == 0 && count < INT32_MAX) {
-        ++count;
-        name_bytes += std::strlen(found + FOUND_NAME) + 2;
-        result = find_next(found);
+// The search as it started: the first entry found, the count and the bytes of the names,
+// each with room for a '/' and the terminator. false when nothing matched.
+bool start_search(const char* pattern, int32_t& count, size_t& name_bytes) {
+    if (find_first(found, pattern, ALL_ENTRIES) != 0) {
+        end_search(found);
+        return false;
     }
-    end_search(found);
-    return result != -1 && count > 0;
+    int64_t size = search_size(found, name_bytes);
+    count = static_cast<int32_t>(size < INT32_MAX ? size : INT32_MAX);
+    name_bytes += 2 * static_cast<size_t>(count);
+    return true;
 }
 
-void fill(const char* pattern, DirListing& listing, int32_t count, size_t name_bytes) {
+// Takes the entries from the search under way, the first one already found.
+void fill(DirListing& listing, int32_t count, size_t name_bytes) {
     char* next = listing.names;
     char* end = listing.names + name_bytes;
-    int16_t result = find_first(found, pattern, ALL_ENTRIES);
+    int16_t result = 0;
     while (result == 0 && listing.count < count) {
         const char* name = found + FOUND_NAME;
         size_t length = std::strlen(name);
@@ -61,16 +61,17 @@ ListResult list_entries(const char* pattern, DirListing& listing) {
     free_listing(listing);
     int32_t count;
     size_t name_bytes;
-    if (!count_matches(pattern, count, name_bytes))
+    if (!start_search(pattern, count, name_bytes))
         return LIST_FAILED;
     int16_t status = 0;
     listing.entries = static_cast<DirEntry*>(far_alloc(sizeof(DirEntry) * count, status));
     listing.names = static_cast<char*>(far_alloc(name_bytes, status));
     if (status != 0) {
+        end_search(found);
         free_listing(listing);
         return LIST_OUT_OF_MEMORY;
     }
-    fill(pattern, listing, count, name_bytes);
+    fill(listing, count, name_bytes);
     if (listing.count == 0) {
         free_listing(listing);
         return LIST_FAILED;

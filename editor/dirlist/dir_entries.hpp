@@ -18,8 +18,9 @@ struct DirListing {
 enum ListResult : int16_t { LISTED = 0, LIST_FAILED = -1, LIST_OUT_OF_MEMORY = -2 };
 
 // Lists every entry pattern matches (hidden files, "." and ".." and directories included),
-// sorted. An entry that appears between the count and the fill is left out. LIST_FAILED when
-// nothing matched or a device fault was answered with Quit.
+// sorted. The array is sized by the names the search read; one that vanishes before it is
+// delivered is left out. LIST_FAILED when nothing matched or a device fault was answered
+// with Quit.
 ListResult list_entries(const char* pattern, DirListing& listing);
 void free_listing(DirListing& listing);
 

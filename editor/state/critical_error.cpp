@@ -5,7 +5,6 @@
 #include "platform/files.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 CriticalError critical_error;
@@ -197,7 +196,9 @@ constexpr FaultRow FAULTS[] = {
 constexpr FaultRow OTHER_FAULT = {0, {READ_FAULT, WRITE_FAULT}, {30, 29}, HARDWARE, BY_DEVICE};
 
 void copy_cut(char* destination, size_t size, const char* text) {
-    std::snprintf(destination, size, "%s", text);
+    size_t n = strnlen(text, size - 1);
+    std::memcpy(destination, text, n);
+    destination[n] = '\0';
 }
 } // namespace
 
