@@ -5,11 +5,13 @@
 #include "editor/dirlist/grid_layout.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
+#include "platform/files.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -204,4 +206,18 @@ TEST_F(DirListFiles, NothingIsListedAfterAFaultWasAnsweredWithQuit) {
     char name[NAME_SIZE] = "*.c";
     char directory[NAME_SIZE];
     EXPECT_EQ(check_path(name, sizeof name, directory, sizeof directory), -1);
+}
+
+// The starting directory is held open: the way back works when its path no longer resolves.
+TEST_F(DirListFiles, TheWayBackNeedsNoPath) {
+    mkdir("start", 0755);
+    ASSERT_EQ(set_current_directory("start"), 0);
+    int held = hold_current_directory();
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(set_current_directory(".."), 0);
+    ASSERT_EQ(rename("start", "moved"), 0);
+    EXPECT_EQ(return_to_directory(held), 0);
+    write_file("here", "");
+    ASSERT_EQ(set_current_directory(".."), 0);
+    EXPECT_TRUE(file_present("moved/here"));
 }
