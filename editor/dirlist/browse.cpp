@@ -243,14 +243,20 @@ int16_t browse(char* name, size_t name_size, const char* directory, WindowInfo* 
             break;
         std::memcpy(entry, chosen_name, length + 1);
         free_listing(listing);
+        bool ok;
         if (entry[length - 1] == '/') {
             moved = true;
-            if (!descend(name, name_size, listed_directory, sizeof listed_directory, entry))
-                break;
-            continue;
+            ok = descend(name, name_size, listed_directory, sizeof listed_directory, entry);
+            if (ok)
+                continue;
+        } else {
+            ok = join(name, name_size, listed_directory, entry, length);
+            if (ok)
+                result = 0;
         }
-        if (join(name, name_size, listed_directory, entry, length))
-            result = 0;
+        // A directory that cannot be entered, or a path too long to hold.
+        if (!ok && critical_error.failed != -1)
+            warning(row, INVALID_PATH);
         break;
     }
     free_listing(listing);
