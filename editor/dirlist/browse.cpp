@@ -260,12 +260,13 @@ int16_t browse(char* name, size_t name_size, const char* directory, WindowInfo* 
         break;
     }
     free_listing(listing);
+    // Back even after a fault answered with Quit: every relative name depends on it.
     if (moved) {
         if (start >= 0) {
             return_to_directory(start);
             start = -1;
         } else {
-            change_directory(current);
+            set_current_directory(current);
         }
     }
     release_directory(start);
