@@ -1,5 +1,6 @@
 // Program entry of kwe: its own options, the console, then the editor.
 #include "editor/files/emergency_save.hpp"
+#include "editor/shell/critical_error_hook.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/show_keys.hpp"
 #include "editor/state/critical_error.hpp"
@@ -37,8 +38,8 @@ constexpr char USAGE[] =
     "  --               end of options\n"
     "\n"
     "Key bindings, colours and default modes are to be changed with kwecfg, the\n"
-    "configuration utility, which is still to come; so are the directory list, find\n"
-    "and replace and blocks.\n";
+    "configuration utility, which is still to come; so are find and replace and\n"
+    "blocks.\n";
 
 struct Options {
     std::string keys_path;
@@ -115,6 +116,7 @@ bool open_console(const Options& options) {
 }
 
 void finish_emergency() {
+    remove_critical_error_hook(); // the terminal is going away: nothing may ask
     emergency_save();
 }
 } // namespace

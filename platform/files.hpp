@@ -19,12 +19,28 @@ constexpr int16_t DOS_NO_MORE_FILES = 18;
 constexpr int16_t DOS_WRITE_FAULT = 29;
 constexpr int16_t DOS_READ_FAULT = 30;
 constexpr int16_t DOS_GENERAL_FAILURE = 31;
+constexpr int16_t WRITE_AGAIN = -2; // FileWriter::commit: write the whole file once more
 
-// Device faults (EIO, EROFS, ENXIO, ENOMEDIUM and kin) are offered to this hook, which
-// answers like the DOS critical-error handler: 1 retries the call, anything else fails it.
-// Without a hook a device fault is an ordinary failure.
-using DeviceFaultHook = int (*)(int error_number, int operation); // operation 0 read, 1 write
+// Device faults are offered to this hook, which answers like the DOS critical-error
+// handler: 1 retries the call, anything else fails it, and then the operation makes no
+// further call. path names the file, directory or device of the failing call; operation is
+// 0 read, 1 write. Without a hook a device fault is an ordinary failure.
+using DeviceFaultHook = int (*)(int error_number, int operation, const char* path);
 void set_device_fault_hook(DeviceFaultHook hook);
+// EIO, EROFS, ENXIO, ENODEV, ENOMEDIUM, EMEDIUMTYPE and ETXTBSY anywhere; on a character
+// device also ENOSPC, EACCES and EPERM (on a file of a file system these stay ordinary
+// failures: a full disk, a permission).
+bool is_device_fault(int error_number, bool character_device);
+
+// What a fault's path is, for the critical-error dialog: a character device, with its file
+// name cut to 8, or a file of a file system, with the mount point that holds it (from
+// /proc/self/mountinfo; empty when unknown). Never asks the fault hook.
+struct DeviceFacts {
+    bool character_device;
+    char name[9];
+    char mount_point[256];
+};
+void device_facts(const char* path, DeviceFacts& facts);
 
 // Attributes of a file or directory (DOS 4300h): 0 or a DOS error. A missing name whose
 // last part holds '*' or '?', or whose directory is missing, reports DOS_PATH_NOT_FOUND, so
@@ -38,14 +54,28 @@ int16_t write_file_attributes(const char* path, int16_t attributes);
 // run, "*.*" every name, "NAME.*" also NAME; case-sensitive. attributes selects hidden (2)
 // and directory (10h) entries besides the normal ones. The buffer is the DOS transfer
 // area: byte 21 attribute, 22 time, 24 date, 26 size (little-endian), the name from byte 30,
-// cut to fit buffer_size. Names are returned sorted. 0 found, else a DOS error.
+// cut to fit buffer_size. Names are returned sorted. 0 found, else a DOS error. Bytes 13
+// to 20 (reserved by DOS) hold the whole size, which the field at 26 cuts at 4 GiB.
 constexpr int FIND_NAME_OFFSET = 30;
 int16_t search_first(char* buffer, size_t buffer_size, const char* pattern, int16_t attributes);
 int16_t search_next(char* buffer, size_t buffer_size);
+// The size of the entry last found into buffer, not cut.
+uint64_t found_size(const char* buffer);
+// After search_first: how many names the search holds in all (the first included; names
+// that vanish meanwhile are skipped, so fewer may come) and the bytes of those names.
+int64_t search_size(const char* buffer, size_t& name_bytes);
+// Ends a search that was not run to its end, freeing what it holds.
+void end_search(const char* buffer);
 bool wildcard_match(const char* pattern, const char* name);
 
 int16_t current_directory(char* buffer, size_t buffer_size); // 0 or a DOS error
 int16_t set_current_directory(const char* path);             // 0 or a DOS error
+// The current directory held open, so that return_to_directory finds it even when its path
+// no longer resolves: a handle, or -1. return_to_directory gives 0 or a DOS error and
+// releases the handle in every case.
+int hold_current_directory();
+int16_t return_to_directory(int handle);
+void release_directory(int handle);
 
 // A file read from the start in blocks. Directories cannot be opened.
 class FileReader {
@@ -63,6 +93,7 @@ public:
 
 private:
     int m_fd = -1;
+    char m_path[4096 + 1] = {};
 };
 
 // A file being written. Replacing a file writes a temporary file beside it, which takes the
@@ -70,6 +101,9 @@ private:
 // bits (and owner, where allowed) are kept. Where a rename would break a hard link or lose
 // the owner, the complete temporary copy is then copied into the file in place; special
 // files and appends are written in place. Symbolic links are followed and kept.
+// For a program that ends at once: removes the temporary files of the writers in progress.
+void remove_temporary_files();
+
 class FileWriter {
 public:
     FileWriter() = default;
@@ -79,16 +113,21 @@ public:
 
     int16_t open(const char* path, bool append); // 0 or a DOS error
     bool write(const void* data, size_t size);   // false once anything failed
-    int16_t commit();                            // 0 or a DOS error; closes in every case
+    // 0 or a DOS error; closes in every case. WRITE_AGAIN: the sync or the close failed and
+    // the fault was answered with retry; the system may have dropped what it could not
+    // write, so the caller writes everything again from open (the old file is intact).
+    int16_t commit();
     void abandon(); // closes and removes the temporary file; the target is untouched
 
 private:
     bool flush_buffer();
+    const char* written_path() const;
     void start_writeback();
 
     static constexpr size_t BUFFER_SIZE = 1 << 16;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_append = false;
     bool m_copy_in_place = false; // a hard link or a foreign owner: copy, do not rename
     int16_t m_error = 0;
     size_t m_used = 0;

@@ -86,6 +86,8 @@ ColourMode colour_mode() {
     return ColourMode::SIXTEEN;
 }
 
+constexpr int64_t BREAK_POLL_MS = 5;
+
 int64_t now_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -185,6 +187,12 @@ public:
         bool broke = take_interrupt();
         if (broke)
             push(queued({0, 0, 0}, true));
+        // Long commands poll once a step: the terminal, a system call away, is looked at
+        // once every few milliseconds.
+        int64_t now = now_ms();
+        if (now - m_break_polled < BREAK_POLL_MS)
+            return broke;
+        m_break_polled = now;
         fill(0);
         for (QueuedKey& key : m_queue) {
             if (key.break_seen || !is_break(key))
@@ -465,6 +473,7 @@ private:
     int64_t m_partial_since = -1; // when the unfinished input began to wait, -1 none
     std::deque<QueuedKey> m_queue;
     uint8_t m_shift = 0;
+    int64_t m_break_polled = INT64_MIN / 2; // when poll_break last read the terminal
     std::string m_last_bytes;
     bool m_last_pasted = false;
 

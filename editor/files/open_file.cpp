@@ -51,13 +51,6 @@ int16_t load_for_seize(const char* name, FileInfo* file, int16_t& mode, int16_t 
     return -1;
 }
 
-// ".exe" and ".com" files are always binary.
-bool is_program(const char* name) {
-    const char* extension = file_extension(name);
-    return extension != nullptr &&
-           (strcasecmp(extension, ".exe") == 0 || strcasecmp(extension, ".com") == 0);
-}
-
 // destination = directory + name, cut to fit (a cut name is refused when it is opened).
 void join_name(char* destination, size_t size, const char* directory, const char* name) {
     size_t n = std::min(std::strlen(directory), size - 1);
@@ -191,6 +184,12 @@ int16_t open_file(const char* name, int16_t kind, int16_t mode, int16_t record_l
         file->modified = 0;
     }
     return 0;
+}
+
+bool is_program(const char* name) {
+    const char* extension = file_extension(name);
+    return extension != nullptr &&
+           (strcasecmp(extension, ".exe") == 0 || strcasecmp(extension, ".com") == 0);
 }
 
 int16_t EditFile(WindowInfo* window) {

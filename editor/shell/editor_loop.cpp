@@ -17,6 +17,7 @@
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/shell/command_table.hpp"
+#include "editor/shell/critical_error_hook.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
@@ -128,6 +129,7 @@ const std::string& start_failure() {
 void initialise_editor() {
     EditorStatus& es = editor_status;
     initialise_display();
+    install_critical_error_hook();
     es.find_pattern.undefined = -1;
     es.seize_pattern.undefined = -1;
     es.sas_active = -1;
@@ -208,6 +210,7 @@ void editor_loop() {
 
 void terminate_editor() {
     EditorStatus& es = editor_status;
+    remove_critical_error_hook();
     // Everything the editor owns goes: the windows, and each file with its lines, their texts
     // and its undo entries.
     while (es.window_list != nullptr) {

@@ -118,6 +118,78 @@ bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool 
 }
 } // namespace
 
+namespace {
+// What one writing of lines puts where.
+struct WriteJob {
+    const char* name;
+    int16_t append;
+    FileInfo* file;
+    FileInfo* source; // the file itself, or the marked file for a block
+    int32_t from_line;
+    int32_t to_line;
+    int16_t kind;
+    int begin; // block columns
+    int end;
+    const LineNode* buffered;
+    const char* line_end;
+    bool text_file;
+    bool control_z;
+};
+
+// One writing of the file, from open to commit.
+int16_t write_once(const WriteJob& job) {
+    const char* name = job.name;
+    int16_t append = job.append;
+    FileInfo* file = job.file;
+    int32_t from_line = job.from_line;
+    int32_t to_line = job.to_line;
+    int16_t kind = job.kind;
+    int begin = job.begin;
+    int end = job.end;
+    const LineNode* buffered = job.buffered;
+    bool text_file = job.text_file;
+    bool control_z = job.control_z;
+    FileWriter writer;
+    if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
+        critical_error.failed == -1)
+        return -1;
+    LineNode* node = job.source->first_line;
+    for (int32_t n = 1; n < from_line && !is_sentinel(node); ++n)
+        node = node->next;
+
+    LineOutput out(writer, job.line_end);
+    // The whole of a file loaded in part: its last loaded line is not the end of the file.
+    bool with_rest =
+        kind == 0 && file->loaded_in_part && from_line == 1 && to_line >= file->line_count;
+    int64_t lines_written = 0;
+    if (kind == BOX) {
+        write_box(out, node, from_line, to_line, begin, end, buffered);
+    } else {
+        control_z = write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
+                               text_file && !with_rest, control_z && !with_rest, buffered);
+    }
+    if (with_rest) {
+        lines_written = out.written();
+        copy_unloaded_text(out, file);
+    }
+    if (control_z)
+        out.bytes(&CONTROL_Z, 1);
+    if (!out.ok()) {
+        // After a critical error the file is not touched again; the copy being written goes.
+        writer.abandon();
+        return -1;
+    }
+    int16_t committed = writer.commit();
+    if (committed == WRITE_AGAIN && critical_error.failed != -1)
+        return WRITE_AGAIN;
+    if (committed != 0 || critical_error.failed == -1)
+        return -1;
+    if (with_rest && append == 0 && std::strcmp(name, file->file_name) == 0)
+        file->unloaded_offset = lines_written; // where that text now begins
+    return 0;
+}
+} // namespace
+
 int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32_t from_line,
                          int32_t to_line, int16_t kind, const LineNode* buffered) {
     const char* line_end = file->eol_mode == EOL_CRLF ? "\r\n"
@@ -141,41 +213,13 @@ int16_t write_lines_from(const char* name, int16_t append, FileInfo* file, int32
     if (from_line < 1)
         from_line = 1;
 
-    FileWriter writer;
-    if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
-        critical_error.failed == -1)
-        return -1;
-    LineNode* node = source->first_line;
-    for (int32_t n = 1; n < from_line && !is_sentinel(node); ++n)
-        node = node->next;
-
-    LineOutput out(writer, line_end);
-    // The whole of a file loaded in part: its last loaded line is not the end of the file.
-    bool with_rest =
-        kind == 0 && file->loaded_in_part && from_line == 1 && to_line >= file->line_count;
-    int64_t lines_written = 0;
-    if (kind == BOX) {
-        write_box(out, node, from_line, to_line, begin, end, buffered);
-    } else {
-        control_z = write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
-                               text_file && !with_rest, control_z && !with_rest, buffered);
+    // A sync or close fault answered with retry writes everything again.
+    WriteJob job{name,  append, file,     source,   from_line, to_line,  kind,
+                 begin, end,    buffered, line_end, text_file, control_z};
+    int16_t result;
+    while ((result = write_once(job)) == WRITE_AGAIN) {
     }
-    if (with_rest) {
-        lines_written = out.written();
-        copy_unloaded_text(out, file);
-    }
-    if (control_z)
-        out.bytes(&CONTROL_Z, 1);
-    if (!out.ok()) {
-        // After a critical error the file is not touched again; the copy being written goes.
-        writer.abandon();
-        return -1;
-    }
-    if (writer.commit() != 0 || critical_error.failed == -1)
-        return -1;
-    if (with_rest && append == 0 && std::strcmp(name, file->file_name) == 0)
-        file->unloaded_offset = lines_written; // where that text now begins
-    return 0;
+    return result;
 }
 
 int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,

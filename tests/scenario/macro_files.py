@@ -141,14 +141,19 @@ for answer in ["missing.mac", "sub", "*.mac"]:
 # A full disk, and failing writes, syncs and renames: the message, the old file whole, no
 # temporary file left.
 work = fresh()
-rows = run(work, 'c+f3 "/dev/full" enter "y"')
-check("save to /dev/full", warning_shown(rows, "cannot write to '/dev/full'"), rows[23])
+# A device fault (a write to /dev/full, EIO) opens the critical-error dialog, which is the
+# message: it is answered with Quit; an ordinary failure shows the warning.
+rows = run(work, 'c+f3 "/dev/full" enter "y" "q"')
+check("save to /dev/full", not any("cannot write" in r or "Abort" in r for r in rows), rows[23])
 for faults in ["write:m.mac:28", "close:m.mac:5", "fsync:m.mac:5", "rename:m.mac:13",
                "open:m.mac:13"]:
     work = fresh()
     write(work, "m.mac", b"old contents")
-    rows = run(work, 'c+f3 "m.mac" enter "y"', faults=faults)
-    check(f"save with {faults}: message", warning_shown(rows, "cannot write to 'm.mac'"), rows[23])
+    device_fault = faults.endswith(":5")
+    rows = run(work, 'c+f3 "m.mac" enter "y"' + (' "q"' if device_fault else ''), faults=faults)
+    if not device_fault:
+        check(f"save with {faults}: message", warning_shown(rows, "cannot write to 'm.mac'"),
+              rows[23])
     check(f"save with {faults}: old file", read(work, "m.mac") == b"old contents")
     check(f"save with {faults}: leftovers", sorted(os.listdir(work)) == [".keys", "a.txt", "m.mac"],
           str(os.listdir(work)))
@@ -156,9 +161,11 @@ for faults in ["write:m.mac:28", "close:m.mac:5", "fsync:m.mac:5", "rename:m.mac
 # A read error half-way through loading: the message, and the store as it was.
 work = fresh()
 write(work, "m.mac", layout(*one))
-rows = run(work, 's+f3 "m.mac" enter', faults="read:m.mac:5:2000")
+# EIO on a file is a device fault: the dialog comes first, answered with Quit.
+rows = run(work, 's+f3 "m.mac" enter "q"', faults="read:m.mac:5:2000")
 check("load read error: message", warning_shown(rows, "error reading file 'm.mac'"), rows[23])
-run(work, 's+f3 "m.mac" enter "k" a+q a+f c+f3 "after.mac" enter s+f2 f3', faults="read:m.mac:5:2000")
+run(work, 's+f3 "m.mac" enter "q" "k" a+q a+f c+f3 "after.mac" enter s+f2 f3',
+    faults="read:m.mac:5:2000")
 check("load read error: keys", read(work, "a.txt") == b"\x86\n", repr(read(work, "a.txt")))
 check("load read error: store", read(work, "after.mac") == SHIPPED)
 

@@ -8,12 +8,16 @@ A case is a folder holding:
   files/      files copied into the working directory first (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
+  listing     every name the working directory holds afterwards, one per line, sorted
+              (hidden ones included: no temporary file may be left)
   screen      the whole expected screen dump (51 lines)
   rows        checks of single rows: "ROW:TEXT" (the row's glyphs; TEXT is padded with
               blanks to 80), "ROW@HEX" (the row's 160 attribute digits, or fewer: a prefix),
               "cursor ROW COL"
   status      the expected exit status (default 0)
   stderr      text that standard error must contain
+  faults      KWE_FAULTS rules of the fault shim, one per line ('#' starts a comment line);
+              the run preloads the shim (--shim)
 
 --update rewrites `screen` (when the case has one) from the run.
 """
@@ -65,6 +69,7 @@ def check_rows(case, dump):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--kwe", required=True)
+    parser.add_argument("--shim", help="the fault shim, for cases with a faults file")
     parser.add_argument("--update", action="store_true")
     parser.add_argument("case")
     opts = parser.parse_args()
@@ -80,10 +85,18 @@ def main():
         options = []
         if os.path.exists(os.path.join(case, "options")):
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
+        env = dict(os.environ)
+        faults = os.path.join(case, "faults")
+        if os.path.exists(faults):
+            rules = [r for r in read_lines(faults) if r and not r.startswith("#")]
+            env["KWE_FAULTS"] = ";".join(rules)
+            env["LD_PRELOAD"] = opts.shim
+            env["ASAN_OPTIONS"] = ":".join(
+                o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
         screen_out = os.path.join(work, ".screen")
         run = subprocess.run([opts.kwe, "--keys=" + os.path.join(case, "keys"),
                               "--screen=" + screen_out] + options + ["--"] + args,
-                             cwd=work, capture_output=True, timeout=60)
+                             cwd=work, capture_output=True, timeout=60, env=env)
         problems = []
         want_status = 0
         if os.path.exists(os.path.join(case, "status")):
@@ -132,6 +145,12 @@ def main():
             for name in read_lines(os.path.join(case, "absent")):
                 if name and os.path.exists(os.path.join(work, name)):
                     problems.append(f"file {name} exists")
+
+        if os.path.exists(os.path.join(case, "listing")):
+            want = sorted(n for n in read_lines(os.path.join(case, "listing")) if n)
+            got = sorted(os.listdir(work))
+            if got != want:
+                problems.append(f"directory holds {got}, expected {want}")
 
     if problems:
         print(f"FAIL {opts.case}")

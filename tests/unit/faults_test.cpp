@@ -52,7 +52,7 @@ FileInfo* big_file(const char* name) {
 
 int answer = 3;
 int hook_calls = 0;
-int device_fault(int, int) {
+int device_fault(int, int, const char*) {
     ++hook_calls;
     if (answer != 1)
         critical_error.failed = -1;
@@ -145,4 +145,47 @@ TEST_F(Faults, DeviceFaultsAskTheHook) {
     setenv("KWE_FAULTS", "write:doc.txt:28", 1);
     EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
     EXPECT_EQ(hook_calls, 0);
+}
+
+namespace {
+// A retry after a failed sync or close, where the system dropped what it could not write:
+// the hook cuts the failing copy short before answering retry.
+int drop_and_retry(int, int, const char* path) {
+    ++hook_calls;
+    if (path != nullptr)
+        truncate(path, 100);
+    return 1;
+}
+} // namespace
+
+TEST_F(Faults, RetryAfterASyncOrCloseFaultWritesEverythingAgain) {
+    std::string expected;
+    for (int i = 0; i < 10000; ++i)
+        expected += "new line " + std::to_string(i) + std::string(10, '.') + "\n";
+    for (const char* fault : {"fsync:doc.txt:5:0:1", "close:doc.txt:5:0:1"}) {
+        SCOPED_TRACE(fault);
+        write_file("doc.txt", "old\n");
+        FileInfo* file = big_file("doc.txt");
+        set_device_fault_hook(drop_and_retry);
+        hook_calls = 0;
+        setenv("KWE_FAULTS", fault, 1);
+        EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), 0);
+        EXPECT_EQ(hook_calls, 1);
+        EXPECT_EQ(read_file("doc.txt"), expected);
+        EXPECT_EQ(directory_listing(), "doc.txt"); // the first copy went
+    }
+}
+
+// Quit on the temporary file's fault makes no further call: no writing in place instead.
+TEST_F(Faults, QuitOnTheTemporaryFileWritesNothingInPlace) {
+    write_file("doc.txt", "old\n");
+    FileInfo* file = big_file("doc.txt");
+    set_device_fault_hook(device_fault);
+    answer = 3;
+    hook_calls = 0;
+    setenv("KWE_FAULTS", "open:.doc.txt.:30", 1); // EROFS, the temporary file only
+    EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(read_file("doc.txt"), "old\n");
+    EXPECT_EQ(directory_listing(), "doc.txt");
 }
