@@ -32,6 +32,10 @@
 #include "editor/files/set_file_attributes.hpp"
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/search/find.hpp"
+#include "editor/search/paren_balance.hpp"
+#include "editor/search/replace.hpp"
+#include "editor/search/toggle_search_case.hpp"
 
 namespace {
 // Commands whose subsystem is not built yet do nothing.
