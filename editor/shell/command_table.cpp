@@ -35,6 +35,7 @@
 #include "editor/search/find.hpp"
 #include "editor/search/paren_balance.hpp"
 #include "editor/search/replace.hpp"
+#include "editor/search/search_and_seize.hpp"
 #include "editor/search/toggle_search_case.hpp"
 
 namespace {
