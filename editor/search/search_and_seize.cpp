@@ -45,14 +45,7 @@ int16_t define_list(WindowInfo* window) {
     for (int i = 0; i < count; ++i)
         es.sas_files[i] = es.sas_names + (entries[i] - names);
     es.sas_files[count] = nullptr;
-    es.sas_arg_count = static_cast<int16_t>(count);
-    es.sas_arg_list = es.sas_files;
-    es.sas_active = 1;
-    es.sas_next_arg = 0;
-    es.sas_wildcard = 0;
-    es.seize_pattern.undefined = 0;
-    es.find_pattern.undefined = 0;
-    build_search_tables();
+    begin_seize_list(es.sas_files, count);
     return 0;
 }
 
@@ -109,6 +102,18 @@ int16_t seize(WindowInfo* window) {
     return -1;
 }
 } // namespace
+
+void begin_seize_list(char** list, int count) {
+    EditorStatus& es = editor_status;
+    es.sas_arg_list = list;
+    es.sas_arg_count = static_cast<int16_t>(count);
+    es.sas_next_arg = 0;
+    es.sas_active = 1;
+    es.sas_wildcard = 0;
+    es.seize_pattern.undefined = 0;
+    es.find_pattern.undefined = 0;
+    build_search_tables();
+}
 
 int split_names(char* names, char** entries, int room) {
     int count = 0;

@@ -9,6 +9,9 @@ struct WindowInfo;
 // is changed): the number of entries.
 int split_names(char* names, char** entries, int room);
 
+// Makes list (count entries) the list to search for seize_pattern's text, from its start.
+void begin_seize_list(char** list, int count);
+
 // DefineSearchAndSeize and RepeatSearchAndSeize. With no window (start-up, or after the last
 // window was closed) the list is never asked for, nothing is warned about, and the file
 // opens as the first window.

@@ -37,6 +37,7 @@
 #include "editor/search/replace.hpp"
 #include "editor/search/search_and_seize.hpp"
 #include "editor/search/toggle_search_case.hpp"
+#include "editor/search/window_diff.hpp"
 
 namespace {
 // Commands whose subsystem is not built yet do nothing.

@@ -14,7 +14,7 @@
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
-#include "editor/search/search_tables.hpp"
+#include "editor/search/search_and_seize.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
@@ -64,14 +64,7 @@ int16_t start_search_and_seize() {
     es.command = DEFINE_SEARCH_AND_SEIZE;
     std::strcpy(es.seize_pattern.text, pattern);
     // Every file argument is searched: the list is the rest of the command line.
-    es.sas_arg_list = es.arg_list + 3;
-    es.sas_arg_count = static_cast<int16_t>(es.arg_count - 3);
-    es.sas_next_arg = 0;
-    es.sas_active = 1;
-    es.sas_wildcard = 0;
-    es.seize_pattern.undefined = 0;
-    es.find_pattern.undefined = 0;
-    build_search_tables();
+    begin_seize_list(es.arg_list + 3, es.arg_count - 3);
     return run_command(DEFINE_SEARCH_AND_SEIZE, nullptr);
 }
 
