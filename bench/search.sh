@@ -63,8 +63,8 @@ minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 :
 
 : >quit.keys
 printf '%s\n' 's+f5 "needle" enter' >find.keys
-# The run wraps once at the end and asks whether to go on; the file is then saved.
-printf '%s\n' 'c+f5 "f" "gamma" enter "GAMMA!" enter "n" "c" s+f2' >replace.keys
+# The run ends where it began, at the first occurrence; the file is then saved.
+printf '%s\n' 'c+f5 "f" "gamma" enter "GAMMA!" enter "n" s+f2' >replace.keys
 printf '%s\n' 's+f8 a+f4' >two.keys
 printf '%s\n' 's+f8 a+f4 a+f10 "1a" enter "2a" enter "nnnnb"' >diff.keys
 

@@ -60,6 +60,27 @@ private:
             return NO_CHARACTER;
         return fold_case(static_cast<uint8_t>(s.text[s.col]), m_ignore);
     }
+    // Steps both sides over the characters they have in common from their columns on, as the
+    // loop would one by one when no blank is stepped over.
+    void skip_equal_run(Side& a, Side& b) const {
+        if (m_d.ignore_all_space)
+            return;
+        const int n = std::min(a.length - a.col, b.length - b.col);
+        if (n <= 0)
+            return;
+        const char* pa = a.text + a.col;
+        const char* pb = b.text + b.col;
+        int i = 0;
+        if (std::memcmp(pa, pb, n) == 0) {
+            i = n;
+        } else {
+            while (i < n && fold_case(static_cast<uint8_t>(pa[i]), m_ignore) ==
+                                fold_case(static_cast<uint8_t>(pb[i]), m_ignore))
+                ++i;
+        }
+        a.col += i;
+        b.col += i;
+    }
     bool stopped() {
         if (++m_steps % POLL_EVERY == 0)
             break_pressed();
@@ -118,6 +139,7 @@ bool Compare::run(Side (&sides)[2]) {
     for (;;) {
         if (is_sentinel(a.at.line) || is_sentinel(b.at.line) || stopped())
             return false;
+        skip_equal_run(a, b);
         for (Side& s : sides) {
             if (m_d.ignore_all_space)
                 skip_blanks(s);
