@@ -25,8 +25,7 @@ constexpr char USAGE[] =
     "\n"
     "Edits the files named, or asks for a file name when none is given.\n"
     "  /Bn, -Bn         open the files in binary mode with records of n bytes\n"
-    "  /f pattern ...   open the first of the files that holds the pattern (still to\n"
-    "                   come: for now it finds no file)\n"
+    "  /f pattern ...   open the first of the files that holds the pattern\n"
     "\n"
     "options:\n"
     "  --help           show this text and exit\n"
@@ -38,8 +37,7 @@ constexpr char USAGE[] =
     "  --               end of options\n"
     "\n"
     "Key bindings, colours and default modes are to be changed with kwecfg, the\n"
-    "configuration utility, which is still to come; so are find and replace and\n"
-    "blocks.\n";
+    "configuration utility, which is still to come; so are blocks.\n";
 
 struct Options {
     std::string keys_path;

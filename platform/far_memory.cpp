@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -180,7 +181,18 @@ size_t far_budget_left() {
 uint64_t far_memory_free() {
     if (budget != 0)
         return far_budget_left();
+    // The system's figure costs a read of /proc/meminfo: a command storing line after line
+    // (a replace-all) takes it again at most every 100 ms.
+    static uint64_t figure = 0;
+    static int64_t taken_ms = -1;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t ms = int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    if (taken_ms >= 0 && ms - taken_ms < 100)
+        return figure;
     long pages = sysconf(_SC_AVPHYS_PAGES);
     long page = sysconf(_SC_PAGESIZE);
-    return pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
+    figure = pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
+    taken_ms = ms;
+    return figure;
 }

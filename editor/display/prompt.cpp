@@ -7,6 +7,7 @@
 #include "editor/display/keyboard.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -38,7 +39,8 @@ int16_t ask_letters(char first, char second) {
     }
 }
 
-// Shows a question on the window's bottom row and waits for one of its two letters.
+} // namespace
+
 int16_t ask_on_row(WindowInfo* window, const char* question, char first, char second) {
     int row = message_row(window);
     uint8_t saved[ROW_BYTES];
@@ -51,6 +53,8 @@ int16_t ask_on_row(WindowInfo* window, const char* question, char first, char se
     restore_row(0, row, saved);
     return answer;
 }
+
+namespace {
 
 // The next key of a prompt and its FunctionCode. Enter and Esc keep their meaning whatever
 // the KeyTable says. Keystroke-macro playback feeds prompts here: a macro key met in the
@@ -80,12 +84,6 @@ int16_t prompt_key(int row, int16_t& function) {
     return key;
 }
 
-// The search patterns' skip tables depend on the case; they are prepared again where the
-// search subsystem builds them.
-void toggle_search_case() {
-    mode_settings.InitialCaseMode = mode_settings.InitialCaseMode == 1 ? 2 : 1;
-    show_case();
-}
 } // namespace
 
 int message_row(const WindowInfo* window) {
@@ -216,7 +214,7 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             edited = true;
             break;
         case TOGGLE_SEARCH_CASE:
-            toggle_search_case();
+            run_command(TOGGLE_SEARCH_CASE, nullptr);
             break;
         default:
             if (key >= 256)

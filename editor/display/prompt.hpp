@@ -25,6 +25,9 @@ int16_t ask_overwrite_append();
 // 0 with direction 1 (ascending) or 2 (descending), or -1 cancelled.
 int16_t ask_sort_order(WindowInfo* window, int16_t& direction);
 int16_t ask_replace_direction(WindowInfo* window);
+// Shows a question on the window's message row and waits for one of its two letters (either
+// case): 1 the first, 2 the second, -1 a cancel; other keys are ignored. The row is restored.
+int16_t ask_on_row(WindowInfo* window, const char* question, char first, char second);
 
 // The row a command reports on: the window's bottom row, or the last text row without one.
 int message_row(const WindowInfo* window);

@@ -104,9 +104,15 @@ void show_window_count(int n) {
 }
 
 void show_free_memory() {
-    char text[24];
-    format_memory(far_memory_free(), text, sizeof text);
-    text[MEMORY_WIDTH] = '\0'; // only past a billion gigabytes
+    // Shown after every stored line: the text is made again only when the figure changed.
+    static uint64_t shown = UINT64_MAX;
+    static char text[24];
+    const uint64_t bytes = far_memory_free();
+    if (bytes != shown) {
+        format_memory(bytes, text, sizeof text);
+        text[MEMORY_WIDTH] = '\0'; // only past a billion gigabytes
+        shown = bytes;
+    }
     write_field(text, MEMORY_COL, MEMORY_WIDTH);
 }
 

@@ -16,6 +16,7 @@
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
+#include "editor/search/search_and_seize.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/critical_error_hook.hpp"
 #include "editor/state/configuration.hpp"
@@ -56,22 +57,17 @@ bool is_option(const char* arg) {
 
 int16_t start_search_and_seize() {
     EditorStatus& es = editor_status;
+    const char* pattern = es.arg_list[2];
+    // An empty pattern cannot be searched for, and a cut one would find something else.
+    if (pattern[0] == '\0' || std::strlen(pattern) >= PATTERN_SIZE) {
+        failure = pattern[0] == '\0' ? "/f needs a search string"
+                                     : "the search string after /f is longer than 79 characters";
+        return -1;
+    }
     es.command = DEFINE_SEARCH_AND_SEIZE;
-    std::strncpy(es.seize_pattern.text, es.arg_list[2], PATTERN_SIZE - 1);
-    es.seize_pattern.text[PATTERN_SIZE - 1] = '\0';
-    int count = 0;
-    // Arguments beyond the list's room are dropped.
-    for (int i = 3; i < es.arg_count && count < SAS_FILES - 1; ++i)
-        es.sas_files[count++] = es.arg_list[i];
-    es.sas_files[count] = nullptr;
-    es.sas_arg_list = es.sas_files;
-    es.sas_arg_count = static_cast<int16_t>(count);
-    es.sas_next_arg = 0;
-    es.sas_active = 1;
-    es.sas_wildcard = 0;
-    es.seize_pattern.undefined = 0;
-    es.find_pattern.undefined = 0;
-    // build_search_tables and the search-and-seize handler come with their subsystem.
+    std::strcpy(es.seize_pattern.text, pattern);
+    // Every file argument is searched: the list is the rest of the command line.
+    begin_seize_list(es.arg_list + 3, es.arg_count - 3);
     return run_command(DEFINE_SEARCH_AND_SEIZE, nullptr);
 }
 

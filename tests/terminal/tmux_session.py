@@ -93,3 +93,14 @@ class TmuxSession:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def run_session_test(run, name):
+    """Runs run(kwe, extended_keys) with tmux's extended keys off and on, prints the failures
+    and exits with the status ctest reads."""
+    kwe = sys.argv[1]
+    failures = run(kwe, "off") + run(kwe, "on")
+    for f in failures:
+        print("FAIL", f)
+    print("%s: %d failures" % (name, len(failures)))
+    sys.exit(1 if failures else 0)
