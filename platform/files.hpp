@@ -77,9 +77,11 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
     ~FileWriter() { abandon(); }
 
-    int16_t open(const char* path, bool append); // 0 or a DOS error
-    bool write(const void* data, size_t size);   // false once anything failed
-    int16_t commit();                            // 0 or a DOS error; closes in every case
+    // 0 or a DOS error. With replace_only the file is never written in place for want of room
+    // for the temporary: such an open fails with DOS_ACCESS_DENIED.
+    int16_t open(const char* path, bool append, bool replace_only = false);
+    bool write(const void* data, size_t size); // false once anything failed
+    int16_t commit();                          // 0 or a DOS error; closes in every case
     void abandon(); // closes and removes the temporary file; the target is untouched
 
 private:
