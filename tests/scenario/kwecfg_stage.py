@@ -25,6 +25,11 @@ runs there with --keys=cfg_keys; the kwe stage of the case then runs bin/kwe, as
                  mode FIELD VALUE       a ModeSettings word by its field name
                  sort TABLE BYTE VALUE  a byte of CaseIgnore or CaseMatch
                  free N                 free MacroBuffer records
+                 same BLOCK             sort, modes, colors, keys or twokeys as in the fresh copy
+                 same keys-or-playback  the KeyTable as in the fresh copy, but for keys with a
+                                        macro that now hold PlayBack (126) instead of 0
+                 same playable-macros   every key that plays a macro (fresh KeyTable entry 0 or
+                                        126) plays the same strokes, and no other key has one
 """
 import os
 import re
@@ -85,6 +90,31 @@ def macro_strokes(area, index):
     return " ".join(str(s) for s in strokes)
 
 
+SAME = {"sort": (SORT, 512), "modes": (MODES, 66), "colors": (COLORS, 64), "keys": (KEYS, 264),
+        "twokeys": (TWO_KEYS, 776)}
+
+
+def playable(area):
+    return {i: macro_strokes(area, i) for i in range(256)
+            if area[KEYS + 8 + i] in (0, 126) and macro_strokes(area, i) != "none"}
+
+
+def same_problems(what, old, new):
+    if what in SAME:
+        offset, size = SAME[what]
+        if old[offset:offset + size] != new[offset:offset + size]:
+            return [f"area: {what} differs from the fresh copy"]
+    elif what == "keys-or-playback":
+        for i in range(256):
+            a, b = old[KEYS + 8 + i], new[KEYS + 8 + i]
+            if a != b and not (a == 0 and b == 126 and macro_strokes(new, i) != "none"):
+                return [f"area: KeyTable entry {i} is {b}, was {a}"]
+    elif what == "playable-macros":
+        if playable(old) != playable(new):
+            return [f"area: playable macros {playable(new)}, were {playable(old)}"]
+    return []
+
+
 def check_area(checks, fresh, patched):
     problems = []
     if "unchanged" in checks and patched != fresh:
@@ -103,6 +133,9 @@ def check_area(checks, fresh, patched):
                 inside[base + offset:base + offset + size] = fresh[base + offset:base + offset + size]
             if len(patched) != len(fresh) or bytes(inside) != fresh:
                 problems.append("bytes outside the six blocks changed")
+        elif f[0] == "same":
+            fresh_area = fresh[base:base + AREA_SIZE]
+            problems += same_problems(f[1], fresh_area, area)
         elif f[0] == "key":
             got, want = area[KEYS + 8 + keys[f[1].lower()]], int(f[2])
         elif f[0] == "macro":
