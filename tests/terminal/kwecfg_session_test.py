@@ -14,6 +14,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import TmuxSession  # noqa: E402
 
 
+def written(session, path):
+    """The whole line the shell writes to path (it may still be writing)."""
+    def whole():
+        return os.path.exists(path) and open(path).read().endswith("\n")
+    session.wait_for(whole, 5, path)
+    return open(path).read()
+
+
 def main(kwe, kwecfg):
     failures = []
     with TmuxSession() as session:
@@ -52,10 +60,8 @@ def main(kwe, kwecfg):
         session.wait_for_text("7.  Exit")
         session.send("7")
         session.wait_for_text("kwecfg-ended-0")
-        session.wait_for(lambda: os.path.exists(os.path.join(work, "after.stty")), 5,
-                         "the settings after")
-        before = open(os.path.join(work, "before.stty")).read()
-        after = open(os.path.join(work, "after.stty")).read()
+        before = written(session, os.path.join(work, "before.stty"))
+        after = written(session, os.path.join(work, "after.stty"))
         if before != after:
             failures.append(f"stty -g changed: {before!r} -> {after!r}")
 
@@ -71,9 +77,7 @@ def main(kwe, kwecfg):
         else:
             os.kill(int(children[0]), signal.SIGINT)
             session.wait_for_text("interrupted-130")
-            session.wait_for(lambda: os.path.exists(os.path.join(work, "after-int.stty")), 5,
-                             "the settings after the interrupt")
-            if open(os.path.join(work, "after-int.stty")).read() != before:
+            if written(session, os.path.join(work, "after-int.stty")) != before:
                 failures.append("stty -g changed after the interrupt")
 
         # The running editor still runs and still shows its ruler; it quits normally.
