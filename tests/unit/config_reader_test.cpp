@@ -151,6 +151,25 @@ TEST_F(ConfigReaderTest, KeyAndTwoKeyLines) {
     EXPECT_EQ(printed, "");
 }
 
+TEST_F(ConfigReaderTest, ColourLinesSetTheNamedEntryOfTheNamedSet) {
+    const struct {
+        const char* line;
+        int set, entry, value;
+    } cases[] = {
+        {"mono_text 9\n", MONO_SET, 1, 9},         {"MONO_Text 10\n", MONO_SET, 1, 10},
+        {"co80_Overscan 15\n", COLOR_SET, 13, 15}, {"CO80_fileheader 127\n", COLOR_SET, 0, 127},
+        {"co80_Text x\n", COLOR_SET, 1, 0}, // no digits read 0
+        {"co80_Ruler +0\n", COLOR_SET, 10, 0},
+    };
+    for (const auto& c : cases) {
+        parse_configuration_line(reader, c.line);
+        EXPECT_EQ(reader.blocks.colors.sets[c.set][c.entry], c.value) << c.line;
+    }
+    EXPECT_EQ(reader.blocks.colors.sets[MONO_SET][13], SHIPPED.colors.sets[MONO_SET][13])
+        << "a co80_ line leaves the monochrome set";
+    EXPECT_EQ(printed, "");
+}
+
 TEST_F(ConfigReaderTest, TwoKeyTableClearsDuplicatesAndFillsTheFirstEmptyEntry) {
     TwoKeyTable& table = reader.blocks.two_keys;
     std::memset(table.entry, 0, sizeof table.entry);
