@@ -8,7 +8,9 @@
 #include "platform/video.hpp"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int CONTROL_Z = 0x1A;
@@ -37,6 +39,21 @@ bool read_text_line(std::FILE* file, char (&buffer)[LINE_ROOM], bool& ended) {
     return length > 0;
 }
 
+// The file for reading when it is a regular file: a directory, a FIFO or a device (which
+// could block or never end) cannot be opened.
+std::FILE* open_regular_file(const char* name) {
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    std::FILE* file = nullptr;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        file = ::fdopen(fd, "rb");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
 constexpr char NAME_PROMPT[] = "Enter configuration file name, e.g. kwe.cfg  :";
 constexpr int NAME_ROW = 3;
 } // namespace
@@ -60,13 +77,12 @@ void read_configuration_file() {
         return;
 
     struct stat st;
-    bool exists = ::stat(name, &st) == 0;
-    if (!exists && (errno == ENOENT || errno == ENOTDIR)) {
+    if (::stat(name, &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         teletype_print("\r\n\r\n Error: File not found.");
         read_key();
         return;
     }
-    std::FILE* file = exists && S_ISDIR(st.st_mode) ? nullptr : std::fopen(name, "rb");
+    std::FILE* file = open_regular_file(name);
     if (file == nullptr) {
         teletype_print("\r\n\r\nError: Cannot open configuration file.");
         read_key();

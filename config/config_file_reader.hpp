@@ -13,5 +13,6 @@ constexpr int LINE_ROOM = 1500;
 // reading failed (the pass is then incomplete).
 bool read_configuration_lines(ConfigReader& reader, std::FILE* file);
 
-// Asks for the file's name, applies it line by line and commits the blocks.
+// Asks for the file's name, applies it line by line and commits the blocks. Only a regular
+// file is read; a read error ends the pass without a commit.
 void read_configuration_file();

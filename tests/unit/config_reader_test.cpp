@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -372,6 +373,30 @@ TEST_F(ConfigReaderTest, AFullMacroBufferRefusesEveryStrokeAndLeavesTheKeyUnboun
     parse_configuration_line(reader, "f6 Macro down\n");
     EXPECT_EQ(macro("f6"), std::vector<int>{336});
     expect_free_count();
+}
+
+TEST_F(ConfigReaderTest, AReadErrorEndsThePassAndSaysSo) {
+    // A file that gives two lines, then fails.
+    struct Source {
+        std::string text = "InsertMode Off\nRuler Off\n";
+        bool given = false;
+    } source;
+    cookie_io_functions_t io{};
+    io.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+        auto* s = static_cast<Source*>(cookie);
+        if (s->given)
+            return -1;
+        s->given = true;
+        std::size_t n = std::min(size, s->text.size());
+        std::memcpy(buffer, s->text.data(), n);
+        return static_cast<ssize_t>(n);
+    };
+    std::FILE* file = fopencookie(&source, "r", io);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(read_configuration_lines(reader, file));
+    std::fclose(file);
+    EXPECT_EQ(reader.config_line, 3u);
+    EXPECT_EQ(reader.blocks.modes.Ruler, 0) << "the lines before the error were read";
 }
 
 TEST_F(ConfigReaderTest, LongLinesAreReadAsSeveralAndCRLFAsLF) {
