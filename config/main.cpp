@@ -5,6 +5,7 @@
 #include "platform/console.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
+#include "platform/plain_key.hpp"
 #include "platform/teletype.hpp"
 #include "platform/terminal_console.hpp"
 
@@ -104,14 +105,11 @@ std::string default_name() {
 bool read_name(bool scripted, std::string& name) {
     name.clear();
     if (scripted) {
-        constexpr uint8_t ENTER = 13;
-        for (;;) {
-            BiosReading key = console().read_key();
-            if (key.character == ENTER)
-                return true;
-            if (key.character != 0 && name.size() < NAME_ROOM)
-                name += static_cast<char>(key.character);
-        }
+        constexpr int ENTER = 13;
+        for (int key; (key = read_key()) != ENTER;)
+            if (key >= ' ' && key < 256 && name.size() < NAME_ROOM)
+                name += static_cast<char>(key);
+        return true;
     }
     bool fits = true;
     for (int c; (c = std::getchar()) != '\n';) {
