@@ -94,6 +94,22 @@ TEST(ExecutableImage, CommitsChangedBlocksOnlyAndKeepsTheMode) {
     EXPECT_FALSE(image.changed());
 }
 
+TEST(ExecutableImage, ASymbolicLinkStaysALinkToTheReplacedFile) {
+    ScratchDir dir;
+    write_file("kwe", executable());
+    ASSERT_EQ(::symlink("kwe", "link"), 0);
+    ExecutableImage image;
+    ASSERT_EQ(image.open("link"), ImageOpen::OK);
+    const char off = 0;
+    ASSERT_TRUE(image.write_block(MODES_OFFSET + offsetof(ModeSettings, Ruler), &off, 1));
+    ASSERT_TRUE(image.commit());
+    struct stat link;
+    ASSERT_EQ(::lstat("link", &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(read_file("kwe")[1000 + MODES_OFFSET + offsetof(ModeSettings, Ruler)], 0);
+    EXPECT_EQ(directory_listing(), "kwe link") << "no temporary is left";
+}
+
 TEST(ExecutableImage, RefusesWhatItCannotCommit) {
     ScratchDir dir;
     write_file("kwe", executable());
