@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,8 +34,10 @@ constexpr char USAGE[] =
     "  --memory=BYTES   limit the memory for text to BYTES (for tests)\n"
     "  --               end of options\n"
     "\n"
-    "Key bindings, colours and default modes are to be changed with kwecfg, the\n"
-    "configuration utility, which is still to come; so are blocks.\n";
+    "Key bindings, colours and default modes are changed with kwecfg, the\n"
+    "configuration utility.\n"
+    "\n"
+    "Blocks are still to come.\n";
 
 struct Options {
     std::string keys_path;
@@ -96,17 +96,10 @@ bool open_console(const Options& options) {
         set_console(std::move(terminal));
         return true;
     }
-    std::ifstream in(options.keys_path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kwe: cannot read the key file '%s'\n", options.keys_path.c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<BiosReading> keys;
     std::string error;
-    if (!parse_key_script(text.str(), keys, error)) {
-        std::fprintf(stderr, "kwe: %s: %s\n", options.keys_path.c_str(), error.c_str());
+    if (!read_key_script(options.keys_path.c_str(), keys, error)) {
+        std::fprintf(stderr, "kwe: %s\n", error.c_str());
         return false;
     }
     set_console(open_headless_console(std::move(keys), options.screen_path));

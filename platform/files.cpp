@@ -602,7 +602,7 @@ void FileReader::close() {
     m_fd = -1;
 }
 
-int16_t FileWriter::open(const char* path, bool append) {
+int16_t FileWriter::open(const char* path, bool append, bool replace_only) {
     abandon();
     fault_refused = false;
     m_append = append;
@@ -664,6 +664,8 @@ int16_t FileWriter::open(const char* path, bool append) {
         if (fault_refused ||
             (error_number != EACCES && error_number != EPERM && error_number != EROFS))
             return dos_error(error_number, 1);
+        if (replace_only)
+            return DOS_ACCESS_DENIED;
         // No room for a temporary file in that directory: write the file itself.
         while ((m_fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) < 0)
             if (errno != EINTR && !retry_after(1, path))

@@ -111,8 +111,10 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
     ~FileWriter() { abandon(); }
 
-    int16_t open(const char* path, bool append); // 0 or a DOS error
-    bool write(const void* data, size_t size);   // false once anything failed
+    // 0 or a DOS error. With replace_only the file is never written in place for want of room
+    // for the temporary: such an open fails with DOS_ACCESS_DENIED.
+    int16_t open(const char* path, bool append, bool replace_only = false);
+    bool write(const void* data, size_t size); // false once anything failed
     // 0 or a DOS error; closes in every case. WRITE_AGAIN: the sync or the close failed and
     // the fault was answered with retry; the system may have dropped what it could not
     // write, so the caller writes everything again from open (the old file is intact).

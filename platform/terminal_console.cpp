@@ -487,19 +487,25 @@ private:
 
 } // namespace
 
-std::unique_ptr<Console> open_terminal_console(std::string& error, const TerminalOptions& options) {
-    int fd = STDIN_FILENO;
+bool terminal_fits(std::string& error) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output must be a terminal";
-        return nullptr;
+        return false;
     }
     int rows = Screen::ROWS, columns = Screen::COLUMNS;
-    terminal_size(fd, rows, columns);
+    terminal_size(STDIN_FILENO, rows, columns);
     if (rows < Screen::ROWS || columns < Screen::COLUMNS) {
         error = "the terminal has " + std::to_string(columns) + " x " + std::to_string(rows) +
                 " cells; kwe needs at least 80 x 25";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Console> open_terminal_console(std::string& error, const TerminalOptions& options) {
+    int fd = STDIN_FILENO;
+    if (!terminal_fits(error))
+        return nullptr;
     termios saved;
     if (tcgetattr(fd, &saved) != 0) {
         error = std::string("cannot read the terminal settings: ") + std::strerror(errno);

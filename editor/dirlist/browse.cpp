@@ -91,7 +91,7 @@ public:
 private:
     void draw() {
         uint8_t attr = color(ColorEntry::HelpScreen);
-        draw_box(FRAME_TOP, FRAME_LEFT, FRAME_HEIGHT, FRAME_WIDTH, attr);
+        draw_framed_box(FRAME_TOP, FRAME_LEFT, FRAME_HEIGHT, FRAME_WIDTH, attr);
         put_string("Selected file : ", NAME_ROW, LABEL_COL, attr);
         put_string("    File size : ", SIZE_ROW, LABEL_COL, attr);
         put_string("File count : ", SIZE_ROW, COUNT_LABEL_COL, attr);

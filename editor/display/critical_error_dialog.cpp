@@ -42,7 +42,7 @@ const char* from_table(const char* const* table, int size, int index) {
 }
 
 void draw(const CriticalError& record, uint8_t attr) {
-    draw_box(BOX_TOP, BOX_LEFT, BOX_HEIGHT, BOX_WIDTH, attr);
+    draw_framed_box(BOX_TOP, BOX_LEFT, BOX_HEIGHT, BOX_WIDTH, attr);
     put_centred("kwe critical error handler", BOX_TOP + 1, attr);
     int row = FIRST_VALUE_ROW;
     for (const char* label : LABELS)
