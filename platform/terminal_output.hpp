@@ -31,6 +31,11 @@ public:
     bool terminal_too_small() const;
     // Forgets what the terminal shows, so the next frame repaints everything.
     void invalidate();
+    // The attribute the cells beyond the 80 x 25 screen are painted with, on a larger
+    // terminal (-1 unknown). Moving cells sideways or rows up and down is done only where
+    // nothing beyond the screen can be disturbed: on an 80-column terminal, or when this is
+    // known so that what a move disturbs there can be painted again.
+    void set_outside_attribute(int attribute) { m_outside_attribute = attribute; }
 
     // Appends to `out` the bytes that bring the terminal from the last frame to `screen`;
     // appends nothing when nothing changed.
@@ -43,7 +48,14 @@ public:
 
 private:
     void render_notice(std::string& out);
+    void render_row(const Cell* cells, int row, std::string& out);
+    bool shift_row(const Cell* cells, int row, int first, int last, std::string& out);
+    void scroll_rows(const uint64_t* hash, std::string& out);
+    bool can_move_cells() const;
+    void erase_beyond(int row, int col, int count, std::string& out);
+    void begin_drawing(std::string& out);
     void move_to(int row, int col, std::string& out);
+    size_t move_cost(int row, int col) const;
     void set_attribute(uint8_t attribute, std::string& out);
     void put_glyph(uint8_t character, uint8_t attribute, std::string& out) const;
     void place_cursor(const Screen& screen, std::string& out);
@@ -57,6 +69,9 @@ private:
     bool m_notice_shown = false;
     Cell m_shown[Screen::ROWS][Screen::COLUMNS];
     uint64_t m_row_hash[Screen::ROWS] = {};
+    bool m_row_unknown[Screen::ROWS] = {}; // moved in blank: every cell must be drawn
+    bool m_drawing = false;                // the cursor is hidden for this frame's drawing
+    int m_outside_attribute = -1;
 
     // The terminal's cursor: where the next glyph lands (-1 unknown), whether it shows,
     // and the DECSCUSR style last sent (-1 none).
