@@ -24,7 +24,8 @@ constexpr char USAGE[] =
     "\n"
     "Edits the files named, or asks for a file name when none is given.\n"
     "  /Bn, -Bn         open the files in binary mode with records of n bytes\n"
-    "  /f pattern ...   open the first of the files that holds the pattern\n"
+    "  /f pattern ...   open the first of the files that holds the pattern (still to\n"
+    "                   come: for now it finds no file)\n"
     "\n"
     "options:\n"
     "  --help           show this text and exit\n"
@@ -35,7 +36,9 @@ constexpr char USAGE[] =
     "  --memory=BYTES   limit the memory for text to BYTES (for tests)\n"
     "  --               end of options\n"
     "\n"
-    "Key bindings, colours and default modes are changed with kwecfg.\n";
+    "Key bindings, colours and default modes are to be changed with kwecfg, the\n"
+    "configuration utility, which is still to come; so are the directory list, find\n"
+    "and replace and blocks.\n";
 
 struct Options {
     std::string keys_path;

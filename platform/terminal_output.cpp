@@ -86,6 +86,7 @@ int cursor_style_of_shape(uint16_t shape) {
 }
 
 constexpr char NOTICE[] = "The terminal is smaller than 80 x 25: please enlarge it.";
+constexpr char NOTICE_KEYS[] = "Keys are ignored until then (except the break key).";
 
 } // namespace
 
@@ -97,6 +98,14 @@ void TerminalOutput::set_terminal_size(int rows, int columns) {
     m_rows = rows;
     m_columns = columns;
     invalidate();
+}
+
+void TerminalOutput::set_margin_attribute(uint8_t attribute) {
+    if (attribute == m_margin_attribute)
+        return;
+    m_margin_attribute = attribute;
+    if (m_rows > Screen::ROWS || m_columns > Screen::COLUMNS)
+        invalidate();
 }
 
 bool TerminalOutput::terminal_too_small() const {
@@ -221,6 +230,10 @@ void TerminalOutput::render_notice(std::string& out) {
     out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J"; // hide cursor, plain colours, home, clear screen
     size_t width = m_columns > 0 ? static_cast<size_t>(m_columns) : 0;
     out.append(NOTICE, std::min(width, sizeof NOTICE - 1));
+    if (m_rows > 1) {
+        out += "\x1b[2;1H";
+        out.append(NOTICE_KEYS, std::min(width, sizeof NOTICE_KEYS - 1));
+    }
     m_notice_shown = true;
     m_valid = false;
     m_attribute = -1;
@@ -266,7 +279,7 @@ void TerminalOutput::begin_drawing(std::string& out) {
 }
 
 bool TerminalOutput::can_move_cells() const {
-    return m_columns == Screen::COLUMNS || m_outside_attribute >= 0;
+    return m_columns == Screen::COLUMNS || m_margin_attribute >= 0;
 }
 
 // Paints count cells beyond the screen's last column on row again, after a move disturbed them.
@@ -278,7 +291,7 @@ void TerminalOutput::erase_beyond(int row, int col, int count, std::string& out)
     out += ';';
     append_number(out, col + 1);
     out += 'H';
-    set_attribute(static_cast<uint8_t>(m_outside_attribute), out);
+    set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
     out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
     append_number(out, count);
     out += 'X';
@@ -449,7 +462,7 @@ void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
     const int bottom = best_k > 0 ? best_first + best_run - 1 + best_k : best_first + best_run - 1;
     begin_drawing(out);
     if (m_columns > Screen::COLUMNS)
-        set_attribute(static_cast<uint8_t>(m_outside_attribute), out);
+        set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
     out += "\x1b["; // DECSTBM: scroll region rows top..bottom (the cursor goes home)
     append_number(out, top + 1);
     out += ';';
@@ -493,9 +506,14 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
     } else {
         m_drawing = false;
         if (!m_valid) {
-            out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J"; // hide cursor, plain colours, clear
+            out += "\x1b[?25l"; // hide cursor
+            m_attribute = -1;   // SGR 0 gives the terminal's colours, which are no PC attribute
+            if (m_margin_attribute >= 0 && (m_rows > Screen::ROWS || m_columns > Screen::COLUMNS))
+                set_attribute(static_cast<uint8_t>(m_margin_attribute), out); // clears in it
+            else
+                out += "\x1b[0m";
+            out += "\x1b[H\x1b[2J"; // home, clear
             m_cursor_visible = false;
-            m_attribute = -1; // SGR 0 gives the terminal's colours, which are no PC attribute
             m_at_row = m_at_col = 0;
             m_drawing = true;
         }
@@ -546,15 +564,19 @@ std::string TerminalOutput::restore_sequence(bool kitty_flags_pushed) const {
         out += "\x1b[<u"; // pop the keyboard flags we pushed
     out += "\x1b[>4m";    // modifyOtherKeys back to the terminal's setting
     out += "\x1b[?2004l"; // bracketed paste off
-    out += "\x1b[?1036l"; // Alt back to the terminal's default
-    out += "\x1b>";       // numeric keypad
-    out += "\x1b[?1l";    // normal cursor keys
-    out += "\x1b[?7h";    // autowrap on
-    if (m_options.linux_console)
+    if (m_saved_meta_sends_escape == 1 || m_saved_meta_sends_escape == 2)
+        out += m_saved_meta_sends_escape == 1 ? "\x1b[?1036h" : "\x1b[?1036l"; // Alt as it was
+    out += "\x1b>";                                                            // numeric keypad
+    out += "\x1b[?1l";                                                         // normal cursor keys
+    out += "\x1b[?7h";                                                         // autowrap on
+    if (m_options.linux_console) {
         out += "\x1b[?0c"; // Linux: default cursor shape
-    else
-        out += "\x1b[0 q"; // DECSCUSR 0: the terminal's own cursor style
-    out += "\x1b[?25h";    // show cursor
+    } else if (m_saved_cursor_style >= 0) {
+        out += "\x1b["; // DECSCUSR: the style the terminal said it had
+        append_number(out, m_saved_cursor_style);
+        out += " q";
+    }
+    out += "\x1b[?25h"; // show cursor
     if (m_options.linux_console)
         out += "\x1b[0m\x1b[H\x1b[2J";
     else

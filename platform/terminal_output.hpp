@@ -31,15 +31,22 @@ public:
     bool terminal_too_small() const;
     // Forgets what the terminal shows, so the next frame repaints everything.
     void invalidate();
-    // The attribute the cells beyond the 80 x 25 screen are painted with, on a larger
-    // terminal (-1 unknown). Moving cells sideways or rows up and down is done only where
-    // nothing beyond the screen can be disturbed: on an 80-column terminal, or when this is
-    // known so that what a move disturbs there can be painted again.
-    void set_outside_attribute(int attribute) { m_outside_attribute = attribute; }
 
     // Appends to `out` the bytes that bring the terminal from the last frame to `screen`;
     // appends nothing when nothing changed.
     void render(const Screen& screen, std::string& out);
+
+    bool linux_console() const { return m_options.linux_console; }
+    // A terminal larger than 80 x 25 shows the rest in this attribute's background. Cells
+    // are moved sideways and rows up and down only where nothing beyond the screen can be
+    // disturbed: on an 80-column terminal, or once this is known, so that what a move
+    // disturbs there can be painted again.
+    void set_margin_attribute(uint8_t attribute);
+    // What the terminal had before, as it answered at start-up, to give back at exit:
+    // the DECSCUSR style (-1 unknown) and the DECRPM status of mode 1036 (1 set, 2 reset,
+    // anything else unknown). Nothing is sent for what is unknown.
+    void set_saved_cursor_style(int style) { m_saved_cursor_style = style; }
+    void set_saved_meta_sends_escape(int status) { m_saved_meta_sends_escape = status; }
 
     // Sent once when the console takes the terminal over.
     std::string start_sequence() const;
@@ -71,7 +78,6 @@ private:
     uint64_t m_row_hash[Screen::ROWS] = {};
     bool m_row_unknown[Screen::ROWS] = {}; // moved in blank: every cell must be drawn
     bool m_drawing = false;                // the cursor is hidden for this frame's drawing
-    int m_outside_attribute = -1;
 
     // The terminal's cursor: where the next glyph lands (-1 unknown), whether it shows,
     // and the DECSCUSR style last sent (-1 none).
@@ -82,4 +88,8 @@ private:
     int m_cursor_col = -1;
     int m_cursor_style = -1;
     int m_attribute = -1; // attribute whose SGR is in effect, -1 unknown
+
+    int m_margin_attribute = -1; // -1: the terminal's own colours
+    int m_saved_cursor_style = -1;
+    int m_saved_meta_sends_escape = 0;
 };

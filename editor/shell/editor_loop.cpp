@@ -1,6 +1,7 @@
 // Start-up, the editor loop, synchronised replay and shutdown.
 #include "editor/shell/editor_loop.hpp"
 
+#include "common/function_codes.hpp"
 #include "common/macro_store.hpp"
 #include "editor/display/key_reader.hpp"
 #include "editor/display/keyboard.hpp"
@@ -8,6 +9,7 @@
 #include "editor/display/screen_setup.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/edit/paste.hpp"
 #include "editor/files/open_file.hpp"
 #include "editor/macro/recorder.hpp"
 #include "editor/screen/header.hpp"
@@ -192,7 +194,10 @@ void editor_loop() {
             show_search_status(BLANK_SEARCH_STATUS, color(ColorEntry::ModeLine));
         }
         es.control_break = 0;
-        if (command >= 0 && command < FUNCTION_COUNT) {
+        if (key_was_pasted()) {
+            es.command = TYPE_CHARACTER;
+            paste_text(window);
+        } else if (command >= 0 && command < FUNCTION_COUNT) {
             es.command = command;
             run_command(command, window);
         }

@@ -1,6 +1,8 @@
 // Loading a file into a LineList: text lines or fixed-length binary records.
 #include "editor/text/load_file.hpp"
 
+#include "editor/display/status_line.hpp"
+
 #include "editor/display/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
@@ -159,6 +161,7 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     size_t record = static_cast<size_t>(record_length);
     if (binary) {
         mode_settings.TrimTrailingBlanks = 0; // so that saving never trims records
+        show_trailing();
         if (record_length <= 0 || record_length > LONGEST_RECORD)
             record = DEFAULT_RECORD;
     } else {

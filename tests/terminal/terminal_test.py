@@ -32,7 +32,7 @@ COMMON_KEYS = [
     ("M-Up", 408), ("M-Down", 416), ("M-Left", 411), ("M-Right", 413), ("M-Home", 407),
     ("M-End", 415), ("M-PPage", 409), ("M-NPage", 417), ("M-IC", 418), ("M-DC", 419),
     ("Enter", 262), ("BSpace", 265), ("Tab", 268), ("BTab", 271), ("Escape", 258),
-    ("M-Enter", 284), ("M-BSpace", 270), ("M-Tab", 421), ("M-Escape", 257),
+    ("M-Enter", 284), ("M-BSpace", 270), ("M-Tab", 421),
     ("KP-", 423), ("KP+", 424), ("KPEnter", 285), ("KP*", 42), ("KP/", 47),
 ]
 
@@ -104,7 +104,9 @@ def test_decoding(kwe, extended):
         failures += check_keys(check, RAW_SEQUENCES,
                                lambda data: lambda: session.send_hex(data))
         failures += check_keys(check, NUM_LOCK_KEYS, lambda key: lambda: session.send(key))
-        check.finish()
+        # Alt+Esc (KeyCode 257) ends the check, as Esc twice in one read does.
+        session.send("M-Escape")
+        session.wait_for_text("kwe-status=0")
     return failures
 
 

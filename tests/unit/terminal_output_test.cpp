@@ -410,7 +410,7 @@ TEST(TerminalOutput, SmallTerminalShowsNoticeThenRepaintsWhenLargeEnough) {
 TEST(TerminalOutput, RestoreSequenceGivesTheTerminalBack) {
     TerminalOutput output({});
     std::string restore = output.restore_sequence(true);
-    for (const char* part : {"\x1b[<u", "\x1b[0 q", "\x1b[?25h", "\x1b[?7h", "\x1b[?2004l"})
+    for (const char* part : {"\x1b[<u", "\x1b[?25h", "\x1b[?7h", "\x1b[?2004l"})
         EXPECT_NE(restore.find(part), std::string::npos) << part + 1;
     EXPECT_EQ(restore.substr(restore.size() - 8), "\x1b[?1049l");
     EXPECT_EQ(output.restore_sequence(false).find("\x1b[<u"), std::string::npos);
@@ -551,7 +551,8 @@ TEST(TerminalOutput, NothingOnAWiderTerminalMovesUnlessItsOutsideIsKnown) {
     for (int outside : {-1, 0x07}) {
         TerminalOutput output({});
         output.set_terminal_size(30, 100);
-        output.set_outside_attribute(outside);
+        if (outside >= 0)
+            output.set_margin_attribute(static_cast<uint8_t>(outside));
         Screen screen = blank_screen();
         for (int col = 0; col < 60; ++col)
             screen.cells[5][col].character = static_cast<uint8_t>('a' + col % 26);
@@ -567,4 +568,66 @@ TEST(TerminalOutput, NothingOnAWiderTerminalMovesUnlessItsOutsideIsKnown) {
             EXPECT_NE(bytes.find(";81H"), std::string::npos);
         }
     }
+}
+
+TEST(TerminalOutput, CursorStyleAndAltModeGoBackOnlyAsTheTerminalReportedThem) {
+    struct Case {
+        int style; // the DECRQSS answer, -1 none
+        int meta;  // the DECRPM answer for 1036, 0 none
+        const char* sent;
+        const char* not_sent;
+    } cases[] = {
+        {2, 1, "\x1b[2 q", "\x1b[0 q"},       // a steady block stays steady
+        {2, 1, "\x1b[?1036h", "\x1b[?1036l"}, // metaSendsEscape stays on
+        {4, 2, "\x1b[?1036l", "\x1b[?1036h"},
+        {0, 0, "\x1b[0 q", "\x1b[?1036"}, // no answer about 1036: nothing
+        {-1, 4, "\x1b[?1049l", " q"},     // no answer at all: no guess either
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({});
+        output.set_saved_cursor_style(c.style);
+        output.set_saved_meta_sends_escape(c.meta);
+        std::string restore = output.restore_sequence(false);
+        EXPECT_NE(restore.find(c.sent), std::string::npos) << c.sent + 1;
+        EXPECT_EQ(restore.find(c.not_sent), std::string::npos) << c.not_sent + 1;
+    }
+}
+
+TEST(TerminalOutput, CellsBeyondTheScreenAreClearedInTheMarginBackground) {
+    // The SGR in effect when the terminal's screen is cleared, in 16-colour mode.
+    auto clearing_sgr = [](const std::string& bytes) {
+        size_t clear = bytes.find("\x1b[H\x1b[2J");
+        size_t sgr = bytes.rfind("\x1b[", clear == std::string::npos ? 0 : clear - 1);
+        return clear == std::string::npos || sgr == std::string::npos
+                   ? std::string("(none)")
+                   : bytes.substr(sgr, clear - sgr);
+    };
+    struct Case {
+        int rows, columns;
+        int margin; // -1: not set
+        const char* sgr;
+    } cases[] = {
+        {30, 100, 0x17, "\x1b[0;37;44m"}, // light grey on blue: the blue reaches the edges
+        {25, 100, 0x17, "\x1b[0;37;44m"},
+        {25, 80, 0x17, "\x1b[0m"}, // nothing beyond the screen
+        {30, 100, -1, "\x1b[0m"},
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({});
+        output.set_terminal_size(c.rows, c.columns);
+        if (c.margin >= 0)
+            output.set_margin_attribute(static_cast<uint8_t>(c.margin));
+        std::string bytes;
+        output.render(blank_screen(), bytes);
+        EXPECT_EQ(clearing_sgr(bytes), c.sgr) << c.rows << "x" << c.columns;
+    }
+    // A margin colour given after the first frame repaints the whole terminal in it.
+    TerminalOutput output({});
+    output.set_terminal_size(30, 100);
+    std::string bytes;
+    output.render(blank_screen(), bytes);
+    output.set_margin_attribute(0x17);
+    bytes.clear();
+    output.render(blank_screen(), bytes);
+    EXPECT_EQ(clearing_sgr(bytes), "\x1b[0;37;44m");
 }

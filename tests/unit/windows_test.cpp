@@ -211,9 +211,10 @@ TEST_F(Windows, SplitVerticalTurnsTheCursorColumnIntoTheDivider) {
     EXPECT_EQ(w->line_col, 49);
     EXPECT_EQ(r->cursor_row, w->cursor_row);
     EXPECT_EQ(r->line_number, 30);
-    // 50 columns from its start does not fit the 29 columns: set_column scrolls.
+    // The cursor's column does not fit beside the left half: the right half shows it first.
     EXPECT_EQ(r->line_col, 50);
-    EXPECT_EQ(r->cursor_col, right);
+    EXPECT_EQ(r->first_col, 50);
+    EXPECT_EQ(r->cursor_col, 51);
     EXPECT_EQ(r->file->display_state, REPAINT_NONE);
     expect_invariants();
 }
