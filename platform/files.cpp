@@ -592,6 +592,13 @@ long FileReader::read(char* buffer, size_t size) {
     return static_cast<long>(total);
 }
 
+int64_t FileReader::size() const {
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
 bool FileReader::seek(int64_t offset) {
     return m_fd >= 0 && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == offset;
 }

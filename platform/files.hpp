@@ -89,6 +89,8 @@ public:
     // Bytes read (0 at the end), or -1 on an error. Reads until size bytes or the end.
     long read(char* buffer, size_t size);
     bool seek(int64_t offset); // from the start
+    // The size of a regular file as it stands now, or -1 (another kind of file, or unknown).
+    int64_t size() const;
     void close();
 
 private:

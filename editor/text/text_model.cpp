@@ -23,6 +23,7 @@ LineNode* new_sentinel(int16_t& status) {
 bool start_file_text(FileInfo* file) {
     int16_t status = 0;
     file->line_count = 0;
+    file->byte_count = 0;
     file->undo_count = 0;
     file->undo_bottom = new_sentinel(status);
     file->undo_top = file->undo_bottom;
@@ -34,6 +35,12 @@ bool start_file_text(FileInfo* file) {
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     // Before the end-of-file sentinel is after the line above it, if there is one.
     link_record_after(file->first_line, after->next != nullptr ? after : after->prev, node);
+    file->byte_count += node->length;
+}
+
+void unlink_line(FileInfo* file, LineNode* node) {
+    unlink_record(file->first_line, node);
+    file->byte_count -= node->length;
 }
 
 LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
@@ -67,5 +74,6 @@ void free_file_text(FileInfo* file) {
     free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
     file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;
     file->line_count = 0;
+    file->byte_count = 0;
     file->undo_count = 0;
 }

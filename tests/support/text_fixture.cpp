@@ -64,6 +64,7 @@ FileInfo* make_file(const std::vector<std::string>& lines, const char* name) {
     for (const std::string& text : lines) {
         LineNode* node = new_line_node(status);
         node->length = static_cast<int16_t>(text.size());
+        file->byte_count += node->length;
         node->text = static_cast<char*>(far_alloc(text.size(), status));
         if (!text.empty())
             std::memcpy(node->text, text.data(), text.size());
