@@ -44,7 +44,8 @@ def main():
 
         # DirList: the empty answer lists the directory: ../ ./ notes.bak notes.txt other.txt.
         session.send("C-F4")
-        session.wait_for_text("Search path or pattern : ")
+        # Blanks at the end of a row are erased, not written: tmux shows no trailing space.
+        session.wait_for_text("Search path or pattern :")
         session.send("Enter")
         session.wait_for_text("Enter selects file or new directory")
         rows = session.rows()
