@@ -10,6 +10,8 @@
 
 #include "editor/display/keyboard.hpp"
 
+#include "editor/blocks/block_operation.hpp"
+#include "editor/blocks/mark_block.hpp"
 #include "editor/edit/backspace.hpp"
 #include "editor/edit/centering.hpp"
 #include "editor/edit/character_deletion.hpp"
