@@ -1,9 +1,11 @@
 // The marked block as every block command finds it.
 #include "editor/blocks/block_core.hpp"
 
+#include "editor/display/break_poll.hpp"
 #include "editor/display/prompt.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
+#include "editor/text/line_buffer.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
@@ -139,4 +141,26 @@ int32_t copy_lines(const WindowInfo* window, LineNode* first, int32_t count, Lin
         ++copied;
     }
     return copied;
+}
+
+int16_t store_each_line(WindowInfo& work, bool (*change)(LineNode* line), bool& changed) {
+    EditorStatus& es = editor_status;
+    FileInfo* file = es.marked_file;
+    int16_t status = 0;
+    changed = false;
+    LineNode* line = file->block_start;
+    for (int32_t n = file->block_begin_line; n <= file->block_end_line && status == 0; ++n) {
+        if (break_pressed())
+            break;
+        LineNode* next = line->next;
+        es.buffer_loaded = 0;
+        if (change(line)) {
+            status = store_line(line, &work, 1);
+            changed = true;
+        }
+        es.buffer_loaded = 0;
+        line = next;
+    }
+    es.buffer_loaded = 0;
+    return status;
 }

@@ -37,3 +37,9 @@ void free_lines(LineNode* first, int32_t count);
 // tail); fewer when memory ran out, after the warning "Out of memory".
 int32_t copy_lines(const WindowInfo* window, LineNode* first, int32_t count, LineNode*& head,
                    LineNode*& tail);
+
+// Asks change about each line of the block, from the first, until a store fails or the
+// break key comes: change loads the line and leaves its new text in the line buffer, and
+// answers whether to store it (through work, a copy of the block window). The buffer is
+// left unloaded; changed tells whether a line was stored. The result of the last store.
+int16_t store_each_line(WindowInfo& work, bool (*change)(LineNode* line), bool& changed);
