@@ -3,6 +3,7 @@
 
 #include "editor/display/break_poll.hpp"
 #include "editor/display/prompt.hpp"
+#include "editor/screen/header.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
 #include "editor/text/line_buffer.hpp"
@@ -66,6 +67,8 @@ void replace_windows(FileInfo* file) {
             w->cursor_row = static_cast<int16_t>(top);
         if (w->cursor_row - top + 1 > w->line_number)
             w->cursor_row = static_cast<int16_t>(top + w->line_number - 1);
+        if (w->visible)
+            show_line_count(w);
     }
     file->display_state = REPAINT_ALL;
 }

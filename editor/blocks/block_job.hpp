@@ -28,6 +28,10 @@ struct BlockJob {
 // DeleteBlock: the block window moves up with the lines below the deleted ones.
 void lower_block_window(BlockJob& job, int32_t deleted);
 
+// What a procedure returns when it refused before changing anything: the block stays as it
+// was, marked, and the command fails.
+constexpr int16_t REFUSED = -2;
+
 int16_t line_block(BlockJob& job);
 int16_t stream_block(BlockJob& job);
 int16_t box_block(BlockJob& job);

@@ -174,7 +174,7 @@ int16_t block_operation(WindowInfo* window) {
                                command == FILL_BLOCK || command == NUMBER_BLOCK ||
                                command == SWAP_BLOCK;
     if ((changes_current && back_up(window) != 0) ||
-        (changes_block && job.block_window != window && back_up(job.block_window) != 0))
+        (changes_block && back_up(job.block_window) != 0))
         return -1;
 
     const int32_t first = file->block_begin_line;
@@ -183,6 +183,8 @@ int16_t block_operation(WindowInfo* window) {
     int16_t result = procedure == LINE     ? line_block(job)
                      : procedure == STREAM ? stream_block(job)
                                            : box_block(job);
+    if (result == REFUSED)
+        return -1;
 
     window->file->modified = 1;
     window->file->display_state = REPAINT_ALL;

@@ -212,10 +212,10 @@ int16_t BoxRun::run() {
     const int32_t height = m_last - m_first + 1;
     if (command == SWAP_BLOCK && m_same && m_dest <= m_last && m_dest + height - 1 >= m_first &&
         m_d <= m_e && m_d + m_w - 1 >= m_b)
-        return -1; // overlapping rectangles: each would overwrite what the other holds
+        return REFUSED; // overlapping rectangles: each would overwrite what the other holds
     if (!fits()) {
         warning(m_job.window, "Error: line would be too long.");
-        return -1;
+        return REFUSED;
     }
     const bool writes_dest = m_insert || m_overwrite;
     if (m_overwrite && m_same && m_dest > m_first && m_dest <= m_last) {

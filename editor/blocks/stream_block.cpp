@@ -68,7 +68,7 @@ void install(LineNode* line, Prepared& prepared) {
 
 int16_t too_long(const BlockJob& job) {
     warning(job.window, "Error: line would be too long.");
-    return -1;
+    return REFUSED;
 }
 
 int16_t out_of_memory(const BlockJob& job, Prepared* a, Prepared* b, Prepared* c) {
@@ -76,7 +76,7 @@ int16_t out_of_memory(const BlockJob& job, Prepared* a, Prepared* b, Prepared* c
         if (p != nullptr)
             far_free(p->text);
     warning(job.window, "Out of memory");
-    return -1;
+    return REFUSED;
 }
 
 } // namespace

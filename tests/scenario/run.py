@@ -6,6 +6,7 @@ A case is a folder holding:
   args        command-line arguments for kwe, one per line (optional)
   options     kwe's own options such as --memory=BYTES, one per line (optional)
   files/      files copied into the working directory first (optional)
+  bin/        programs put first on PATH for the run, such as a fake spooler (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
   screen      the whole expected screen dump (51 lines)
@@ -81,9 +82,12 @@ def main():
         if os.path.exists(os.path.join(case, "options")):
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
         screen_out = os.path.join(work, ".screen")
+        env = dict(os.environ)
+        if os.path.isdir(os.path.join(case, "bin")):
+            env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
         run = subprocess.run([opts.kwe, "--keys=" + os.path.join(case, "keys"),
                               "--screen=" + screen_out] + options + ["--"] + args,
-                             cwd=work, capture_output=True, timeout=60)
+                             cwd=work, capture_output=True, timeout=60, env=env)
         problems = []
         want_status = 0
         if os.path.exists(os.path.join(case, "status")):

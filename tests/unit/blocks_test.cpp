@@ -160,6 +160,8 @@ TEST_F(Blocks, OperationsInOneFile) {
         {"line delete", LINE, 2, 0, 3, 0, DELETE_BLOCK, 1, 0, 0, "abcdef|stuvwx|"},
         {"stream copy", STREAM, 1, 4, 2, 1, COPY_BLOCK, 4, 2, 0,
          "abcdef|ghijkl|mnopqr|stef|ghuvwx|"},
+        {"stream copy to the end of a line", STREAM, 1, 2, 2, 1, COPY_BLOCK, 3, 6, 0,
+         "abcdef|ghijkl|mnopqrcdef|gh|stuvwx|"},
         {"stream copy inside goes after it", STREAM, 1, 4, 2, 1, COPY_BLOCK, 2, 0, 0,
          "abcdef|ghef|ghijkl|mnopqr|stuvwx|"},
         {"stream move elsewhere", STREAM, 1, 4, 2, 1, MOVE_BLOCK, 3, 3, 0,
