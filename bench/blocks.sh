@@ -39,7 +39,8 @@ awk 'BEGIN {
     }
 }' >big.txt
 sed -n '200001,1200000p' big.txt >block.txt
-head -n 1000000 big.txt >sort_plain.txt
+# Without trailing blanks: the first change below stores line 1, which would trim them.
+head -n 1000000 big.txt | sed 's/ *$//' >sort_plain.txt
 # Shuffled (unique keys in columns 1-7), and organ-pipe: keys rising, then falling.
 awk 'BEGIN { srand(2) } { print rand() "\t" $0 }' sort_plain.txt | LC_ALL=C sort -t "$(printf '\t')" -k1,1 |
     cut -f2- >sort_shuffled.txt

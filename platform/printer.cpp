@@ -75,7 +75,11 @@ bool PrintJob::start() {
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // A process group of its own, led by the spooler: ending it ends what it started, and
+    // the terminal's signals stay the editor's.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                              POSIX_SPAWN_SETPGROUP);
     char* argv[] = {m_path, nullptr};
     int error = posix_spawn(&m_pid, m_path, &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -158,7 +162,7 @@ void PrintJob::cancel() {
         ::close(m_fd);
     m_fd = -1;
     if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
+        ::kill(-m_pid, SIGTERM);
         int status = 0;
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }

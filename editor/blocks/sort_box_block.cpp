@@ -260,7 +260,7 @@ void Sorter::quicksort(Range range) {
                 merge_sort(stack[--top]);
             return;
         }
-        work += range.hi - range.lo + 1;
+        work += range.hi - range.lo + 1 + (range.hi - range.lo) / 2; // the walk to the middle too
         Range greater{};
         Range less = partition(range, greater);
         const int32_t j = less.hi - less.lo + 1;
@@ -316,7 +316,7 @@ int64_t Sorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     int64_t log = 1;
     while ((int64_t{1} << log) < count)
         ++log;
-    m_budget = 4 * static_cast<int64_t>(count) * log;
+    m_budget = 2 * static_cast<int64_t>(count) * log;
     quicksort({1, count, first, last});
     first = before != nullptr ? before->next : m_file->first_line;
     if (phase_two != nullptr)
