@@ -91,9 +91,9 @@ t_delete=$(minus "$(best_time "$kwe" --keys=lines_c+x.keys big.txt)" "$t_lines")
 sep=$(printf '\001')
 sort_case() {
     local name=$1 file=$2 b=$3 e=$4
-    local right_b right_e
-    right_b=$(printf 'right %.0s' $(seq 1 $((b - 1))))
-    right_e=$(printf 'right %.0s' $(seq 1 $((e - 1))))
+    local right_b="" right_e="" i
+    for ((i = 1; i < b; ++i)); do right_b+="right "; done
+    for ((i = 1; i < e; ++i)); do right_e+="right "; done
     local mark="home $right_b c+b c+g \"1000000\" enter home $right_e c+b"
     printf '%s %s f2 "out.txt" enter\n' "$first" "$mark" >"sort_${name}_without.keys"
     printf '%s %s c+@ "a" f2 "out.txt" enter\n' "$first" "$mark" >"sort_${name}.keys"

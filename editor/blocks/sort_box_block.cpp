@@ -316,7 +316,7 @@ int64_t Sorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     int64_t log = 1;
     while ((int64_t{1} << log) < count)
         ++log;
-    m_budget = 2 * static_cast<int64_t>(count) * log;
+    m_budget = static_cast<int64_t>(count) * log;
     quicksort({1, count, first, last});
     first = before != nullptr ? before->next : m_file->first_line;
     if (phase_two != nullptr)

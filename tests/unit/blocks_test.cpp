@@ -701,3 +701,22 @@ TEST(BoxSortOrder, OrganPipeKeysStayNearNLogN) {
     for (int i = 1; i < n; ++i, node = node->next)
         ASSERT_LE(std::memcmp(node->text, node->next->text, 7), 0) << i;
 }
+
+TEST_F(Blocks, UnderTabInflationColumnsAreDisplayColumns) {
+    mode_settings.InflateTabs = 1;
+    mode_settings.PTabSize = 4;
+    // "a\tbc": a at column 0, the tab covers 1-3, b at 4, c at 5.
+    FileInfo* file = make_file({"a\tbc", "abcdef"});
+    WindowInfo* w = make_window(file);
+    mark(w, BOX, 1, 4, 2, 4);
+    EXPECT_EQ(run_command(w, BLOCK_UPPER_CASE), 0);
+    EXPECT_EQ(lines_text(file), "a\tBc|abcdEf|");
+    // The sort's keys are the columns of the expanded lines: at column 1 the tab's blank
+    // weighs less than "b".
+    SortKey key = key_of(1, 1, 1, false);
+    sort_lines(file, nullptr, 2, key);
+    EXPECT_EQ(lines_text(file), "a\tBc|abcdEf|");
+    key = key_of(1, 1, 2, false);
+    sort_lines(file, nullptr, 2, key);
+    EXPECT_EQ(lines_text(file), "abcdEf|a\tBc|");
+}
