@@ -12,6 +12,8 @@
 #include "editor/text/text_invariants.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -719,4 +721,25 @@ TEST_F(Blocks, UnderTabInflationColumnsAreDisplayColumns) {
     key = key_of(1, 1, 2, false);
     sort_lines(file, nullptr, 2, key);
     EXPECT_EQ(lines_text(file), "abcdEf|a\tBc|");
+}
+
+TEST_F(Blocks, BlockToFileRefusesAFileOpenInPart) {
+    ScratchDir dir;
+    write_file("part.txt", "the start\nthe unloaded rest\n");
+    FileInfo* part = make_file({"the start"}, "part.txt");
+    part->loaded_in_part = 1;
+    part->unloaded_offset = 10;
+    FileInfo* file = make_file({"block line"}, "f.txt");
+    WindowInfo* w = make_window(file);
+    mark(w, LINE, 1, 0, 1, 0);
+    for (const char* answer : {"o", "a"}) {
+        ASSERT_TRUE(use_test_keys(std::string("\"part.txt\" enter \"") + answer + "\""));
+        EXPECT_EQ(run_command(w, BLOCK_TO_FILE), -1) << answer;
+        EXPECT_EQ(read_file("part.txt"), "the start\nthe unloaded rest\n") << answer;
+    }
+    // Another name is written.
+    ASSERT_TRUE(use_test_keys("\"new.txt\" enter"));
+    EXPECT_EQ(run_command(w, BLOCK_TO_FILE), 0);
+    EXPECT_EQ(read_file("new.txt"), "block line\r\n");
+    EXPECT_EQ(editor_status.block_marked, 1);
 }
