@@ -24,6 +24,7 @@ int16_t resolve_block() {
     }
     if (file->block_end_line > file->line_count)
         file->block_end_line = file->line_count;
+    order_block_columns(file);
     LineNode* node = file->first_line;
     for (int32_t n = 1; n < file->block_begin_line; ++n)
         node = node->next;
@@ -31,6 +32,7 @@ int16_t resolve_block() {
     for (int32_t n = file->block_begin_line; n < file->block_end_line; ++n) {
         if (is_sentinel(node->next)) {
             file->block_end_line = n;
+            order_block_columns(file);
             break;
         }
         node = node->next;

@@ -21,6 +21,15 @@ void unmark_block() {
     file->block_type = NO_BLOCK;
 }
 
+void order_block_columns(FileInfo* file) {
+    const bool one_line = file->block_begin_line == file->block_end_line;
+    if (file->block_begin_col > file->block_end_col && (file->block_type != STREAM || one_line)) {
+        int16_t column = file->block_begin_col;
+        file->block_begin_col = file->block_end_col;
+        file->block_end_col = column;
+    }
+}
+
 void adjust_block_for_lines(WindowInfo* window, int32_t delta) {
     const EditorStatus& es = editor_status;
     FileInfo* file = window->file;
@@ -39,5 +48,6 @@ void adjust_block_for_lines(WindowInfo* window, int32_t delta) {
     } else if (file->block_end_line > file->line_count) {
         file->block_end_line = file->line_count;
         file->display_state = REPAINT_ALL;
+        order_block_columns(file);
     }
 }

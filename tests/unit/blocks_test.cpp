@@ -743,3 +743,18 @@ TEST_F(Blocks, BlockToFileRefusesAFileOpenInPart) {
     EXPECT_EQ(read_file("new.txt"), "block line\r\n");
     EXPECT_EQ(editor_status.block_marked, 1);
 }
+
+TEST_F(Blocks, AStreamCutDownToOneLineKeepsItsColumnsInOrder) {
+    FileInfo* file = make_file({"abcdefgh", "ijklmnop", "qr"});
+    WindowInfo* w = make_window(file);
+    mark(w, STREAM, 2, 5, 3, 1);
+    place_cursor(w, 3, 0);
+    ASSERT_EQ(run_command(w, DELETE_LINE), 0);
+    EXPECT_EQ(file->block_begin_line, 2);
+    EXPECT_EQ(file->block_end_line, 2);
+    EXPECT_EQ(file->block_begin_col, 1);
+    EXPECT_EQ(file->block_end_col, 5);
+    place_cursor(w, 1, 0);
+    ASSERT_EQ(run_command(w, COPY_BLOCK), 0);
+    EXPECT_EQ(lines_text(file), "jklmnabcdefgh|ijklmnop|");
+}
