@@ -35,9 +35,7 @@ constexpr char USAGE[] =
     "  --               end of options\n"
     "\n"
     "Key bindings, colours and default modes are changed with kwecfg, the\n"
-    "configuration utility.\n"
-    "\n"
-    "Blocks are still to come.\n";
+    "configuration utility.\n";
 
 struct Options {
     std::string keys_path;

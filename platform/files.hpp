@@ -42,6 +42,13 @@ struct DeviceFacts {
 };
 void device_facts(const char* path, DeviceFacts& facts);
 
+// The name the printer's faults are offered to the hook under.
+constexpr char PRINTER_NAME[] = "PRN";
+// Offers a fault of the printer to the hook: true when it asks for a retry.
+bool offer_device_fault(int error_number, int operation);
+// True when both names lead to one existing file.
+bool same_file(const char* a, const char* b);
+
 // Attributes of a file or directory (DOS 4300h): 0 or a DOS error. A missing name whose
 // last part holds '*' or '?', or whose directory is missing, reports DOS_PATH_NOT_FOUND, so
 // that callers treat it as a pattern and not as a new file.
@@ -134,6 +141,7 @@ private:
     bool m_append = false;
     bool m_copy_in_place = false; // a hard link or a foreign owner: copy, do not rename
     int16_t m_error = 0;
+    int64_t m_append_from = -1; // an append's old length, restored when it fails
     size_t m_used = 0;
     int64_t m_written = 0; // bytes handed to the system
     int64_t m_started = 0; // bytes whose writing to disk was started

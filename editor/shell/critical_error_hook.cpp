@@ -7,7 +7,9 @@
 #include "platform/console.hpp"
 #include "platform/files.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +26,10 @@ namespace {
 
 int answer_device_fault(int error_number, int operation, const char* path) {
     remove_critical_error_hook(); // the dialog and an abort's copies never ask again
-    describe_device_fault(critical_error, error_number, operation, path);
+    if (path != nullptr && std::strcmp(path, PRINTER_NAME) == 0)
+        describe_printer_fault(critical_error, error_number != ENXIO);
+    else
+        describe_device_fault(critical_error, error_number, operation, path);
     int answer = critical_error_dialog();
     if (answer == CRITICAL_ABORT)
         abort_program();

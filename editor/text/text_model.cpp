@@ -43,6 +43,52 @@ void unlink_line(FileInfo* file, LineNode* node) {
     file->byte_count -= node->length;
 }
 
+namespace {
+int64_t bytes_of(const LineNode* first, const LineNode* last) {
+    int64_t bytes = 0;
+    for (const LineNode* n = first;; n = n->next) {
+        bytes += n->length;
+        if (n == last)
+            return bytes;
+    }
+}
+} // namespace
+
+void unlink_lines(FileInfo* file, LineNode* first, LineNode* last) {
+    if (first->prev != nullptr)
+        first->prev->next = last->next;
+    else
+        file->first_line = last->next;
+    last->next->prev = first->prev;
+    file->byte_count -= bytes_of(first, last);
+}
+
+void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode* last) {
+    last->next = after->next;
+    after->next->prev = last;
+    after->next = first;
+    first->prev = after;
+    file->byte_count += bytes_of(first, last);
+}
+
+int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length) {
+    int16_t status = 0;
+    char* copy = static_cast<char*>(far_alloc(static_cast<size_t>(length), status));
+    if (status == -1)
+        return -1;
+    if (length > 0)
+        std::memcpy(copy, text, static_cast<size_t>(length));
+    take_line_text(file, line, copy, length);
+    return 0;
+}
+
+void take_line_text(FileInfo* file, LineNode* line, char* text, int length) {
+    far_free(line->text);
+    file->byte_count += length - line->length;
+    line->text = text;
+    line->length = static_cast<int16_t>(length);
+}
+
 LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
     char* copy = static_cast<char*>(far_alloc(length, status));
     LineNode* node = status == 0 ? new_line_node(status) : nullptr;

@@ -6,6 +6,7 @@ A case is a folder holding:
   args        command-line arguments for kwe, one per line (optional)
   options     kwe's own options such as --memory=BYTES, one per line (optional)
   files/      files copied into the working directory first (optional)
+  bin/        programs put first on PATH for the run, such as a fake spooler (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
   listing     every name the working directory holds afterwards, one per line, sorted
@@ -131,6 +132,8 @@ def main():
             env["ASAN_OPTIONS"] = ":".join(
                 o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
         screen_out = os.path.join(work, ".screen")
+        if os.path.isdir(os.path.join(case, "bin")):
+            env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
         run = subprocess.run([kwe, "--keys=" + os.path.join(case, "keys"),
                               "--screen=" + screen_out] + options + ["--"] + args,
                              cwd=work, capture_output=True, timeout=60, env=env)
