@@ -258,6 +258,17 @@ void set_device_fault_hook(DeviceFaultHook hook) {
     device_fault_hook = hook;
 }
 
+bool offer_device_fault(int error_number, int operation) {
+    return device_fault_hook != nullptr && device_fault_hook(error_number, operation) == 1;
+}
+
+bool same_file(const char* a, const char* b) {
+    struct stat first;
+    struct stat second;
+    return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 int16_t read_file_attributes(const char* path, int16_t& attributes) {
     struct stat st;
     if (stat_retrying(path, st) != 0) {
@@ -443,6 +454,7 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only) {
     m_used = 0;
     m_written = 0;
     m_started = 0;
+    m_append_from = -1;
     m_temporary[0] = '\0';
     if (!copy_string(m_target, sizeof m_target, path))
         return DOS_PATH_NOT_FOUND;
@@ -474,6 +486,9 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only) {
         while ((m_fd = ::open(path, flags, 0666)) < 0)
             if (errno != EINTR && !retry_after(1))
                 return dos_error(errno, 1);
+        struct stat opened;
+        if (append && ::fstat(m_fd, &opened) == 0 && S_ISREG(opened.st_mode))
+            m_append_from = opened.st_size;
         return 0;
     }
 
@@ -566,9 +581,13 @@ int16_t FileWriter::commit() {
     bool ok = flush_buffer() && sync_retrying(m_fd);
     if (!ok && m_error == 0)
         m_error = dos_error(errno, 1);
+    if (!ok && m_append_from >= 0)
+        (void)!::ftruncate(m_fd, m_append_from);
     if (::close(m_fd) != 0 && ok) {
         ok = false;
         m_error = dos_error(errno, 1);
+        if (m_append_from >= 0)
+            (void)!::truncate(m_target, m_append_from);
     }
     m_fd = -1;
     if (ok && m_temporary[0] != '\0') {
@@ -601,6 +620,8 @@ int16_t FileWriter::commit() {
 }
 
 void FileWriter::abandon() {
+    if (m_fd >= 0 && m_append_from >= 0)
+        (void)!::ftruncate(m_fd, m_append_from);
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;

@@ -25,6 +25,10 @@ constexpr int16_t DOS_GENERAL_FAILURE = 31;
 // Without a hook a device fault is an ordinary failure.
 using DeviceFaultHook = int (*)(int error_number, int operation); // operation 0 read, 1 write
 void set_device_fault_hook(DeviceFaultHook hook);
+// Offers a fault of a device other than a file to the hook: true when it asks for a retry.
+bool offer_device_fault(int error_number, int operation);
+// True when both names lead to one existing file.
+bool same_file(const char* a, const char* b);
 
 // Attributes of a file or directory (DOS 4300h): 0 or a DOS error. A missing name whose
 // last part holds '*' or '?', or whose directory is missing, reports DOS_PATH_NOT_FOUND, so
@@ -93,6 +97,7 @@ private:
     bool m_failed = false;
     bool m_copy_in_place = false; // a hard link or a foreign owner: copy, do not rename
     int16_t m_error = 0;
+    int64_t m_append_from = -1; // an append's old length, restored when it fails
     size_t m_used = 0;
     int64_t m_written = 0; // bytes handed to the system
     int64_t m_started = 0; // bytes whose writing to disk was started

@@ -231,6 +231,10 @@ int16_t ask_begin_current() {
     return ask_letters('b', 'c');
 }
 
+int16_t ask_file_block() {
+    return ask_letters('f', 'b');
+}
+
 int16_t ask_overwrite_append() {
     switch (ask_letters('o', 'a')) {
     case 1:

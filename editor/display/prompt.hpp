@@ -21,6 +21,7 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
 int16_t ask_yes_no();
 int16_t ask_left_right();
 int16_t ask_begin_current();
+int16_t ask_file_block(); // 1 F, 2 B, -1 cancelled
 int16_t ask_overwrite_append();
 // 0 with direction 1 (ascending) or 2 (descending), or -1 cancelled.
 int16_t ask_sort_order(WindowInfo* window, int16_t& direction);

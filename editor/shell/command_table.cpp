@@ -10,6 +10,14 @@
 
 #include "editor/display/keyboard.hpp"
 
+#include "editor/blocks/block_line_edits.hpp"
+#include "editor/blocks/block_operation.hpp"
+#include "editor/blocks/block_tabs.hpp"
+#include "editor/blocks/block_to_file.hpp"
+#include "editor/blocks/block_transform.hpp"
+#include "editor/blocks/mark_block.hpp"
+#include "editor/blocks/print_block.hpp"
+#include "editor/blocks/sort_box_block.hpp"
 #include "editor/edit/backspace.hpp"
 #include "editor/edit/centering.hpp"
 #include "editor/edit/character_deletion.hpp"

@@ -166,7 +166,7 @@ def read_lines(path):
         return f.read().splitlines()
 
 
-def run(case, work, kwe, kwecfg, check_rows, check_process):
+def run(case, work, kwe, kwecfg, check_rows, check_process, env=None):
     """Runs kwecfg for the case; returns (problems, path of the patched kwe)."""
     bin_dir = os.path.join(work, "bin")
     os.makedirs(bin_dir, exist_ok=True)
@@ -190,7 +190,7 @@ def run(case, work, kwe, kwecfg, check_rows, check_process):
     screen_out = os.path.join(work, ".cfg-screen")
     run = subprocess.run([os.path.join(bin_dir, "kwecfg"),
                           "--keys=" + os.path.join(case, "cfg_keys"), "--screen=" + screen_out],
-                         cwd=work, capture_output=True, timeout=120)
+                         cwd=work, capture_output=True, timeout=120, env=env)
     problems = check_process(case, run, "cfg_")
     stdout = run.stdout.decode("utf-8", "replace")
     if os.path.exists(os.path.join(case, "cfg_stdout")):

@@ -6,6 +6,7 @@ A case is a folder holding:
   args        command-line arguments for kwe, one per line (optional)
   options     kwe's own options such as --memory=BYTES, one per line (optional)
   files/      files copied into the working directory first (optional)
+  bin/        programs put first on PATH for the run, such as a fake spooler (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
   screen      the whole expected screen dump (51 lines)
@@ -70,6 +71,14 @@ def check_rows(rows_file, dump):
     return problems
 
 
+def case_env(case):
+    """The environment of a case's programs: its bin/ (such as a fake spooler) first on PATH."""
+    env = dict(os.environ)
+    if os.path.isdir(os.path.join(case, "bin")):
+        env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
+    return env
+
+
 def check_process(case, run, prefix):
     """The exit status and standard error of a program against the case's `status` and
     `stderr` files (with prefix: the files of that program)."""
@@ -108,7 +117,7 @@ def main():
         if os.path.exists(os.path.join(case, "cfg_keys")):
             import kwecfg_stage
             problems, kwe = kwecfg_stage.run(case, work, opts.kwe, opts.kwecfg, check_rows,
-                                             check_process)
+                                             check_process, case_env(case))
         if not os.path.exists(os.path.join(case, "keys")):
             return report(opts.case, problems)
         args = []
@@ -120,7 +129,7 @@ def main():
         screen_out = os.path.join(work, ".screen")
         run = subprocess.run([kwe, "--keys=" + os.path.join(case, "keys"),
                               "--screen=" + screen_out] + options + ["--"] + args,
-                             cwd=work, capture_output=True, timeout=60)
+                             cwd=work, capture_output=True, timeout=60, env=case_env(case))
         problems += check_process(case, run, "")
 
         dump = []
