@@ -10,11 +10,7 @@
 # RUNS runs (default 3). Needs bash 5 and /usr/bin/time (Debian package "time").
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-kwe=${1:-$root/build/kwe}
-runs=${RUNS:-3}
-[ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
-kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
+source "$(dirname "$0")/common.sh"
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -52,7 +52,9 @@ int16_t ask_on_row(WindowInfo* window, const char* question, char first, char se
 }
 
 // The next key of a prompt and its FunctionCode. Enter and Esc keep their meaning whatever
-// the KeyTable says. Keystroke-macro playback feeds prompts here.
+// the KeyTable says. Keystroke-macro playback feeds prompts here: a macro key met in the
+// playing macro gives PLAY_BACK, which ends the prompt with its answer unchanged (playback
+// runs that key next); one inside a macro typed into the prompt is ignored.
 int16_t prompt_key(int row, int16_t& function) {
     int16_t key = read_key(KEY_RECORDED | KEY_FROM_MACRO, row);
     if (key == KEY_ENTER)
@@ -61,6 +63,19 @@ int16_t prompt_key(int row, int16_t& function) {
         function = ABORT_COMMAND;
     else
         function = translate_key(key);
+    if (function == PLAY_BACK && !editor_status.macro_playing)
+        function = TYPE_CHARACTER;
+    switch (function) {
+    case RTURN:
+    case NEXT_LINE:
+    case BEG_NEXT_LINE:
+    case ABORT_COMMAND:
+    case PLAY_BACK:
+        end_prompt_expansion();
+        break;
+    default:
+        break;
+    }
     return key;
 }
 
@@ -152,6 +167,10 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             break;
         if (function == ABORT_COMMAND) {
             result = -1;
+            break;
+        }
+        if (function == PLAY_BACK) {
+            edited = false;
             break;
         }
         switch (function) {

@@ -84,6 +84,17 @@ void paint_status_line() {
     show_trailing();
 }
 
+void show_mode_fields() {
+    for (int col = TABS_LABEL_COL; col < CHARACTER_COL; ++col)
+        put_char(' ', col, row(), attr());
+    write("Tabs=", TABS_LABEL_COL);
+    show_tab_modes();
+    show_indent();
+    show_case();
+    show_sync();
+    show_wrap();
+}
+
 void show_file_count(int n) {
     write_count(n, FILES_COL);
 }

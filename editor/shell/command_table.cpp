@@ -38,6 +38,12 @@
 #include "editor/files/quit.hpp"
 #include "editor/files/save.hpp"
 #include "editor/files/set_file_attributes.hpp"
+#include "editor/macro/clear_macro.hpp"
+#include "editor/macro/load_macro.hpp"
+#include "editor/macro/pause.hpp"
+#include "editor/macro/playback.hpp"
+#include "editor/macro/recorder.hpp"
+#include "editor/macro/save_macro.hpp"
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
 
