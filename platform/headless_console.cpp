@@ -5,6 +5,7 @@
 #include "platform/screen.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +29,11 @@ public:
 
     uint8_t shift_state() override { return m_shift; }
     void flush() override {}
-    bool colour_display() const override { return true; }
+    // As a terminal would: NO_COLOR set (and not empty) means a monochrome display.
+    bool colour_display() const override {
+        const char* no_color = std::getenv("NO_COLOR");
+        return no_color == nullptr || *no_color == '\0';
+    }
     bool poll_break() override { return false; }
 
 private:
