@@ -166,6 +166,14 @@ constexpr int DATE_STYLES = 6;
 constexpr const char* HELP_ROW = "  ←, → = change values   ↑, ↓ = move cursor   F3 = Quit   "
                                  "F10 = Save and Quit";
 
+// Plus or minus one; past top Right gives 0, below 0 Left gives top (a value stored above top
+// comes down one by one).
+int cycle(int value, bool right, int top) {
+    if (right)
+        return value + 1 > top ? 0 : value + 1;
+    return value - 1 < 0 ? top : value - 1;
+}
+
 bool is_number(const FormField& f) {
     return f.texts[0] == nullptr && f.texts[1] == nullptr;
 }
@@ -236,11 +244,9 @@ int mode_step(const ModeSettings& form, int field, bool right) {
     case Rule::ONE_OR_TWO:
         return value == 1 ? 2 : 1;
     case Rule::WRAP:
-        value += right ? 1 : -1;
-        return value < 0 ? WRAP_MODES - 1 : value >= WRAP_MODES ? 0 : value;
+        return cycle(value, right, WRAP_MODES - 1);
     case Rule::DATE:
-        value += right ? 1 : -1;
-        return value < 0 ? DATE_STYLES - 1 : value >= DATE_STYLES ? 0 : value;
+        return cycle(value, right, DATE_STYLES - 1);
     case Rule::MARGIN:
         if (right)
             return value < right_margin ? value + 1 : 0;
