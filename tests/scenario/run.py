@@ -7,6 +7,7 @@ A case is a folder holding:
   options     kwe's own options such as --memory=BYTES, one per line (optional)
   files/      files copied into the working directory first (optional)
   bin/        programs put first on PATH for the run, such as a fake spooler (optional)
+  env         NAME=VALUE lines set for the run, such as NO_COLOR=1 (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
   screen      the whole expected screen dump (51 lines)
@@ -72,10 +73,17 @@ def check_rows(rows_file, dump):
 
 
 def case_env(case):
-    """The environment of a case's programs: its bin/ (such as a fake spooler) first on PATH."""
+    """The environment of a case's programs: its bin/ (such as a fake spooler) first on PATH,
+    then the NAME=VALUE lines of its `env` file."""
     env = dict(os.environ)
+    env.pop("NO_COLOR", None)
     if os.path.isdir(os.path.join(case, "bin")):
         env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
+    if os.path.exists(os.path.join(case, "env")):
+        for line in read_lines(os.path.join(case, "env")):
+            if line and not line.startswith("#"):
+                name, _, value = line.partition("=")
+                env[name] = value
     return env
 
 
