@@ -87,6 +87,29 @@ def case_env(case):
     return env
 
 
+def check_files(case, work):
+    """The case's `expected` files and `absent` names against the working directory."""
+    problems = []
+    expected = os.path.join(case, "expected")
+    if os.path.isdir(expected):
+        for root, _, names in os.walk(expected):
+            for name in names:
+                rel = os.path.relpath(os.path.join(root, name), expected)
+                got = os.path.join(work, rel)
+                want_bytes = open(os.path.join(root, name), "rb").read()
+                if not os.path.exists(got):
+                    problems.append(f"file {rel} was not written")
+                elif open(got, "rb").read() != want_bytes:
+                    problems.append(f"file {rel} differs:\n" + diff(
+                        want_bytes.decode("latin-1").splitlines(),
+                        open(got, "rb").read().decode("latin-1").splitlines(), rel))
+    if os.path.exists(os.path.join(case, "absent")):
+        for name in read_lines(os.path.join(case, "absent")):
+            if name and os.path.exists(os.path.join(work, name)):
+                problems.append(f"file {name} exists")
+    return problems
+
+
 def check_process(case, run, prefix):
     """The exit status and standard error of a program against the case's `status` and
     `stderr` files (with prefix: the files of that program)."""
@@ -127,7 +150,7 @@ def main():
             problems, kwe = kwecfg_stage.run(case, work, opts.kwe, opts.kwecfg, check_rows,
                                              check_process, case_env(case))
         if not os.path.exists(os.path.join(case, "keys")):
-            return report(opts.case, problems)
+            return report(opts.case, problems + check_files(case, work))
         args = []
         if os.path.exists(os.path.join(case, "args")):
             args = [a for a in read_lines(os.path.join(case, "args"))]
@@ -157,23 +180,7 @@ def main():
             else:
                 problems += check_rows(os.path.join(case, "rows"), dump)
 
-        expected = os.path.join(case, "expected")
-        if os.path.isdir(expected):
-            for root, _, names in os.walk(expected):
-                for name in names:
-                    rel = os.path.relpath(os.path.join(root, name), expected)
-                    got = os.path.join(work, rel)
-                    want_bytes = open(os.path.join(root, name), "rb").read()
-                    if not os.path.exists(got):
-                        problems.append(f"file {rel} was not written")
-                    elif open(got, "rb").read() != want_bytes:
-                        problems.append(f"file {rel} differs:\n" + diff(
-                            want_bytes.decode("latin-1").splitlines(),
-                            open(got, "rb").read().decode("latin-1").splitlines(), rel))
-        if os.path.exists(os.path.join(case, "absent")):
-            for name in read_lines(os.path.join(case, "absent")):
-                if name and os.path.exists(os.path.join(work, name)):
-                    problems.append(f"file {name} exists")
+        problems += check_files(case, work)
 
     return report(opts.case, problems)
 
