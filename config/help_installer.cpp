@@ -23,22 +23,28 @@ constexpr TextItem TEXTS[] = {
     {0, 0, nullptr},
 };
 
-// One text character: CR LF reads as LF, and Ctrl-Z (or the end) gives EOF from then on.
+// The byte after c when it is `match`, else puts it back: true when it matched.
+bool followed_by(std::FILE* file, int match) {
+    int next = getc(file);
+    if (next == match)
+        return true;
+    if (next != EOF)
+        ungetc(next, file);
+    return false;
+}
+
+// One text character: CR LF reads as LF; a Ctrl-Z that ends the file is its end marker.
+// Inside the file Ctrl-Z is the code page's right arrow, which help screens show.
 int text_char(std::FILE* file, bool& ended) {
     if (ended)
         return EOF;
     int c = getc(file);
-    if (c == '\r') {
-        int next = getc(file);
-        if (next == '\n')
-            c = '\n';
-        else if (next != EOF)
-            ungetc(next, file);
-    }
-    if (c == EOF || c == CONTROL_Z) {
+    if (c == '\r' && followed_by(file, '\n'))
+        c = '\n';
+    if (c == CONTROL_Z && followed_by(file, EOF))
+        c = EOF;
+    if (c == EOF)
         ended = true;
-        return EOF;
-    }
     return c;
 }
 } // namespace

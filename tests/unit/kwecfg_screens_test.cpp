@@ -303,10 +303,8 @@ TEST(HelpInstaller, ReadsLinesInPiecesOfNinetyNineAndAtMostTwentyFive) {
          long_line.substr(0, 80) + "|" + long_line.substr(99) + "|next|"},
         {"99 and a break", long_line.substr(0, 99) + "\nb", 3, long_line.substr(0, 80) + "||b|"},
         {"CR LF, lone CR", "a\r\nb\rc\r\n", 2, "a|b\rc|"},
-        {"Ctrl-Z ends",
-         "a\nb\x1A"
-         "c\nd\n",
-         2, "a|b|"},
+        {"a last Ctrl-Z", "a\nb\x1A", 2, "a|b|"},
+        {"Ctrl-Z inside is an arrow", "a\x1A\nb\x1A\x1A", 2, "a\x1A|b\x1A|"},
         {"no last break", "a\nlast", 2, "a|last|"},
         {"empty lines", "\n\nx\n", 3, "||x|"},
         {"bytes as they are", "\t\xB3\xC4\n", 1, "\t\xB3\xC4|"},
