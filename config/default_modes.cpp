@@ -23,14 +23,13 @@ enum class Rule {
     DATE,
 };
 
-constexpr int NUMBER = -1;      // the value is shown as a number
 constexpr int MARGIN_SHOWN = 1; // margins are stored 0-based and shown 1-based
 
 struct FormField {
     const char* label;
     int16_t ModeSettings::*field;
     Rule rule;
-    int shown_offset;      // NUMBER: added to the value shown; else unused
+    int shown_offset;      // added to a number shown
     const char* texts[6];  // the text of each stored value, from 0; nullptr past the last
     const char* zero_text; // for a value of 0 without a text of its own; nullptr: nothing
 };
