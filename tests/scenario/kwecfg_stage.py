@@ -10,6 +10,7 @@ runs there with --keys=cfg_keys; the kwe stage of the case then runs bin/kwe, as
                  doc NAME               copies the project's docs/NAME in
                  cut FROM TO            TO: the bytes of FROM up to the middle of its area
                  mode FIELD VALUE       sets a ModeSettings word of bin/kwe by its field name
+                 key NAME FUNCTION      sets the KeyTable entry of a key of bin/kwe
                                         (the copy the checks below call fresh)
   cfg_status   kwecfg's expected exit status (default 0)
   cfg_stdout   lines that kwecfg's standard output must hold, in this order; a line "==> "
@@ -196,10 +197,13 @@ def run(case, work, kwe, kwecfg, check_rows, check_process, env=None):
             os.chmod(os.path.join(work, f[2]), int(f[1], 8))
         elif f[0] == "doc":
             shutil.copy(os.path.join(HERE, "..", "..", "docs", f[1]), os.path.join(work, f[1]))
-        elif f[0] == "mode":
+        elif f[0] in ("mode", "key"):
             data = bytearray(open(patched, "rb").read())
-            at = find_area(data) + MODES + 8 + 2 * MODE_FIELDS.index(f[1])
-            struct.pack_into("<h", data, at, int(f[2]))
+            if f[0] == "mode":
+                at = find_area(data) + MODES + 8 + 2 * MODE_FIELDS.index(f[1])
+                struct.pack_into("<h", data, at, int(f[2]))
+            else:
+                data[find_area(data) + KEYS + 8 + key_indices()[f[1].lower()]] = int(f[2])
             open(patched, "wb").write(data)
         elif f[0] == "cut":
             data = open(os.path.join(work, f[1]), "rb").read()
