@@ -127,6 +127,8 @@ void redefine_keys() {
         } else if (key == screen_key::F8) {
             print_keys_to_printer(keys);
         }
+        // A long file name's echo may have scrolled the screen: the box is drawn again.
+        draw_frame(list, KEY_BOX_TEXTS, KEY_BOX_SEPARATORS);
         set_cursor(HIDDEN_CURSOR, HIDDEN_CURSOR);
     }
     if (saved)
