@@ -1,7 +1,12 @@
 // kwecfg's main menu.
 #include "config/main_menu.hpp"
 
+#include "config/color_editor.hpp"
 #include "config/config_file_reader.hpp"
+#include "config/default_modes.hpp"
+#include "config/help_installer.hpp"
+#include "config/key_redefinition.hpp"
+#include "config/macro_installer.hpp"
 #include "platform/plain_key.hpp"
 #include "platform/video.hpp"
 
@@ -24,7 +29,8 @@ constexpr int CHOICE_COL = 42;
 } // namespace
 
 MenuOperation menu_operations[6] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, read_configuration_file,
+    change_colors,     redefine_keys,      install_help_screen,
+    set_default_modes, install_macro_file, read_configuration_file,
 };
 
 void draw_main_menu() {

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -43,7 +44,11 @@ public:
 
     uint8_t shift_state() override { return m_shift; }
     void flush() override {}
-    bool colour_display() const override { return true; }
+    // As a terminal would: NO_COLOR set (and not empty) means a monochrome display.
+    bool colour_display() const override {
+        const char* no_color = std::getenv("NO_COLOR");
+        return no_color == nullptr || *no_color == '\0';
+    }
     // A break comes from SIGINT, or from a c+c that is the next key of the script. As the
     // BIOS does for the break key, the key buffer then holds a 0000h reading: put before the
     // next key for a signal, in place of the c+c for the key.

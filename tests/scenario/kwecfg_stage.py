@@ -9,6 +9,9 @@ runs there with --keys=cfg_keys; the kwe stage of the case then runs bin/kwe, as
                  chmod MODE PATH        (octal mode)
                  doc NAME               copies the project's docs/NAME in
                  cut FROM TO            TO: the bytes of FROM up to the middle of its area
+                 mode FIELD VALUE       sets a ModeSettings word of bin/kwe by its field name
+                 key NAME FUNCTION      sets the KeyTable entry of a key of bin/kwe
+                                        (the copy the checks below call fresh)
   cfg_status   kwecfg's expected exit status (default 0)
   cfg_stdout   lines that kwecfg's standard output must hold, in this order; a line "==> "
                alone means the output holds no echo of a bad configuration line
@@ -25,7 +28,10 @@ runs there with --keys=cfg_keys; the kwe stage of the case then runs bin/kwe, as
                  mode FIELD VALUE       a ModeSettings word by its field name
                  sort TABLE BYTE VALUE  a byte of CaseIgnore or CaseMatch
                  free N                 free MacroBuffer records
-                 same BLOCK             sort, modes, colors, keys or twokeys as in the fresh copy
+                 same BLOCK             sort, modes, colors, keys or twokeys as in the fresh copy;
+                                        colors0 and colors1 for one colour set
+                 help LINE TEXT         a HelpImage line (from 0) up to its first NUL, as latin-1
+                 help-from LINE         the HelpImage lines from LINE on as in the fresh copy
                  same keys-or-playback  the KeyTable as in the fresh copy, but for keys with a
                                         macro that now hold PlayBack (126) instead of 0
                  same playable-macros   every key that plays a macro (fresh KeyTable entry 0 or
@@ -91,7 +97,8 @@ def macro_strokes(area, index):
 
 
 SAME = {"sort": (SORT, 512), "modes": (MODES, 66), "colors": (COLORS, 64), "keys": (KEYS, 264),
-        "twokeys": (TWO_KEYS, 776)}
+        "twokeys": (TWO_KEYS, 776), "colors0": (COLORS + 8, 28), "colors1": (COLORS + 36, 28)}
+HELP, HELP_LINE = 12237, 81
 
 
 def playable(area):
@@ -153,6 +160,14 @@ def check_area(checks, fresh, patched):
             got, want = word(area, MODES + 8 + 2 * MODE_FIELDS.index(f[1])), int(f[2])
         elif f[0] == "sort":
             got, want = area[SORT + (0 if f[1] == "CaseIgnore" else 256) + int(f[2])], int(f[3])
+        elif f[0] == "help":
+            line = area[HELP + HELP_LINE * int(f[1]):][:HELP_LINE]
+            got = line[:line.index(0) if 0 in line else HELP_LINE].decode("latin-1")
+            want = check.split(" ", 2)[2] if len(f) > 2 else ""
+        elif f[0] == "help-from":
+            at = HELP + HELP_LINE * int(f[1])
+            if area[at:] != fresh[base + at:base + AREA_SIZE]:
+                problems.append(f"area: help lines from {f[1]} differ from the fresh copy")
         elif f[0] == "free":
             got = sum(1 for r in range(1024) if word(area, MACROS + 520 + 4 * r + 2) == 1025)
             want = int(f[1])
@@ -166,14 +181,13 @@ def read_lines(path):
         return f.read().splitlines()
 
 
-def run(case, work, kwe, kwecfg, check_rows, check_process):
+def run(case, work, kwe, kwecfg, check_rows, check_process, env=None):
     """Runs kwecfg for the case; returns (problems, path of the patched kwe)."""
     bin_dir = os.path.join(work, "bin")
     os.makedirs(bin_dir, exist_ok=True)
     patched = os.path.join(bin_dir, "kwe")
     shutil.copy2(kwe, patched)
     shutil.copy2(kwecfg, os.path.join(bin_dir, "kwecfg"))
-    fresh = open(patched, "rb").read()
     setup = os.path.join(case, "cfg_setup")
     for step in read_lines(setup) if os.path.exists(setup) else []:
         f = step.split()
@@ -183,14 +197,23 @@ def run(case, work, kwe, kwecfg, check_rows, check_process):
             os.chmod(os.path.join(work, f[2]), int(f[1], 8))
         elif f[0] == "doc":
             shutil.copy(os.path.join(HERE, "..", "..", "docs", f[1]), os.path.join(work, f[1]))
+        elif f[0] in ("mode", "key"):
+            data = bytearray(open(patched, "rb").read())
+            if f[0] == "mode":
+                at = find_area(data) + MODES + 8 + 2 * MODE_FIELDS.index(f[1])
+                struct.pack_into("<h", data, at, int(f[2]))
+            else:
+                data[find_area(data) + KEYS + 8 + key_indices()[f[1].lower()]] = int(f[2])
+            open(patched, "wb").write(data)
         elif f[0] == "cut":
             data = open(os.path.join(work, f[1]), "rb").read()
             with open(os.path.join(work, f[2]), "wb") as out:
                 out.write(data[:find_area(data) + AREA_SIZE // 2])
+    fresh = open(patched, "rb").read()
     screen_out = os.path.join(work, ".cfg-screen")
     run = subprocess.run([os.path.join(bin_dir, "kwecfg"),
                           "--keys=" + os.path.join(case, "cfg_keys"), "--screen=" + screen_out],
-                         cwd=work, capture_output=True, timeout=120)
+                         cwd=work, capture_output=True, timeout=120, env=env)
     problems = check_process(case, run, "cfg_")
     stdout = run.stdout.decode("utf-8", "replace")
     if os.path.exists(os.path.join(case, "cfg_stdout")):

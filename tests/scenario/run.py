@@ -7,6 +7,7 @@ A case is a folder holding:
   options     kwe's own options such as --memory=BYTES, one per line (optional)
   files/      files copied into the working directory first (optional)
   bin/        programs put first on PATH for the run, such as a fake spooler (optional)
+  env         NAME=VALUE lines set for the run, such as NO_COLOR=1 (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
   listing     every name the working directory holds afterwards, one per line, sorted
@@ -75,6 +76,44 @@ def check_rows(rows_file, dump):
     return problems
 
 
+def case_env(case):
+    """The environment of a case's programs: its bin/ (such as a fake spooler) first on PATH,
+    then the NAME=VALUE lines of its `env` file."""
+    env = dict(os.environ)
+    env.pop("NO_COLOR", None)
+    if os.path.isdir(os.path.join(case, "bin")):
+        env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
+    if os.path.exists(os.path.join(case, "env")):
+        for line in read_lines(os.path.join(case, "env")):
+            if line and not line.startswith("#"):
+                name, _, value = line.partition("=")
+                env[name] = value
+    return env
+
+
+def check_files(case, work):
+    """The case's `expected` files and `absent` names against the working directory."""
+    problems = []
+    expected = os.path.join(case, "expected")
+    if os.path.isdir(expected):
+        for root, _, names in os.walk(expected):
+            for name in names:
+                rel = os.path.relpath(os.path.join(root, name), expected)
+                got = os.path.join(work, rel)
+                want_bytes = open(os.path.join(root, name), "rb").read()
+                if not os.path.exists(got):
+                    problems.append(f"file {rel} was not written")
+                elif open(got, "rb").read() != want_bytes:
+                    problems.append(f"file {rel} differs:\n" + diff(
+                        want_bytes.decode("latin-1").splitlines(),
+                        open(got, "rb").read().decode("latin-1").splitlines(), rel))
+    if os.path.exists(os.path.join(case, "absent")):
+        for name in read_lines(os.path.join(case, "absent")):
+            if name and os.path.exists(os.path.join(work, name)):
+                problems.append(f"file {name} exists")
+    return problems
+
+
 def check_process(case, run, prefix):
     """The exit status and standard error of a program against the case's `status` and
     `stderr` files (with prefix: the files of that program)."""
@@ -114,16 +153,16 @@ def main():
         if os.path.exists(os.path.join(case, "cfg_keys")):
             import kwecfg_stage
             problems, kwe = kwecfg_stage.run(case, work, opts.kwe, opts.kwecfg, check_rows,
-                                             check_process)
+                                             check_process, case_env(case))
         if not os.path.exists(os.path.join(case, "keys")):
-            return report(opts.case, problems)
+            return report(opts.case, problems + check_files(case, work))
         args = []
         if os.path.exists(os.path.join(case, "args")):
             args = [a for a in read_lines(os.path.join(case, "args"))]
         options = []
         if os.path.exists(os.path.join(case, "options")):
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
-        env = dict(os.environ)
+        env = case_env(case)
         faults = os.path.join(case, "faults")
         if os.path.exists(faults):
             rules = [r for r in read_lines(faults) if r and not r.startswith("#")]
@@ -132,8 +171,6 @@ def main():
             env["ASAN_OPTIONS"] = ":".join(
                 o for o in (env.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
         screen_out = os.path.join(work, ".screen")
-        if os.path.isdir(os.path.join(case, "bin")):
-            env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
         run = subprocess.run([kwe, "--keys=" + os.path.join(case, "keys"),
                               "--screen=" + screen_out] + options + ["--"] + args,
                              cwd=work, capture_output=True, timeout=60, env=env)
@@ -156,23 +193,7 @@ def main():
             else:
                 problems += check_rows(os.path.join(case, "rows"), dump)
 
-        expected = os.path.join(case, "expected")
-        if os.path.isdir(expected):
-            for root, _, names in os.walk(expected):
-                for name in names:
-                    rel = os.path.relpath(os.path.join(root, name), expected)
-                    got = os.path.join(work, rel)
-                    want_bytes = open(os.path.join(root, name), "rb").read()
-                    if not os.path.exists(got):
-                        problems.append(f"file {rel} was not written")
-                    elif open(got, "rb").read() != want_bytes:
-                        problems.append(f"file {rel} differs:\n" + diff(
-                            want_bytes.decode("latin-1").splitlines(),
-                            open(got, "rb").read().decode("latin-1").splitlines(), rel))
-        if os.path.exists(os.path.join(case, "absent")):
-            for name in read_lines(os.path.join(case, "absent")):
-                if name and os.path.exists(os.path.join(work, name)):
-                    problems.append(f"file {name} exists")
+        problems += check_files(case, work)
 
         if os.path.exists(os.path.join(case, "listing")):
             want = sorted(n for n in read_lines(os.path.join(case, "listing")) if n)
