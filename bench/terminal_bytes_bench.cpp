@@ -1,41 +1,123 @@
-// Bytes sent to the terminal for one typed character on a full screen.
+// Bytes sent to the terminal per command on a full screen of 60-character lines: a typed
+// character, a LineDown that moves the cursor, and a LineDown that scrolls the window. The
+// editor paints into video memory as in its loop; the terminal output encodes each frame.
+#include "common/function_codes.hpp"
+#include "editor/display/status_line.hpp"
+#include "editor/screen/paint.hpp"
+#include "editor/screen/windows.hpp"
+#include "editor/state/commands.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "platform/screen.hpp"
 #include "platform/terminal_output.hpp"
+#include "tests/support/text_fixture.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Types `keystrokes` characters along row 10 of a screen full of text and returns the
-// average number of bytes per keystroke.
-double bytes_per_keystroke(ColourMode mode, bool synchronized, int keystrokes) {
-    TerminalOutput output({mode, true, false});
-    output.set_synchronized_update(synchronized);
-    Screen screen;
-    for (int row = 0; row < Screen::ROWS; ++row)
-        for (int col = 0; col < Screen::COLUMNS; ++col)
-            screen.cells[row][col] = {static_cast<uint8_t>('!' + (row * 7 + col) % 90),
-                                      static_cast<uint8_t>(row == 24 ? 0x40 : 0x07)};
-    screen.cursor_row = 10;
-    screen.cursor_col = 0;
-    std::string bytes;
-    output.render(screen, bytes);
-    size_t total = 0;
-    for (int k = 0; k < keystrokes; ++k) {
-        int col = k % (Screen::COLUMNS - 1);
-        screen.cells[10][col].character = static_cast<uint8_t>('a' + k % 26);
-        screen.cursor_col = col + 1;
-        bytes.clear();
-        output.render(screen, bytes);
-        total += bytes.size();
+std::vector<std::string> sixty_character_lines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        for (int c = 0; line.size() < 60; ++c)
+            line += static_cast<char>(c % 11 == 10 ? ' ' : 'a' + (i * 7 + c) % 26);
+        lines.push_back(line);
     }
-    return static_cast<double>(total) / keystrokes;
+    return lines;
+}
+
+void dump(const std::string& bytes) {
+    for (unsigned char c : bytes)
+        if (c == 0x1b)
+            std::fputs("\\e", stderr);
+        else
+            std::fputc(c, stderr);
+    std::fputc('\n', stderr);
+}
+
+struct Session {
+    WindowInfo* window;
+    TerminalOutput output;
+    std::string bytes;
+
+    Session(ColourMode mode, bool synchronized) : output({mode, true, false}) {
+        reset_editor_state();
+        FileInfo* file = make_file(sixty_character_lines(5000));
+        editor_status.current_file = file;
+        window = new_window(0, display_info.last_row, 0, last_column(), file);
+        editor_status.current_window = window;
+        RedrawScreen(window);
+        update_screen(window);
+        output.set_synchronized_update(synchronized);
+        output.render(video_memory(), bytes);
+    }
+
+    // Runs one command as the loop does and returns the bytes its frame costs.
+    size_t run(int16_t command, int16_t key = 0) {
+        editor_status.key = key;
+        editor_status.command = command;
+        run_command(command, window);
+        update_screen(window);
+        bytes.clear();
+        output.render(video_memory(), bytes);
+        if (std::getenv("KWE_DUMP_FRAMES"))
+            dump(bytes);
+        return bytes.size();
+    }
+};
+
+struct Figures {
+    double typed, moved, scrolled;
+};
+
+Figures measure(ColourMode mode, bool synchronized) {
+    constexpr int ROUNDS = 200;
+    Session s(mode, synchronized);
+    Figures f{};
+    // Typing in the middle of a line: the rest of the line moves right.
+    for (int i = 0; i < 10; ++i)
+        s.run(LINE_DOWN);
+    size_t total = 0;
+    for (int i = 0; i < ROUNDS; ++i) {
+        if (i % 15 == 0) { // a fresh line every 15 characters, typed from its column 20
+            s.run(LINE_DOWN);
+            s.run(BEG_OF_LINE);
+            for (int c = 0; c < 20; ++c)
+                s.run(CHAR_RIGHT);
+        }
+        total += s.run(TYPE_CHARACTER, static_cast<int16_t>('a' + i % 26));
+    }
+    f.typed = static_cast<double>(total) / ROUNDS;
+    s.run(BEG_OF_LINE);
+
+    // LineDown without scrolling: up and down between rows 3 and 18.
+    total = 0;
+    int moves = 0;
+    for (int round = 0; round < ROUNDS / 15; ++round) {
+        for (int i = 0; i < 15; ++i, ++moves)
+            total += s.run(LINE_DOWN);
+        for (int i = 0; i < 15; ++i)
+            s.run(LINE_UP);
+    }
+    f.moved = static_cast<double>(total) / moves;
+
+    // LineDown on the bottom row scrolls the window one line.
+    s.run(BOT_OF_SCREEN);
+    total = 0;
+    for (int i = 0; i < ROUNDS; ++i)
+        total += s.run(LINE_DOWN);
+    f.scrolled = static_cast<double>(total) / ROUNDS;
+    return f;
 }
 
 } // namespace
 
 int main() {
-    constexpr int KEYSTROKES = 1000;
     struct Variant {
         const char* name;
         ColourMode mode;
@@ -46,8 +128,11 @@ int main() {
         {"truecolor", ColourMode::TRUECOLOR, false},
         {"monochrome", ColourMode::MONOCHROME, false},
     };
-    for (const auto& v : variants)
-        std::printf("%-34s %6.1f bytes per keystroke\n", v.name,
-                    bytes_per_keystroke(v.mode, v.synchronized, KEYSTROKES));
+    std::printf("%-34s %10s %10s %10s\n", "bytes per command", "typed", "LineDown", "scrolled");
+    for (const auto& v : variants) {
+        Figures f = measure(v.mode, v.synchronized);
+        std::printf("%-34s %10.1f %10.1f %10.1f\n", v.name, f.typed, f.moved, f.scrolled);
+    }
+    std::printf("%-34s %10d %10d %10d\n", "goal", 60, 160, 200);
     return 0;
 }

@@ -8,6 +8,7 @@ enum KeyCode : int16_t {
     KEY_BACKSPACE_CHAR = 8,
     KEY_DELETE_CHAR = 127,
     KEY_BREAK = 256, // the Pause/Break reading 0000h
+    KEY_ALT_ESC = 257,
     KEY_ESC = 258,
     KEY_SHIFT_ESC = 259,
     KEY_CTRL_ESC = 260,

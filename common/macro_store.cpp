@@ -1,6 +1,8 @@
 // The chains of the MacroBuffer: the next-fit rule and the operations on a key's recording.
 #include "common/macro_store.hpp"
 
+#include "common/key_codes.hpp"
+
 int16_t last_record(const MacroBuffer& buffer, int key_index) {
     int record = buffer.first_stroke[key_index];
     for (int steps = 0; is_record(record) && steps < MACRO_STROKES; ++steps) {
@@ -75,4 +77,21 @@ int16_t count_free_records(const MacroBuffer& buffer) {
         if (record.next == NO_MACRO)
             ++count;
     return count;
+}
+
+void clear_macro_store(MacroBuffer& buffer) {
+    for (int16_t& head : buffer.first_stroke)
+        head = NO_MACRO;
+    for (StrokeRecord& record : buffer.stroke)
+        record = {FREE_STROKE_KEYCODE, NO_MACRO};
+}
+
+bool is_playable(const MacroBuffer& buffer, int record) {
+    return is_record(record) && buffer.stroke[record].next != NO_MACRO &&
+           buffer.stroke[record].keycode != PLACEHOLDER_KEYCODE;
+}
+
+int16_t macro_head(const MacroBuffer& buffer, int keycode) {
+    int index = keycode - KEY_BREAK;
+    return index >= 0 && index < MACRO_KEYS ? buffer.first_stroke[index] : int16_t{NO_MACRO};
 }

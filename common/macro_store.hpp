@@ -41,3 +41,13 @@ bool is_bare_placeholder(const MacroBuffer& buffer, int key_index);
 
 // Records whose next is NO_MACRO.
 int16_t count_free_records(const MacroBuffer& buffer);
+
+// Every record free, no key with a macro.
+void clear_macro_store(MacroBuffer& buffer);
+
+// True for a record a player may take a stroke from: in use and not a placeholder.
+bool is_playable(const MacroBuffer& buffer, int record);
+
+// The first record of the macro of KeyCode keycode; NO_MACRO for a key without one and for a
+// KeyCode outside the extended keys.
+int16_t macro_head(const MacroBuffer& buffer, int keycode);

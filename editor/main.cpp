@@ -1,6 +1,7 @@
 // Program entry of kwe: its own options, the console, then the editor.
 #include "common/printable.hpp"
 #include "editor/files/emergency_save.hpp"
+#include "editor/shell/critical_error_hook.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/show_keys.hpp"
 #include "editor/state/critical_error.hpp"
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,8 @@ constexpr char USAGE[] =
     "  --               end of options: every later argument is a name\n"
     "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
-    "Key bindings, colours and default modes are changed with kwecfg.\n";
+    "Key bindings, colours and default modes are changed with kwecfg, the\n"
+    "configuration utility.\n";
 
 struct Options {
     std::string keys_path;
@@ -99,25 +99,16 @@ bool open_console(const Options& options) {
         std::string error;
         std::unique_ptr<Console> terminal = open_terminal_console(error);
         if (!terminal) {
-            std::fprintf(stderr, "kwe: %s\n", error.c_str());
+            std::fprintf(stderr, "kwe: %s\n", printable(error).c_str());
             return false;
         }
         set_console(std::move(terminal));
         return true;
     }
-    std::ifstream in(options.keys_path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kwe: cannot read the key file '%s'\n",
-                     printable(options.keys_path).c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<BiosReading> keys;
     std::string error;
-    if (!parse_key_script(text.str(), keys, error)) {
-        std::fprintf(stderr, "kwe: %s: %s\n", printable(options.keys_path).c_str(),
-                     printable(error).c_str());
+    if (!read_key_script(options.keys_path.c_str(), keys, error)) {
+        std::fprintf(stderr, "kwe: %s\n", printable(error).c_str());
         return false;
     }
     set_console(open_headless_console(std::move(keys), options.screen_path));
@@ -125,6 +116,7 @@ bool open_console(const Options& options) {
 }
 
 void finish_emergency() {
+    remove_critical_error_hook(); // the terminal is going away: nothing may ask
     emergency_save();
 }
 

@@ -1,5 +1,5 @@
-// Fuzz target: long random runs of the editing and movement commands over small files shown
-// in several windows, with the model's invariants checked after every key.
+// Fuzz target: long random runs of the editing, movement and block commands over small files
+// shown in several windows, with the model's invariants checked after every key.
 #include "editor/display/keyboard.hpp"
 #include "editor/edit/line_break.hpp"
 #include "editor/screen/paint.hpp"
@@ -15,6 +15,7 @@
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
 #include "platform/far_memory.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <algorithm>
@@ -41,13 +42,19 @@ bool is_editing_or_movement(int command) {
            (command >= BACK_SPACE && command <= DUPLICATE_LINE);
 }
 
+// The block commands that touch no file and no printer.
+bool is_block_command(int command) {
+    return (command >= MARK_BOX && command <= SWAP_BLOCK) ||
+           (command >= BLOCK_EXPAND_TABS && command <= SORT_BOX_BLOCK);
+}
+
 // The keys of the shipped KeyTable bound to editing and movement commands, one per command.
 std::vector<BoundKey> bound_keys() {
     std::vector<BoundKey> keys;
     for (int index = 0; index < 256; ++index) {
         int16_t key = static_cast<int16_t>(KEY_BREAK + index);
         int16_t command = translate_key(key);
-        if (!is_editing_or_movement(command))
+        if (!is_editing_or_movement(command) && !is_block_command(command))
             continue;
         bool known = false;
         for (const BoundKey& k : keys)
@@ -169,8 +176,12 @@ bool check_block(std::string& problem) {
     if (es.block_marked == 0)
         return true;
     const FileInfo* file = es.marked_file;
+    const bool one_line = file != nullptr && file->block_begin_line == file->block_end_line;
     if (file == nullptr || file->block_type == NO_BLOCK)
         problem = "a block is marked without a file";
+    else if (file->block_begin_col > file->block_end_col &&
+             (file->block_type != STREAM || one_line))
+        problem = "the block's columns are the wrong way round";
     else if (file->block_begin_line < 1 || file->block_begin_line > file->block_end_line ||
              file->block_end_line > file->line_count)
         problem = "the block covers lines " + std::to_string(file->block_begin_line) + " to " +
@@ -212,6 +223,29 @@ void mark_block(uint8_t how) {
     file->block_end_col = how % 7;
 }
 
+// The answers to a block command's prompts, from the input; every other question gets Esc.
+void answer_prompts(int16_t command, Input& in) {
+    char script[96] = "";
+    switch (command) {
+    case FILL_BLOCK:
+        std::snprintf(script, sizeof script, "\"%c\"", 'a' + in.next() % 26);
+        break;
+    case NUMBER_BLOCK: {
+        int start = static_cast<int8_t>(in.next()) * 997;
+        int step = static_cast<int8_t>(in.next());
+        std::snprintf(script, sizeof script, "\"%d\" enter \"%d\" enter \"%c\"", start, step,
+                      in.next() & 1 ? 'l' : 'r');
+        break;
+    }
+    case SORT_BOX_BLOCK:
+        std::snprintf(script, sizeof script, "\"%c\"", in.next() & 1 ? 'a' : 'd');
+        break;
+    default:
+        break;
+    }
+    use_test_keys(script);
+}
+
 void run(int16_t key, int16_t command, const char* what) {
     EditorStatus& es = editor_status;
     WindowInfo* w = es.current_window;
@@ -251,7 +285,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             run(in.next(), 0, "a typed character");
         } else if (action < 96 + keys.size()) {
             const BoundKey& k = keys[action - 96];
+            if (is_block_command(k.command))
+                answer_prompts(k.command, in);
             run(k.key, k.command, "a bound key");
+            if (is_block_command(k.command))
+                use_test_keys("");
         } else {
             switch (action % 8) {
             case 0:

@@ -25,6 +25,16 @@ public:
     // The bytes the last key read arrived as, for showing what a terminal sends; empty
     // where keys do not come from bytes.
     virtual std::string last_key_bytes() const { return {}; }
+    // The attribute whose background fills a terminal's cells beyond the 80 x 25 screen.
+    virtual void set_margin_attribute(uint8_t) {}
+    // The terminal confirmed a keyboard protocol that tells Ctrl+I, Ctrl+M, Ctrl+H and
+    // Ctrl+[ apart from Tab, Enter, Backspace and Esc.
+    virtual bool keys_told_apart() const { return false; }
+    // The last key read was pasted text (a bracketed paste), not a key pressed.
+    virtual bool last_key_pasted() const { return false; }
+    // The next key is pasted text; waits briefly while a paste is still arriving. Never
+    // blocks for long.
+    virtual bool pasted_key_next() { return false; }
 };
 
 Console& console();

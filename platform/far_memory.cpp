@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr size_t SLAB_LIMIT = 2048;
@@ -51,6 +53,42 @@ struct Arena {
 };
 
 Arena arena;
+
+// Shared blocks by address, each with the parts of it still handed out.
+struct Shared {
+    char* base;
+    size_t size;
+    size_t parts;
+    size_t charged; // what its parts cost the budget
+};
+std::vector<Shared> shared;
+const char* shared_low = nullptr; // the lowest and highest addresses any shared block holds
+const char* shared_high = nullptr;
+
+void note_shared_bounds() {
+    shared_low = shared.empty() ? nullptr : shared.front().base;
+    shared_high = shared.empty() ? nullptr : shared.back().base + shared.back().size;
+}
+
+// The shared block holding p, or end().
+std::vector<Shared>::iterator shared_block_of(const void* p) {
+    auto* c = static_cast<const char*>(p);
+    if (c < shared_low || c >= shared_high)
+        return shared.end();
+    auto it = std::upper_bound(shared.begin(), shared.end(), c,
+                               [](const char* a, const Shared& s) { return a < s.base; });
+    if (it == shared.begin())
+        return shared.end();
+    --it;
+    return c < it->base + it->size ? it : shared.end();
+}
+
+void release_shared(std::vector<Shared>::iterator it) {
+    used -= std::min(used, it->charged);
+    munmap(it->base, it->size);
+    shared.erase(it);
+    note_shared_bounds();
+}
 
 size_t block_size(size_t size) {
     return std::max(size, MIN_BLOCK);
@@ -150,6 +188,11 @@ void* far_alloc(size_t size, int16_t& status) {
 void far_free(void* pointer) {
     if (pointer == nullptr)
         return;
+    if (auto it = shared_block_of(pointer); it != shared.end()) {
+        if (it->parts > 0 && --it->parts == 0)
+            release_shared(it);
+        return;
+    }
     if (in_arena(pointer)) {
         auto* block = static_cast<char*>(pointer);
         size_t size = arena.block_size[static_cast<size_t>(block - arena.base) >> GRANULE_SHIFT];
@@ -163,6 +206,56 @@ void far_free(void* pointer) {
     std::memcpy(&size, p, sizeof size);
     used -= std::min(used, block_size(size));
     std::free(p);
+}
+
+char* far_alloc_shared(size_t size, int16_t& status) {
+    if (size == 0)
+        return nullptr;
+    if (budget != 0 && size > budget - std::min(used, budget)) {
+        status = -1;
+        return nullptr;
+    }
+    // Mapped, not from malloc: huge pages, and its pages go back to the system with it.
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        status = -1;
+        return nullptr;
+    }
+    madvise(p, size, MADV_HUGEPAGE);
+    auto* base = static_cast<char*>(p);
+    auto it = std::upper_bound(shared.begin(), shared.end(), base,
+                               [](const char* a, const Shared& s) { return a < s.base; });
+    shared.insert(it, {base, size, 0, 0});
+    note_shared_bounds();
+    return base;
+}
+
+bool far_charge_part(char* block, size_t size) {
+    // A load charges one part per line of the same block: the last one found is kept.
+    static char* last_block = nullptr;
+    static size_t last_index = 0;
+    if (block != last_block || last_index >= shared.size() || shared[last_index].base != block) {
+        auto it = shared_block_of(block);
+        if (it == shared.end())
+            return false;
+        last_block = block;
+        last_index = static_cast<size_t>(it - shared.begin());
+    }
+    size_t charged = block_size(size);
+    if (budget != 0 && charged > budget - std::min(used, budget))
+        return false;
+    used += charged;
+    shared[last_index].charged += charged;
+    return true;
+}
+
+void far_share(char* block, size_t parts) {
+    auto it = shared_block_of(block);
+    if (it == shared.end())
+        return;
+    it->parts += parts;
+    if (it->parts == 0)
+        release_shared(it);
 }
 
 void far_set_budget(size_t bytes) {
@@ -201,7 +294,18 @@ size_t far_budget_left() {
 uint64_t far_memory_free() {
     if (budget != 0)
         return far_budget_left();
+    // The system's figure costs a read of /proc/meminfo: a command storing line after line
+    // (a replace-all) takes it again at most every 100 ms.
+    static uint64_t figure = 0;
+    static int64_t taken_ms = -1;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t ms = int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    if (taken_ms >= 0 && ms - taken_ms < 100)
+        return figure;
     long pages = sysconf(_SC_AVPHYS_PAGES);
     long page = sysconf(_SC_PAGESIZE);
-    return pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
+    figure = pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
+    taken_ms = ms;
+    return figure;
 }

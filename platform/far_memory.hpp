@@ -7,7 +7,19 @@
 // Returns null for size 0 (not a failure). When memory is exhausted it returns null and
 // sets status to -1; it never sets status to anything else.
 void* far_alloc(size_t size, int16_t& status);
+// Also takes any address inside a shared block, as one of its parts (below).
 void far_free(void* pointer);
+
+// A block whose parts are handed out as separate texts (a file's text as loaded, which its
+// lines point into): far_free of an address inside it gives back one part, and the block
+// goes when its last part does. Parts may outlive the file they were loaded for. The block
+// is only made when the budget has room for all of it; the budget is charged part by part,
+// as far_alloc would charge a block of each part's size, and given back with the block.
+char* far_alloc_shared(size_t size, int16_t& status);
+// Charges one part of `size` bytes of block; false when the budget has no room for it.
+bool far_charge_part(char* block, size_t size);
+// parts more parts of block have been handed out; a block with none left is freed.
+void far_share(char* block, size_t parts);
 
 // A byte budget makes allocations fail for real once it is spent. Unlimited by default.
 void far_set_budget(size_t bytes);

@@ -20,8 +20,44 @@
 
 namespace {
 DeviceFaultHook device_fault_hook = nullptr;
+// The temporary files of the writers in progress, for remove_temporary_files.
+const char* live_temporaries[8] = {};
 
-bool is_device_fault(int error_number) {
+void track_temporary(const char* name, bool live) {
+    for (const char*& entry : live_temporaries)
+        if (live ? entry == nullptr : entry == name) {
+            entry = live ? name : nullptr;
+            return;
+        }
+}
+
+// The hook answered the last fault with anything but retry: the operation must make no
+// further call (no fallback that would only ask again).
+bool fault_refused = false;
+
+bool is_character_device(const char* path, int fd) {
+    struct stat st;
+    int result = fd >= 0 ? ::fstat(fd, &st) : path != nullptr ? ::stat(path, &st) : -1;
+    return result == 0 && S_ISCHR(st.st_mode);
+}
+
+// After a failed call: true when the fault hook asks for the call to be made again. A call on
+// a descriptor names it, so that a character device is told from a file.
+bool retry_after(int operation, const char* path, int fd = -1) {
+    int error_number = errno;
+    bool again = false;
+    if (device_fault_hook != nullptr &&
+        is_device_fault(error_number, is_character_device(path, fd))) {
+        again = device_fault_hook(error_number, operation, path) == 1;
+        fault_refused = !again;
+    }
+    errno = error_number;
+    return again;
+}
+
+} // namespace
+
+bool is_device_fault(int error_number, bool character_device) {
     switch (error_number) {
     case EIO:
     case EROFS:
@@ -31,20 +67,86 @@ bool is_device_fault(int error_number) {
     case EMEDIUMTYPE:
     case ETXTBSY:
         return true;
+    case ENOSPC:
+    case EACCES:
+    case EPERM:
+        return character_device;
     default:
         return false;
     }
 }
 
-// After a failed call: true when the fault hook asks for the call to be made again.
-bool retry_after(int operation) {
-    int error_number = errno;
-    bool again = is_device_fault(error_number) && device_fault_hook != nullptr &&
-                 device_fault_hook(error_number, operation) == 1;
-    errno = error_number;
-    return again;
+namespace {
+// A mountinfo field: octal escapes (\040 for a blank) decoded.
+std::string unescape(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        bool octal = field[i] == '\\' && i + 3 < field.size();
+        for (size_t k = 1; octal && k <= 3; ++k)
+            octal = field[i + k] >= '0' && field[i + k] <= '7';
+        if (octal) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
 }
 
+// The longest mount point that holds the absolute path.
+std::string mount_point_of(const std::string& path) {
+    std::string best;
+    std::FILE* f = std::fopen("/proc/self/mountinfo", "re");
+    if (f == nullptr)
+        return best;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT ...
+        char* save = nullptr;
+        char* field = strtok_r(line, " ", &save);
+        for (int i = 0; i < 4 && field != nullptr; ++i)
+            field = strtok_r(nullptr, " ", &save);
+        if (field == nullptr)
+            continue;
+        std::string mount = unescape(field);
+        bool holds = path.compare(0, mount.size(), mount) == 0 &&
+                     (mount == "/" || path.size() == mount.size() || path[mount.size()] == '/');
+        if (holds && mount.size() >= best.size())
+            best = mount;
+    }
+    std::fclose(f);
+    return best;
+}
+} // namespace
+
+void device_facts(const char* path, DeviceFacts& facts) {
+    facts = DeviceFacts{};
+    if (path == nullptr)
+        return;
+    struct stat st;
+    if (::stat(path, &st) == 0 && S_ISCHR(st.st_mode)) {
+        facts.character_device = true;
+        const char* base = std::strrchr(path, '/');
+        const char* name = base == nullptr ? path : base + 1;
+        size_t n = strnlen(name, sizeof facts.name - 1);
+        std::memcpy(facts.name, name, n);
+        return;
+    }
+    std::string absolute = path;
+    if (path[0] != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd) == nullptr)
+            return;
+        absolute = std::string(cwd) + "/" + path;
+    }
+    std::string mount = mount_point_of(absolute);
+    size_t n = std::min(mount.size(), sizeof facts.mount_point - 1);
+    std::memcpy(facts.mount_point, mount.data(), n);
+}
+
+namespace {
 int16_t dos_error(int error_number, int operation) {
     switch (error_number) {
     case ENOENT:
@@ -59,7 +161,7 @@ int16_t dos_error(int error_number, int operation) {
     case EEXIST:
         return DOS_ACCESS_DENIED;
     default:
-        if (is_device_fault(error_number))
+        if (is_device_fault(error_number, false))
             return operation == 0 ? DOS_READ_FAULT : DOS_WRITE_FAULT;
         return DOS_GENERAL_FAILURE;
     }
@@ -95,7 +197,7 @@ int16_t attributes_of(const char* name, const struct stat& st) {
 
 int stat_retrying(const char* path, struct stat& st) {
     int result;
-    while ((result = ::stat(path, &st)) != 0 && retry_after(0)) {
+    while ((result = ::stat(path, &st)) != 0 && retry_after(0, path)) {
     }
     return result;
 }
@@ -128,6 +230,8 @@ void put_word(char* at, uint16_t value) {
     at[1] = static_cast<char>(value >> 8);
 }
 
+constexpr int FULL_SIZE_OFFSET = 13;
+
 struct Search {
     const char* buffer = nullptr; // the transfer area the search belongs to
     std::string directory;        // with its trailing '/', or empty
@@ -158,8 +262,11 @@ int16_t deliver(Search& search, char* buffer, size_t buffer_size) {
         const std::string& name = search.names[search.next++];
         std::string path = search.directory + name;
         struct stat st;
-        if (stat_retrying(path.c_str(), st) != 0)
-            continue;
+        if (stat_retrying(path.c_str(), st) != 0) {
+            if (fault_refused)
+                break;
+            continue; // gone since the directory was read
+        }
         std::memset(buffer, 0, std::min<size_t>(buffer_size, FIND_NAME_OFFSET));
         if (buffer_size <= FIND_NAME_OFFSET)
             return DOS_GENERAL_FAILURE;
@@ -175,14 +282,17 @@ int16_t deliver(Search& search, char* buffer, size_t buffer_size) {
         uint32_t size32 = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
         put_word(buffer + 26, static_cast<uint16_t>(size32 & 0xFFFF));
         put_word(buffer + 28, static_cast<uint16_t>(size32 >> 16));
+        for (int i = 0; i < 8; ++i)
+            buffer[FULL_SIZE_OFFSET + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
         size_t room = buffer_size - FIND_NAME_OFFSET - 1;
         size_t n = std::min(room, name.size());
         std::memcpy(buffer + FIND_NAME_OFFSET, name.data(), n);
         buffer[FIND_NAME_OFFSET + n] = '\0';
         return 0;
     }
+    int16_t result = fault_refused ? DOS_READ_FAULT : DOS_NO_MORE_FILES;
     search = Search{};
-    return DOS_NO_MORE_FILES;
+    return result;
 }
 
 bool copy_string(char* destination, size_t size, const char* source) {
@@ -273,11 +383,11 @@ bool make_directories(const std::string& path) {
     return true;
 }
 
-bool write_all(int fd, const char* data, size_t size) {
+bool write_all(int fd, const char* data, size_t size, const char* path) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
-            if (errno == EINTR || retry_after(1))
+            if (errno == EINTR || retry_after(1, path, fd))
                 continue;
             return false;
         }
@@ -287,14 +397,25 @@ bool write_all(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool sync_retrying(int fd) {
+enum class Synced { YES, NO, WRITE_AGAIN };
+
+// After a failed fsync the system may have dropped the pages it could not write, so that a
+// second fsync succeeds with the data lost: a retry there must write everything again, which
+// whole_again allows (else the sync is tried again).
+Synced sync_file(int fd, const char* path, bool whole_again) {
     while (::fsync(fd) != 0) {
-        if (errno == EINVAL || errno == EROFS) // a device or pipe that cannot be synced
-            return true;
-        if (!retry_after(1))
-            return false;
+        struct stat st;
+        bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (!regular && (errno == EINVAL || errno == EROFS))
+            return Synced::YES; // a device or pipe that cannot be synced
+        if (errno == EINTR)
+            continue;
+        if (!retry_after(1, path, fd))
+            return Synced::NO;
+        if (whole_again)
+            return Synced::WRITE_AGAIN;
     }
-    return true;
+    return Synced::YES;
 }
 
 void sync_directory_of(const char* path) {
@@ -312,6 +433,18 @@ void sync_directory_of(const char* path) {
 
 void set_device_fault_hook(DeviceFaultHook hook) {
     device_fault_hook = hook;
+}
+
+bool offer_device_fault(int error_number, int operation) {
+    return device_fault_hook != nullptr &&
+           device_fault_hook(error_number, operation, PRINTER_NAME) == 1;
+}
+
+bool same_file(const char* a, const char* b) {
+    struct stat first;
+    struct stat second;
+    return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 int16_t read_file_attributes(const char* path, int16_t& attributes) {
@@ -344,7 +477,7 @@ int16_t write_file_attributes(const char* path, int16_t attributes) {
         mode |= S_IWUSR;
     }
     while (::chmod(path, mode) != 0)
-        if (!retry_after(1))
+        if (!retry_after(1, path))
             return dos_error(errno, 1);
     return 0;
 }
@@ -380,7 +513,7 @@ int16_t search_first(char* buffer, size_t buffer_size, const char* pattern, int1
         return DOS_FILE_NOT_FOUND;
     }
     DIR* dir;
-    while ((dir = ::opendir(directory)) == nullptr && retry_after(0)) {
+    while ((dir = ::opendir(directory)) == nullptr && retry_after(0, directory)) {
     }
     if (dir == nullptr) {
         int16_t error = dos_error(errno, 0);
@@ -428,16 +561,40 @@ int16_t search_next(char* buffer, size_t buffer_size) {
     return deliver(search, buffer, buffer_size);
 }
 
+uint64_t found_size(const char* buffer) {
+    uint64_t size = 0;
+    for (int i = 7; i >= 0; --i)
+        size = (size << 8) | static_cast<uint8_t>(buffer[FULL_SIZE_OFFSET + i]);
+    return size;
+}
+
+int64_t search_size(const char* buffer, size_t& name_bytes) {
+    name_bytes = 0;
+    for (const Search& s : searches)
+        if (s.buffer == buffer) {
+            for (const std::string& name : s.names)
+                name_bytes += name.size();
+            return static_cast<int64_t>(s.names.size());
+        }
+    return 0;
+}
+
+void end_search(const char* buffer) {
+    for (Search& s : searches)
+        if (s.buffer == buffer)
+            s = Search{};
+}
+
 int16_t current_directory(char* buffer, size_t buffer_size) {
     while (::getcwd(buffer, buffer_size) == nullptr)
-        if (!retry_after(0))
+        if (!retry_after(0, "."))
             return dos_error(errno, 0);
     return 0;
 }
 
 int16_t set_current_directory(const char* path) {
     while (::chdir(path) != 0)
-        if (!retry_after(0)) {
+        if (!retry_after(0, path)) {
             int16_t error = dos_error(errno, 0);
             return error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error;
         }
@@ -501,11 +658,33 @@ bool state_directory(char* buffer, size_t buffer_size) {
     return copy_string(buffer, buffer_size, directory.c_str());
 }
 
+int hold_current_directory() {
+    return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+int16_t return_to_directory(int handle) {
+    int16_t result = 0;
+    while (::fchdir(handle) != 0)
+        if (!retry_after(0, ".", handle)) {
+            result = dos_error(errno, 0);
+            break;
+        }
+    release_directory(handle);
+    return result;
+}
+
+void release_directory(int handle) {
+    if (handle >= 0)
+        ::close(handle);
+}
+
 int16_t FileReader::open(const char* path) {
     close();
+    if (!copy_string(m_path, sizeof m_path, path))
+        return DOS_PATH_NOT_FOUND;
     // Not blocking, so that a FIFO without a writer cannot hang the editor.
     while ((m_fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0)
-        if (errno != EINTR && !retry_after(0))
+        if (errno != EINTR && !retry_after(0, path))
             return dos_error(errno, 0);
     struct stat st;
     if (::fstat(m_fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
@@ -534,7 +713,7 @@ long FileReader::read(char* buffer, size_t size) {
             continue;
         }
         if (n < 0) {
-            if (errno == EINTR || retry_after(0))
+            if (errno == EINTR || retry_after(0, m_path, m_fd))
                 continue;
             return -1;
         }
@@ -543,6 +722,13 @@ long FileReader::read(char* buffer, size_t size) {
         total += static_cast<size_t>(n);
     }
     return static_cast<long>(total);
+}
+
+int64_t FileReader::size() const {
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<int64_t>(info.st_size);
 }
 
 bool FileReader::seek(int64_t offset) {
@@ -565,12 +751,16 @@ FileStamp FileReader::stamp() const {
 
 bool FileWriter::start(const char* path) {
     abandon();
+    fault_refused = false;
+    m_append = false;
     m_failed = false;
     m_copy_in_place = false;
     m_error = 0;
     m_used = 0;
     m_written = 0;
     m_started = 0;
+    m_append_from = -1;
+    m_temporary[0] = '\0';
     m_kept[0] = '\0';
     return copy_string(m_target, sizeof m_target, path);
 }
@@ -583,11 +773,12 @@ int16_t FileWriter::open_temporary(const char* directory, size_t directory_lengt
     if (!copy_string(m_temporary, sizeof m_temporary, temporary.c_str()))
         return ENAMETOOLONG;
     while ((m_fd = ::mkostemp(m_temporary, O_CLOEXEC)) < 0) {
-        if (errno == EINTR || retry_after(1))
+        if (errno == EINTR || retry_after(1, m_temporary))
             continue;
         m_temporary[0] = '\0';
         return static_cast<int16_t>(errno);
     }
+    track_temporary(m_temporary, true);
     return 0;
 }
 
@@ -605,12 +796,15 @@ int16_t FileWriter::open_elsewhere() {
     return 0;
 }
 
-int16_t FileWriter::open(const char* path, bool append) {
+int16_t FileWriter::open(const char* path, bool append, bool replace_only) {
     if (!start(path))
         return DOS_PATH_NOT_FOUND;
+    m_append = append;
 
     struct stat st;
     bool exists = stat_retrying(path, st) == 0;
+    if (fault_refused)
+        return dos_error(errno, 0);
     struct stat link;
     bool dangling = !exists && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
     if (exists && S_ISDIR(st.st_mode))
@@ -634,8 +828,11 @@ int16_t FileWriter::open(const char* path, bool append) {
     if (append || dangling || (exists && !S_ISREG(st.st_mode))) {
         int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
         while ((m_fd = ::open(path, flags, 0666)) < 0)
-            if (errno != EINTR && !retry_after(1))
+            if (errno != EINTR && !retry_after(1, path))
                 return dos_error(errno, 1);
+        struct stat opened;
+        if (append && ::fstat(m_fd, &opened) == 0 && S_ISREG(opened.st_mode))
+            m_append_from = opened.st_size;
         return 0;
     }
 
@@ -644,8 +841,11 @@ int16_t FileWriter::open(const char* path, bool append) {
     if (error_number != 0) {
         bool no_room_beside =
             error_number == EACCES || error_number == EPERM || error_number == EROFS;
-        if (!exists || !no_room_beside)
+        // After a fault answered with anything but retry, nothing is tried in its place.
+        if (fault_refused || !exists || !no_room_beside)
             return dos_error(error_number, 1);
+        if (replace_only)
+            return DOS_ACCESS_DENIED;
         // The directory takes no new file: the file itself is written, from a copy.
         m_copy_in_place = true;
         return open_elsewhere();
@@ -693,7 +893,7 @@ int16_t FileWriter::open_copy(const char* path, const char* original, bool priva
 bool FileWriter::flush_buffer() {
     if (m_used == 0 || m_failed)
         return !m_failed;
-    if (!write_all(m_fd, m_buffer, m_used)) {
+    if (!write_all(m_fd, m_buffer, m_used, written_path())) {
         m_failed = true;
         m_error = dos_error(errno, 1);
     }
@@ -720,7 +920,7 @@ bool FileWriter::write(const void* data, size_t size) {
     if (size >= BUFFER_SIZE) {
         if (!flush_buffer())
             return false;
-        if (!write_all(m_fd, bytes, size)) {
+        if (!write_all(m_fd, bytes, size, written_path())) {
             m_failed = true;
             m_error = dos_error(errno, 1);
         }
@@ -740,7 +940,7 @@ bool FileWriter::write(const void* data, size_t size) {
 int16_t FileWriter::copy_in_place() {
     int out;
     while ((out = ::open(m_target, O_WRONLY | O_CLOEXEC)) < 0)
-        if (errno != EINTR && !retry_after(1))
+        if (errno != EINTR && !retry_after(1, m_target))
             return dos_error(errno, 1);
     if (m_written > 0 && ::fallocate(out, 0, 0, static_cast<off_t>(m_written)) != 0 &&
         errno != EOPNOTSUPP) {
@@ -758,9 +958,10 @@ int16_t FileWriter::copy_in_place() {
             ok = n == 0;
             break;
         }
-        ok = write_all(out, block, static_cast<size_t>(n));
+        ok = write_all(out, block, static_cast<size_t>(n), m_target);
     }
-    ok = ok && ::ftruncate(out, static_cast<off_t>(m_written)) == 0 && sync_retrying(out);
+    ok = ok && ::ftruncate(out, static_cast<off_t>(m_written)) == 0 &&
+         sync_file(out, m_target, false) == Synced::YES;
     int16_t error = ok ? 0 : dos_error(errno, 1);
     if (::close(out) != 0 && ok)
         error = dos_error(errno, 1);
@@ -778,9 +979,14 @@ int16_t FileWriter::commit() {
     if (m_fd < 0)
         return m_error != 0 ? m_error : DOS_GENERAL_FAILURE;
     bool copying = m_temporary[0] != '\0' || m_anonymous;
-    bool ok = flush_buffer() && sync_retrying(m_fd);
-    if (!ok && m_error == 0)
+    // Appended bytes cannot be taken back: there a retry only syncs again.
+    bool whole_again = !m_append;
+    Synced synced = flush_buffer() ? sync_file(m_fd, written_path(), whole_again) : Synced::NO;
+    bool ok = synced == Synced::YES;
+    if (synced == Synced::NO && m_error == 0)
         m_error = dos_error(errno, 1);
+    if (!ok && m_append_from >= 0)
+        (void)!::ftruncate(m_fd, m_append_from);
     if (ok && copying && m_copy_in_place) {
         m_error = copy_in_place();
         ok = m_error == 0;
@@ -788,11 +994,21 @@ int16_t FileWriter::commit() {
     if (::close(m_fd) != 0 && ok) {
         ok = false;
         m_error = dos_error(errno, 1);
+        if (m_append_from >= 0)
+            (void)!::truncate(m_target, m_append_from);
+        if (whole_again && retry_after(1, written_path()))
+            synced = Synced::WRITE_AGAIN;
     }
     m_fd = -1;
     m_anonymous = false;
+    if (synced == Synced::WRITE_AGAIN) {
+        if (m_temporary[0] != '\0')
+            ::unlink(m_temporary);
+        m_temporary[0] = '\0';
+        return WRITE_AGAIN;
+    }
     if (ok && m_temporary[0] != '\0' && !m_copy_in_place) {
-        while (!(ok = ::rename(m_temporary, m_target) == 0) && retry_after(1)) {
+        while (!(ok = ::rename(m_temporary, m_target) == 0) && retry_after(1, m_target)) {
         }
         if (!ok) {
             m_error = dos_error(errno, 1);
@@ -810,7 +1026,13 @@ int16_t FileWriter::commit() {
     return ok ? 0 : m_error;
 }
 
+const char* FileWriter::written_path() const {
+    return m_temporary[0] != '\0' ? m_temporary : m_target;
+}
+
 void FileWriter::abandon() {
+    if (m_fd >= 0 && m_append_from >= 0)
+        (void)!::ftruncate(m_fd, m_append_from);
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -818,4 +1040,11 @@ void FileWriter::abandon() {
     if (m_temporary[0] != '\0')
         ::unlink(m_temporary);
     m_temporary[0] = '\0';
+    track_temporary(m_temporary, false);
+}
+
+void remove_temporary_files() {
+    for (const char* name : live_temporaries)
+        if (name != nullptr && name[0] != '\0')
+            ::unlink(name);
 }

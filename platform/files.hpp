@@ -19,12 +19,35 @@ constexpr int16_t DOS_NO_MORE_FILES = 18;
 constexpr int16_t DOS_WRITE_FAULT = 29;
 constexpr int16_t DOS_READ_FAULT = 30;
 constexpr int16_t DOS_GENERAL_FAILURE = 31;
+constexpr int16_t WRITE_AGAIN = -2; // FileWriter::commit: write the whole file once more
 
-// Device faults (EIO, EROFS, ENXIO, ENOMEDIUM and kin) are offered to this hook, which
-// answers like the DOS critical-error handler: 1 retries the call, anything else fails it.
-// Without a hook a device fault is an ordinary failure.
-using DeviceFaultHook = int (*)(int error_number, int operation); // operation 0 read, 1 write
+// Device faults are offered to this hook, which answers like the DOS critical-error
+// handler: 1 retries the call, anything else fails it, and then the operation makes no
+// further call. path names the file, directory or device of the failing call; operation is
+// 0 read, 1 write. Without a hook a device fault is an ordinary failure.
+using DeviceFaultHook = int (*)(int error_number, int operation, const char* path);
 void set_device_fault_hook(DeviceFaultHook hook);
+// EIO, EROFS, ENXIO, ENODEV, ENOMEDIUM, EMEDIUMTYPE and ETXTBSY anywhere; on a character
+// device also ENOSPC, EACCES and EPERM (on a file of a file system these stay ordinary
+// failures: a full disk, a permission).
+bool is_device_fault(int error_number, bool character_device);
+
+// What a fault's path is, for the critical-error dialog: a character device, with its file
+// name cut to 8, or a file of a file system, with the mount point that holds it (from
+// /proc/self/mountinfo; empty when unknown). Never asks the fault hook.
+struct DeviceFacts {
+    bool character_device;
+    char name[9];
+    char mount_point[256];
+};
+void device_facts(const char* path, DeviceFacts& facts);
+
+// The name the printer's faults are offered to the hook under.
+constexpr char PRINTER_NAME[] = "PRN";
+// Offers a fault of the printer to the hook: true when it asks for a retry.
+bool offer_device_fault(int error_number, int operation);
+// True when both names lead to one existing file.
+bool same_file(const char* a, const char* b);
 
 // Attributes of a file or directory (DOS 4300h): 0 or a DOS error. A missing name whose
 // last part holds '*' or '?', or whose directory is missing, reports DOS_PATH_NOT_FOUND, so
@@ -38,14 +61,28 @@ int16_t write_file_attributes(const char* path, int16_t attributes);
 // run, "*.*" every name, "NAME.*" also NAME; case-sensitive. attributes selects hidden (2)
 // and directory (10h) entries besides the normal ones. The buffer is the DOS transfer
 // area: byte 21 attribute, 22 time, 24 date, 26 size (little-endian), the name from byte 30,
-// cut to fit buffer_size. Names are returned sorted. 0 found, else a DOS error.
+// cut to fit buffer_size. Names are returned sorted. 0 found, else a DOS error. Bytes 13
+// to 20 (reserved by DOS) hold the whole size, which the field at 26 cuts at 4 GiB.
 constexpr int FIND_NAME_OFFSET = 30;
 int16_t search_first(char* buffer, size_t buffer_size, const char* pattern, int16_t attributes);
 int16_t search_next(char* buffer, size_t buffer_size);
+// The size of the entry last found into buffer, not cut.
+uint64_t found_size(const char* buffer);
+// After search_first: how many names the search holds in all (the first included; names
+// that vanish meanwhile are skipped, so fewer may come) and the bytes of those names.
+int64_t search_size(const char* buffer, size_t& name_bytes);
+// Ends a search that was not run to its end, freeing what it holds.
+void end_search(const char* buffer);
 bool wildcard_match(const char* pattern, const char* name);
 
 int16_t current_directory(char* buffer, size_t buffer_size); // 0 or a DOS error
 int16_t set_current_directory(const char* path);             // 0 or a DOS error
+// The current directory held open, so that return_to_directory finds it even when its path
+// no longer resolves: a handle, or -1. return_to_directory gives 0 or a DOS error and
+// releases the handle in every case.
+int hold_current_directory();
+int16_t return_to_directory(int handle);
+void release_directory(int handle);
 
 // What identifies a file's contents on disk: which file it is, its size and when it last
 // changed. Two stamps that differ mean that another program wrote or replaced the file.
@@ -81,6 +118,8 @@ public:
     // a FIFO, what came within a short wait, or READ_WAITING when nothing did.
     long read(char* buffer, size_t size);
     bool seek(int64_t offset); // from the start
+    // The size of a regular file as it stands now, or -1 (another kind of file, or unknown).
+    int64_t size() const;
     void close();
     bool is_fifo() const { return m_fifo; }
     FileStamp stamp() const; // of the file opened
@@ -88,6 +127,7 @@ public:
 private:
     int m_fd = -1;
     bool m_fifo = false;
+    char m_path[4096 + 1] = {};
 };
 
 // A file being written. Replacing a file writes a temporary file beside it (".NAME.kwe-XXXXXX"),
@@ -101,6 +141,9 @@ private:
 // A copy (open_copy) is the editor's own file beside another: a backup or an emergency copy.
 // It is always a new file that is renamed over the name itself, so a link planted there is
 // replaced and never followed; it gets the original's permission bits.
+// For a program that ends at once: removes the temporary files of the writers in progress.
+void remove_temporary_files();
+
 class FileWriter {
 public:
     FileWriter() = default;
@@ -108,12 +151,17 @@ public:
     FileWriter& operator=(const FileWriter&) = delete;
     ~FileWriter() { abandon(); }
 
-    int16_t open(const char* path, bool append); // 0 or a DOS error
+    // 0 or a DOS error. With replace_only the file is never written in place for want of room
+    // for the temporary: such an open fails with DOS_ACCESS_DENIED.
+    int16_t open(const char* path, bool append, bool replace_only = false);
     // original: the file whose permission bits the copy takes (null: a new file's); a
     // private copy gets no more than 0600.
     int16_t open_copy(const char* path, const char* original, bool private_copy);
     bool write(const void* data, size_t size); // false once anything failed
-    int16_t commit();                          // 0 or a DOS error; closes in every case
+    // 0 or a DOS error; closes in every case. WRITE_AGAIN: the sync or the close failed and
+    // the fault was answered with retry; the system may have dropped what it could not
+    // write, so the caller writes everything again from open (the old file is intact).
+    int16_t commit();
     void abandon(); // closes and removes the temporary file; the target is untouched
     // After a failed commit that may have cut the target short: the complete copy kept, or
     // empty when none could be kept.
@@ -125,14 +173,17 @@ private:
     int16_t open_elsewhere();
     int16_t copy_in_place();
     bool flush_buffer();
+    const char* written_path() const;
     void start_writeback();
 
     static constexpr size_t BUFFER_SIZE = 1 << 16;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_append = false;
     bool m_copy_in_place = false; // a hard link, a foreign owner, attributes: copy, no rename
     bool m_anonymous = false;     // the copy is a memory file with no name
     int16_t m_error = 0;
+    int64_t m_append_from = -1; // an append's old length, restored when it fails
     size_t m_used = 0;
     int64_t m_written = 0; // bytes handed to the system
     int64_t m_started = 0; // bytes whose writing to disk was started

@@ -4,14 +4,30 @@
 #include "platform/cp437.hpp"
 #include "platform/screen.hpp"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
+constexpr uint16_t CTRL_C = 0x2E03;
+
+volatile sig_atomic_t interrupted = 0;
+
+void on_interrupt(int) {
+    interrupted = 1;
+}
+
 class HeadlessConsole final : public Console {
 public:
     HeadlessConsole(std::vector<BiosReading> keys, std::string screen_path)
-        : m_keys(std::move(keys)), m_screen_path(std::move(screen_path)) {}
+        : m_keys(std::move(keys)), m_screen_path(std::move(screen_path)) {
+        struct sigaction action {};
+        action.sa_handler = on_interrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &m_old_interrupt);
+    }
+    ~HeadlessConsole() override { sigaction(SIGINT, &m_old_interrupt, nullptr); }
 
     bool key_available() override { return m_next < m_keys.size(); }
 
@@ -28,10 +44,30 @@ public:
 
     uint8_t shift_state() override { return m_shift; }
     void flush() override {}
-    bool colour_display() const override { return true; }
-    bool poll_break() override { return false; }
+    // As a terminal would: NO_COLOR set (and not empty) means a monochrome display.
+    bool colour_display() const override {
+        const char* no_color = std::getenv("NO_COLOR");
+        return no_color == nullptr || *no_color == '\0';
+    }
+    // A break comes from SIGINT, or from a c+c that is the next key of the script. As the
+    // BIOS does for the break key, the key buffer then holds a 0000h reading: put before the
+    // next key for a signal, in place of the c+c for the key.
+    bool poll_break() override {
+        if (interrupted != 0) {
+            interrupted = 0;
+            m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(m_next), BiosReading{});
+            return true;
+        }
+        bool broke = false;
+        if (m_next < m_keys.size() && m_keys[m_next].word() == CTRL_C) {
+            m_keys[m_next] = {0, 0, m_keys[m_next].shift};
+            broke = true;
+        }
+        return broke;
+    }
 
 private:
+    struct sigaction m_old_interrupt {};
     std::vector<BiosReading> m_keys;
     size_t m_next = 0;
     uint8_t m_shift = 0;

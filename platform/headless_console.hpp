@@ -8,7 +8,9 @@
 #include <vector>
 
 // When the keys run out the program ends at once (status 0) without running any editor
-// code, after writing the screen dump to screen_path (if not empty).
+// code, after writing the screen dump to screen_path (if not empty). A long command sees a
+// break on SIGINT and where the next key of the script is c+c, which is then read as the
+// 0000h reading; c+c read while no command polls is an ordinary key.
 std::unique_ptr<Console> open_headless_console(std::vector<BiosReading> keys,
                                                std::string screen_path);
 

@@ -213,11 +213,11 @@ bool KeyDecoder::num_lock() const {
     return m_lock_bits_seen ? m_num_lock : m_num_lock_inferred;
 }
 
+// Once the terminal has shown lock bits, every key report carries the locks: kitty leaves the
+// modifier field out when no modifier and no lock is on, so a report without it means none.
 void KeyDecoder::note_locks(int kitty_modifiers) {
-    if (kitty_modifiers < 1)
-        return;
-    int bits = kitty_modifiers - 1;
-    if (bits & KITTY_NUM_LOCK)
+    int bits = kitty_modifiers < 1 ? 0 : kitty_modifiers - 1;
+    if (bits & (KITTY_NUM_LOCK | KITTY_CAPS_LOCK))
         m_lock_bits_seen = true;
     if (m_lock_bits_seen) {
         m_num_lock = bits & KITTY_NUM_LOCK;
@@ -318,8 +318,11 @@ DecodeResult KeyDecoder::decode(const uint8_t* bytes, size_t length, bool final)
         if (skipped.consumed > 0)
             return skipped;
     }
-    if (m_in_paste)
-        return decode_paste(bytes, length, final);
+    if (m_in_paste) {
+        DecodeResult r = decode_paste(bytes, length, final);
+        r.pasted = r.status == DecodeStatus::KEY;
+        return r;
+    }
     uint8_t b = bytes[0];
     if (b == 0x1B)
         return decode_escape(bytes, length, final);
@@ -376,6 +379,13 @@ DecodeResult KeyDecoder::decode_escape(const uint8_t* bytes, size_t length, bool
         return key(e, 1);
     }
     uint8_t next = bytes[1];
+    if (next == 'P' && m_string_replies)
+        return decode_dcs(bytes, length, final);
+    if (m_alt_encoded && next != '[' && next != 'O') {
+        Event e = legacy_event(0x1B);
+        e.mods |= extra_mods;
+        return key(e, 1);
+    }
     if (next == '[' || next == 'O') {
         DecodeResult r = next == '[' ? decode_csi(bytes, length, extra_mods)
                                      : decode_ss3(bytes, length, extra_mods);
@@ -539,6 +549,15 @@ bool kitty_functional_key(int code, int& special, bool& digit) {
     return false;
 }
 
+// A capital letter reported without Shift was typed with Caps Lock on (modifyOtherKeys
+// reports the character typed; kitty the unshifted key): it sits on the key of its small
+// letter, which Shift need not be added for.
+char32_t caps_locked_letter(int code, int modifiers) {
+    if (code < 'A' || code > 'Z' || (mods_of_parameter(modifiers, false) & MOD_SHIFT))
+        return 0;
+    return static_cast<char32_t>(code - 'A' + 'a');
+}
+
 } // namespace
 
 DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t extra_mods) {
@@ -589,6 +608,13 @@ DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t
         }
         return reply;
     }
+    if (p.prefix == '>' && final_byte == 'm' && p.intermediate == 0) {
+        DecodeResult reply{DecodeStatus::REPLY, consumed, {}};
+        reply.reply = ReplyKind::KEY_MODIFIERS;
+        reply.reply_mode = p.at(0);
+        reply.reply_value = p.at(1) < 0 ? 0 : p.at(1);
+        return reply;
+    }
     if (p.prefix != 0 || p.intermediate != 0)
         return dropped(consumed); // other replies (DA2 and such): nothing to act on
 
@@ -607,6 +633,7 @@ DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t
                 return dropped(consumed);
             if (!kitty_functional_key(code, e.special, e.digit))
                 e.text = static_cast<char32_t>(code);
+            e.base = caps_locked_letter(code, modifiers);
         } else {
             e.special = tilde_key(number);
         }
@@ -626,6 +653,8 @@ DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t
                 return dropped(consumed);
             if (base > 0 && base < 0x80)
                 e.base = static_cast<char32_t>(base);
+            else
+                e.base = caps_locked_letter(code, modifiers);
             e.text = static_cast<char32_t>(text > 0 && text <= 0x10FFFF ? text : code);
             if (text <= 0 && (mods_of_parameter(modifiers, true) & MOD_SHIFT)) {
                 BiosReading typed;
@@ -649,11 +678,13 @@ DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t
     }
     if (event_type == 3)
         return dropped(consumed); // kitty key release
-    if (e.special == IGNORED)
-        e.dropped = true;
     if (final_byte != 'u')
         e.mods |= mods_of_parameter(modifiers, false);
     e.mods |= extra_mods;
+    if (e.special == BREAK && !(e.mods & MOD_CTRL))
+        e.special = IGNORED; // Pause alone makes no reading; Ctrl+Pause is the break key
+    if (e.special == IGNORED)
+        e.dropped = true;
     return key(e, consumed);
 }
 
@@ -695,9 +726,37 @@ DecodeResult KeyDecoder::decode_ss3(const uint8_t* bytes, size_t length, uint8_t
     return key(e, consumed);
 }
 
+// A reply string: ESC P, its text, ESC \. Only the cursor-style status is read from it:
+// "1$r" style " q" (valid) or "0$r" (the terminal does not know the request).
+DecodeResult KeyDecoder::decode_dcs(const uint8_t* bytes, size_t length, bool final) {
+    size_t end = 2;
+    while (end + 1 < length && !(bytes[end] == 0x1B && bytes[end + 1] == '\\')) {
+        if (end >= MAX_SEQUENCE)
+            return dropped(end); // not a reply of ours; the rest is decoded as it comes
+        ++end;
+    }
+    if (end + 1 >= length)
+        return final ? dropped(length) : DecodeResult{};
+    DecodeResult reply{DecodeStatus::REPLY, end + 2, {}};
+    reply.reply = ReplyKind::CURSOR_STYLE;
+    reply.reply_value = -1;
+    const uint8_t* text = bytes + 2;
+    size_t n = end - 2;
+    if (n >= 5 && std::memcmp(text, "1$r", 3) == 0 && text[n - 2] == ' ' && text[n - 1] == 'q') {
+        Parameters p = parse_parameters(text + 3, n - 5);
+        if (!p.overflow && p.count <= 1)
+            reply.reply_value = p.at(0) < 0 ? 0 : p.at(0);
+    }
+    return reply;
+}
+
 // Inside a bracketed paste everything is text, up to ESC [ 2 0 1 ~.
 DecodeResult KeyDecoder::decode_paste(const uint8_t* bytes, size_t length, bool final) {
     static constexpr uint8_t END[] = {0x1B, '[', '2', '0', '1', '~'};
+    if (m_paste_bytes_left > 0) {
+        --m_paste_bytes_left;
+        return {DecodeStatus::KEY, 1, {bytes[0], 0, 0}};
+    }
     size_t compare = length < sizeof END ? length : sizeof END;
     if (std::memcmp(bytes, END, compare) == 0) {
         if (compare == sizeof END) {
@@ -724,5 +783,22 @@ DecodeResult KeyDecoder::decode_paste(const uint8_t* bytes, size_t length, bool 
         DecodeResult r{DecodeStatus::KEY, 1, {b, 0, 0}};
         return r;
     }
-    return decode_text(bytes, length, final, 0);
+    return decode_pasted_byte(bytes, length, final);
+}
+
+// Pasted text: a character code page 437 has is its byte; any other comes byte by byte as
+// UTF-8 (a file holds it so), and a byte that is no UTF-8 as itself: nothing pasted is lost.
+DecodeResult KeyDecoder::decode_pasted_byte(const uint8_t* bytes, size_t length, bool final) {
+    if (!m_options.utf8 || bytes[0] < 0x80)
+        return decode_text(bytes, length, final, 0);
+    char32_t code_point;
+    size_t used;
+    Utf8 state = decode_utf8(bytes, length, code_point, used);
+    if (state == Utf8::NEED_MORE && !final)
+        return {};
+    uint8_t byte;
+    if (state == Utf8::OK && cp437_from_unicode(code_point, byte))
+        return {DecodeStatus::KEY, used, {byte, 0, 0}};
+    m_paste_bytes_left = state == Utf8::OK ? static_cast<uint8_t>(used - 1) : 0;
+    return {DecodeStatus::KEY, 1, {bytes[0], 0, 0}};
 }

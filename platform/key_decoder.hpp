@@ -24,6 +24,8 @@ enum class ReplyKind {
     PRIMARY_ATTRIBUTES, // CSI ? ... c: every terminal answers this last query
     KITTY_FLAGS,        // CSI ? flags u: the kitty keyboard protocol is there
     MODE_STATUS,        // CSI ? mode ; value $ y (DECRPM)
+    KEY_MODIFIERS,      // CSI > resource ; value m (XTQMODKEYS): 4 is modifyOtherKeys
+    CURSOR_STYLE,       // DCS 1 $ r style SP q ST (DECRQSS of DECSCUSR); -1 not known
 };
 
 struct DecodeResult {
@@ -33,6 +35,9 @@ struct DecodeResult {
     ReplyKind reply = ReplyKind::NONE;
     int reply_mode = 0;  // MODE_STATUS: the mode asked about
     int reply_value = 0; // KITTY_FLAGS: the flags; MODE_STATUS: 0 unknown, 1 set, 2 reset...
+    // KEY: the key is pasted text. Enter is a line break and Tab a tab character there;
+    // a character code page 437 lacks comes as its UTF-8 bytes, each a reading of scan 0.
+    bool pasted = false;
 };
 
 // Pure: no I/O. Holds only what input itself changes: inside a bracketed paste, inside an
@@ -46,6 +51,11 @@ public:
     DecodeResult decode(const uint8_t* bytes, size_t length, bool final);
 
     bool in_paste() const { return m_in_paste; }
+    // The terminal confirmed a keyboard protocol that encodes Alt with a key: an Esc byte
+    // followed by a character is then the Esc key and that character, not Alt+character.
+    void set_alt_encoded(bool on) { m_alt_encoded = on; }
+    // While start-up queries are answered, ESC P begins a reply string (DCS), not Alt+P.
+    void set_string_replies(bool on) { m_string_replies = on; }
 
     // Longest sequence kept whole; longer ones are skipped up to their final byte.
     static constexpr size_t MAX_SEQUENCE = 256;
@@ -57,7 +67,9 @@ private:
                                uint8_t extra_mods = 0);
     DecodeResult decode_csi(const uint8_t* bytes, size_t length, uint8_t extra_mods);
     DecodeResult decode_ss3(const uint8_t* bytes, size_t length, uint8_t extra_mods);
+    DecodeResult decode_dcs(const uint8_t* bytes, size_t length, bool final);
     DecodeResult decode_paste(const uint8_t* bytes, size_t length, bool final);
+    DecodeResult decode_pasted_byte(const uint8_t* bytes, size_t length, bool final);
     DecodeResult decode_text(const uint8_t* bytes, size_t length, bool final, uint8_t mods);
     DecodeResult skip_sequence(const uint8_t* bytes, size_t length);
     DecodeResult key(const Event& event, size_t consumed);
@@ -67,6 +79,9 @@ private:
 
     DecoderOptions m_options;
     bool m_in_paste = false;
+    bool m_alt_encoded = false;
+    bool m_string_replies = false;
+    uint8_t m_paste_bytes_left = 0; // the rest of a pasted character given byte by byte
     bool m_skipping = false;
     bool m_lock_bits_seen = false; // the terminal reports lock states (kitty bit 128)
     bool m_num_lock = false;

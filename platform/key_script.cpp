@@ -3,8 +3,13 @@
 
 #include "platform/bios_keys.hpp"
 
+#include <fstream>
+#include <sstream>
+
 namespace {
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 } // namespace
 
 bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std::string& error) {
@@ -46,11 +51,27 @@ bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std
             std::string_view name = text.substr(start, i - start);
             BiosReading reading;
             if (!bios_reading_for_key_name(name, reading)) {
-                error = "line " + std::to_string(line) + ": unknown key '" + std::string(name) + "'";
+                error =
+                    "line " + std::to_string(line) + ": unknown key '" + std::string(name) + "'";
                 return false;
             }
             keys.push_back(reading);
         }
+    }
+    return true;
+}
+
+bool read_key_script(const char* path, std::vector<BiosReading>& keys, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::string("cannot read the key file '") + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!parse_key_script(text.str(), keys, error)) {
+        error = std::string(path) + ": " + error;
+        return false;
     }
     return true;
 }

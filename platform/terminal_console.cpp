@@ -24,8 +24,12 @@
 namespace {
 
 // The terminal queries sent at start-up: kitty keyboard flags, synchronized-update mode
-// (DECRQM 2026), then primary device attributes, which every terminal answers last.
-constexpr char QUERIES[] = "\x1b[?u\x1b[?2026$p\x1b[c";
+// (DECRQM 2026), what is given back at exit (the cursor style by DECRQSS, Alt sending Esc
+// by DECRQM 1036), then primary device attributes, which every terminal answers last.
+constexpr char QUERIES[] = "\x1b[?u\x1b[?2026$p\x1bP$q q\x1b\\\x1b[?1036$p\x1b[c";
+// The Linux console reads ESC P as a palette change: it is asked nothing of that kind.
+constexpr char LINUX_QUERIES[] = "\x1b[?u\x1b[?2026$p\x1b[c";
+constexpr char MODIFY_OTHER_KEYS_QUERY[] = "\x1b[?4m"; // XTQMODKEYS: is level 2 in effect?
 constexpr int REPLY_WAIT_MS = 1000;
 
 // Kitty flags pushed: disambiguate (1), alternate keys with the base layout (4), every key
@@ -35,6 +39,7 @@ constexpr char MODIFY_OTHER_KEYS_ON[] = "\x1b[>4;2m"; // modifyOtherKeys level 2
 
 constexpr size_t INPUT_CAPACITY = 4096;
 constexpr size_t QUEUE_CAPACITY = 4096;
+constexpr int PASTE_WAIT_MS = 200; // for the rest of a paste that is still arriving
 
 constexpr uint16_t CTRL_C = 0x2E03;
 constexpr uint16_t CONTROL_BREAK = 0x0000; // what the BIOS stores for Ctrl+Break
@@ -81,6 +86,8 @@ ColourMode colour_mode() {
     return ColourMode::SIXTEEN;
 }
 
+constexpr int64_t BREAK_POLL_MS = 5;
+
 int64_t now_ms() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -98,13 +105,14 @@ bool terminal_size(int fd, int& rows, int& columns) {
 struct QueuedKey {
     BiosReading reading;
     bool break_seen;   // a poll has already reported this key as a break
+    bool pasted;       // part of a bracketed paste
     uint8_t bytes[24]; // the bytes it came as (the first ones of a longer sequence)
     uint8_t byte_count;
 };
 
 QueuedKey queued(BiosReading reading, bool break_seen, const uint8_t* bytes = nullptr,
-                 size_t count = 0) {
-    QueuedKey key{reading, break_seen, {}, 0};
+                 size_t count = 0, bool pasted = false) {
+    QueuedKey key{reading, break_seen, pasted, {}, 0};
     key.byte_count = static_cast<uint8_t>(std::min(count, sizeof key.bytes));
     if (bytes != nullptr)
         std::copy(bytes, bytes + key.byte_count, key.bytes);
@@ -138,6 +146,7 @@ public:
     bool key_available() override {
         handle_signals();
         fill(0);
+        drop_keys_while_too_small();
         return !m_queue.empty();
     }
 
@@ -147,11 +156,13 @@ public:
             if (take_interrupt())
                 push(queued({0, 0, 0}, true)); // SIGINT while waiting: the break reading
             decode_input(false);
+            drop_keys_while_too_small();
             if (!m_queue.empty()) {
                 const QueuedKey& key = m_queue.front();
                 m_shift = key.reading.shift;
                 BiosReading reading = key.reading;
                 m_last_bytes.assign(reinterpret_cast<const char*>(key.bytes), key.byte_count);
+                m_last_pasted = key.pasted;
                 m_queue.pop_front();
                 return reading;
             }
@@ -163,12 +174,7 @@ public:
     uint8_t shift_state() override { return m_shift; }
 
     void flush() override {
-        if (take_resize()) {
-            int rows, columns;
-            if (terminal_size(m_fd, rows, columns))
-                m_output.set_terminal_size(rows, columns);
-            m_output.invalidate(); // the terminal may have scrambled or cleared its screen
-        }
+        note_resize();
         std::string frame;
         m_output.render(video_memory(), frame);
         send(frame);
@@ -181,10 +187,15 @@ public:
         bool broke = take_interrupt();
         if (broke)
             push(queued({0, 0, 0}, true));
+        // Long commands poll once a step: the terminal, a system call away, is looked at
+        // once every few milliseconds.
+        int64_t now = now_ms();
+        if (now - m_break_polled < BREAK_POLL_MS)
+            return broke;
+        m_break_polled = now;
         fill(0);
         for (QueuedKey& key : m_queue) {
-            uint16_t word = key.reading.word();
-            if (key.break_seen || (word != CTRL_C && word != CONTROL_BREAK))
+            if (key.break_seen || !is_break(key))
                 continue;
             // Like the BIOS, the key buffer keeps a 0000h reading for the break.
             key.reading = {0, 0, key.reading.shift};
@@ -195,10 +206,54 @@ public:
     }
 
     std::string last_key_bytes() const override { return m_last_bytes; }
+    bool last_key_pasted() const override { return m_last_pasted; }
+    bool keys_told_apart() const override { return m_keys_encoded; }
+    void set_margin_attribute(uint8_t attribute) override {
+        m_output.set_margin_attribute(attribute);
+    }
+
+    bool pasted_key_next() override {
+        // A paste longer than one read arrives in parts: wait a little for the next one.
+        int64_t deadline = now_ms() + PASTE_WAIT_MS;
+        for (;;) {
+            handle_signals();
+            fill(0);
+            drop_keys_while_too_small();
+            if (!m_queue.empty())
+                return m_queue.front().pasted;
+            int64_t left = deadline - now_ms();
+            if (!m_decoder.in_paste() || left <= 0)
+                return false;
+            fill(static_cast<int>(left));
+        }
+    }
 
     void set_colours(ColourMode mode) { m_colours = mode; }
 
 private:
+    void note_resize() {
+        if (!take_resize())
+            return;
+        int rows, columns;
+        if (terminal_size(m_fd, rows, columns))
+            m_output.set_terminal_size(rows, columns);
+        m_output.invalidate(); // the terminal may have scrambled or cleared its screen
+    }
+
+    static bool is_break(const QueuedKey& key) {
+        uint16_t word = key.reading.word();
+        return key.break_seen || word == CTRL_C || word == CONTROL_BREAK;
+    }
+
+    // While the notice covers the screen nothing the user sees could answer a key, so keys
+    // are read and dropped; only the break key still counts.
+    void drop_keys_while_too_small() {
+        note_resize();
+        if (!m_output.terminal_too_small())
+            return;
+        std::erase_if(m_queue, [](const QueuedKey& key) { return !is_break(key); });
+    }
+
     bool enter_raw_mode() {
         termios raw = m_saved;
         // Keys arrive byte by byte and unchanged: no line editing, no echo, no signals from
@@ -213,14 +268,16 @@ private:
 
     // Asks the terminal what it can do and waits for the answer to the last question.
     void detect() {
-        send(QUERIES);
+        send(m_output.linux_console() ? LINUX_QUERIES : QUERIES);
         int64_t deadline = now_ms() + REPLY_WAIT_MS;
         m_awaiting_attributes = true;
+        m_decoder.set_string_replies(true);
         while (m_awaiting_attributes) {
             int64_t left = deadline - now_ms();
             if (left <= 0 || !fill(static_cast<int>(left)))
                 break;
         }
+        m_decoder.set_string_replies(false);
         m_awaiting_attributes = false;
     }
 
@@ -232,8 +289,11 @@ private:
         if (protocol == KeyboardProtocol::KITTY) {
             send(KITTY_PUSH);
             m_kitty_pushed = true;
+            // Pushed flags a terminal has answered for are in effect at once.
+            set_keys_encoded(m_kitty_answered);
         } else if (protocol == KeyboardProtocol::MODIFY_OTHER_KEYS) {
             send(MODIFY_OTHER_KEYS_ON);
+            send(MODIFY_OTHER_KEYS_QUERY); // the answer comes among the keys
         }
         m_protocol = protocol;
     }
@@ -287,7 +347,7 @@ private:
                 break;
             at += r.consumed;
             if (r.status == DecodeStatus::KEY)
-                push(queued(r.reading, false, m_input + at - r.consumed, r.consumed));
+                push(queued(r.reading, false, m_input + at - r.consumed, r.consumed, r.pasted));
             else if (r.status == DecodeStatus::REPLY)
                 note_reply(r);
         }
@@ -311,10 +371,24 @@ private:
             // 1 set, 2 reset: the terminal knows the mode; 3 permanently set.
             if (r.reply_mode == 2026 && r.reply_value >= 1 && r.reply_value <= 3)
                 m_output.set_synchronized_update(true);
+            if (r.reply_mode == 1036)
+                m_output.set_saved_meta_sends_escape(r.reply_value);
+            break;
+        case ReplyKind::CURSOR_STYLE:
+            m_output.set_saved_cursor_style(r.reply_value);
+            break;
+        case ReplyKind::KEY_MODIFIERS:
+            if (r.reply_mode == 4 && m_protocol == KeyboardProtocol::MODIFY_OTHER_KEYS)
+                set_keys_encoded(r.reply_value >= 2);
             break;
         case ReplyKind::NONE:
             break;
         }
+    }
+
+    void set_keys_encoded(bool on) {
+        m_keys_encoded = on;
+        m_decoder.set_alt_encoded(on);
     }
 
     void push(QueuedKey key) {
@@ -400,30 +474,39 @@ private:
     int64_t m_partial_since = -1; // when the unfinished input began to wait, -1 none
     std::deque<QueuedKey> m_queue;
     uint8_t m_shift = 0;
+    int64_t m_break_polled = INT64_MIN / 2; // when poll_break last read the terminal
     std::string m_last_bytes;
+    bool m_last_pasted = false;
 
     bool m_awaiting_attributes = false;
     bool m_kitty_answered = false;
     bool m_kitty_pushed = false;
+    bool m_keys_encoded = false; // a confirmed protocol encodes Alt and the Ctrl letters
     bool m_hung_up = false;
     bool m_given_back = true; // nothing to give back before raw mode
 };
 
 } // namespace
 
-std::unique_ptr<Console> open_terminal_console(std::string& error, const TerminalOptions& options) {
-    int fd = STDIN_FILENO;
+bool terminal_fits(std::string& error) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output must be a terminal";
-        return nullptr;
+        return false;
     }
     int rows = Screen::ROWS, columns = Screen::COLUMNS;
-    terminal_size(fd, rows, columns);
+    terminal_size(STDIN_FILENO, rows, columns);
     if (rows < Screen::ROWS || columns < Screen::COLUMNS) {
         error = "the terminal has " + std::to_string(columns) + " x " + std::to_string(rows) +
                 " cells; kwe needs at least 80 x 25";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Console> open_terminal_console(std::string& error, const TerminalOptions& options) {
+    int fd = STDIN_FILENO;
+    if (!terminal_fits(error))
+        return nullptr;
     termios saved;
     if (tcgetattr(fd, &saved) != 0) {
         error = std::string("cannot read the terminal settings: ") + std::strerror(errno);

@@ -19,6 +19,10 @@ struct TerminalOptions {
     int escape_timeout_ms = 50; // how long a lone ESC waits for the rest of a sequence
 };
 
+// True when standard input and output are a terminal of at least 80 x 25; else false with
+// the message open_terminal_console would give. Touches nothing.
+bool terminal_fits(std::string& error);
+
 // Takes the terminal on standard input and output over: raw mode, alternate screen.
 // Returns null with a one-line message in `error`, the terminal untouched, when standard
 // input or output is no terminal or the terminal is smaller than 80 x 25.

@@ -86,6 +86,7 @@ int cursor_style_of_shape(uint16_t shape) {
 }
 
 constexpr char NOTICE[] = "The terminal is smaller than 80 x 25: please enlarge it.";
+constexpr char NOTICE_KEYS[] = "Keys are ignored until then (except the break key).";
 
 } // namespace
 
@@ -97,6 +98,14 @@ void TerminalOutput::set_terminal_size(int rows, int columns) {
     m_rows = rows;
     m_columns = columns;
     invalidate();
+}
+
+void TerminalOutput::set_margin_attribute(uint8_t attribute) {
+    if (attribute == m_margin_attribute)
+        return;
+    m_margin_attribute = attribute;
+    if (m_rows > Screen::ROWS || m_columns > Screen::COLUMNS)
+        invalidate();
 }
 
 bool TerminalOutput::terminal_too_small() const {
@@ -112,16 +121,54 @@ void TerminalOutput::invalidate() {
     m_cursor_style = -1;
 }
 
-void TerminalOutput::move_to(int row, int col, std::string& out) {
-    if (row == m_at_row && col == m_at_col)
+namespace {
+// The shortest way from (at_row, at_col) to (row, col); at_row -1 when unknown.
+void append_move(int at_row, int at_col, int row, int col, std::string& out) {
+    if (col == 0 && row == at_row + 1 && at_row >= 0) {
+        out += "\r\n"; // to the start of the next row (never the last: no scrolling)
         return;
+    }
+    if (at_row == row && at_col >= 0) {
+        if (col > at_col && col - at_col <= 9) {
+            out += "\x1b["; // CUF: right by n
+            if (col - at_col > 1)
+                append_number(out, col - at_col);
+            out += 'C';
+            return;
+        }
+        out += "\x1b["; // CHA: to column n of this row
+        append_number(out, col + 1);
+        out += 'G';
+        return;
+    }
+    if (at_col == col && at_row >= 0) {
+        out += "\x1b["; // VPA: to row n, same column
+        append_number(out, row + 1);
+        out += 'd';
+        return;
+    }
     out += "\x1b["; // CUP: cursor to row;col, 1-based
     append_number(out, row + 1);
     out += ';';
     append_number(out, col + 1);
     out += 'H';
+}
+} // namespace
+
+void TerminalOutput::move_to(int row, int col, std::string& out) {
+    if (row == m_at_row && col == m_at_col)
+        return;
+    append_move(m_at_row, m_at_col, row, col, out);
     m_at_row = row;
     m_at_col = col;
+}
+
+size_t TerminalOutput::move_cost(int row, int col) const {
+    if (row == m_at_row && col == m_at_col)
+        return 0;
+    std::string sequence;
+    append_move(m_at_row, m_at_col, row, col, sequence);
+    return sequence.size();
 }
 
 void TerminalOutput::set_attribute(uint8_t attribute, std::string& out) {
@@ -183,6 +230,10 @@ void TerminalOutput::render_notice(std::string& out) {
     out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J"; // hide cursor, plain colours, home, clear screen
     size_t width = m_columns > 0 ? static_cast<size_t>(m_columns) : 0;
     out.append(NOTICE, std::min(width, sizeof NOTICE - 1));
+    if (m_rows > 1) {
+        out += "\x1b[2;1H";
+        out.append(NOTICE_KEYS, std::min(width, sizeof NOTICE_KEYS - 1));
+    }
     m_notice_shown = true;
     m_valid = false;
     m_attribute = -1;
@@ -215,6 +266,235 @@ void TerminalOutput::place_cursor(const Screen& screen, std::string& out) {
     m_cursor_col = screen.cursor_col;
 }
 
+void TerminalOutput::begin_drawing(std::string& out) {
+    if (m_drawing)
+        return;
+    // Hidden while drawing so that it does not run over the screen; a synchronized frame is
+    // shown at once, with the cursor already in place.
+    if (m_cursor_visible && !m_synchronized) {
+        out += "\x1b[?25l"; // hide cursor
+        m_cursor_visible = false;
+    }
+    m_drawing = true;
+}
+
+bool TerminalOutput::can_move_cells() const {
+    return m_columns == Screen::COLUMNS || m_margin_attribute >= 0;
+}
+
+// Paints count cells beyond the screen's last column on row again, after a move disturbed them.
+void TerminalOutput::erase_beyond(int row, int col, int count, std::string& out) {
+    if (col < Screen::COLUMNS || count <= 0)
+        return;
+    out += "\x1b["; // CUP
+    append_number(out, row + 1);
+    out += ';';
+    append_number(out, col + 1);
+    out += 'H';
+    set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
+    out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
+    append_number(out, count);
+    out += 'X';
+    m_at_row = m_at_col = -1;
+}
+
+// A row whose cells moved sideways by a few columns from `first` on (typing or deleting in
+// a line): ICH or DCH moves what the terminal shows instead of drawing the cells again.
+bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, std::string& out) {
+    constexpr int MOST = 4;
+    Cell* shown = m_shown[row];
+    for (int k = 1; k <= MOST && k <= last - first; ++k) {
+        bool inserted = true, deleted = true;
+        for (int c = first; c + k <= last && (inserted || deleted); ++c) {
+            inserted = inserted && cells[c + k] == shown[c];
+            deleted = deleted && cells[c] == shown[c + k];
+        }
+        if (!inserted && !deleted)
+            continue;
+        begin_drawing(out);
+        move_to(row, first, out);
+        out += "\x1b[";
+        if (k > 1)
+            append_number(out, k);
+        if (inserted) {
+            out += '@'; // ICH: k blanks at the cursor, the rest of the line moves right
+            for (int c = Screen::COLUMNS - 1; c >= first + k; --c)
+                shown[c] = shown[c - k];
+            for (int c = first; c < first + k; ++c)
+                shown[c] = {0, 0xFF}; // blank in an unknown colour: drawn below
+            if (m_columns > Screen::COLUMNS)
+                erase_beyond(row, Screen::COLUMNS, k, out);
+        } else {
+            out += 'P'; // DCH: k cells go, the rest of the line moves left
+            for (int c = first; c + k < Screen::COLUMNS; ++c)
+                shown[c] = shown[c + k];
+            for (int c = Screen::COLUMNS - k; c < Screen::COLUMNS; ++c)
+                shown[c] = {0, 0xFF};
+            if (m_columns > Screen::COLUMNS)
+                erase_beyond(row, m_columns - k, k, out);
+        }
+        return true;
+    }
+    return false;
+}
+
+void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
+    Cell* shown = m_shown[row];
+    const bool all = !m_valid || m_row_unknown[row];
+    // In colour a blank shows only its background: one whose foreground or blink changed
+    // looks the same (not on a monochrome screen, where blanks can be underlined).
+    const bool colour = m_options.colours != ColourMode::MONOCHROME;
+    auto differs = [&](int c) {
+        if (all)
+            return true;
+        if (cells[c] == shown[c])
+            return false;
+        return !(colour && cells[c].character == ' ' && shown[c].character == ' ' &&
+                 ((cells[c].attribute ^ shown[c].attribute) & 0x70) == 0);
+    };
+    int first = 0;
+    while (first < Screen::COLUMNS && !differs(first))
+        ++first;
+    if (first == Screen::COLUMNS)
+        return;
+    int last = Screen::COLUMNS - 1;
+    while (!differs(last))
+        --last;
+    if (!all && can_move_cells() && last - first >= 8 && shift_row(cells, row, first, last, out)) {
+        // The cells the move brought in at the end of the row are drawn too.
+        last = Screen::COLUMNS - 1;
+        while (last >= first && !differs(last))
+            --last;
+        while (first <= last && !differs(first))
+            ++first;
+        if (first > last)
+            return;
+    }
+    begin_drawing(out);
+
+    // Blanks in one colour to the end of the row are erased rather than drawn (ECH erases in
+    // the background colour, and a blank shows nothing else), except on a monochrome screen,
+    // where underline and reverse show on blanks.
+    // The first blank of the run is drawn: terminals keep a drawn blank as part of the text
+    // before it (a prompt's answer starts after its blank) but drop erased ones from it.
+    int blank_from = Screen::COLUMNS;
+    const Cell end_cell = cells[Screen::COLUMNS - 1];
+    if (colour && end_cell.character == ' ') {
+        while (blank_from > first && cells[blank_from - 1] == end_cell)
+            --blank_from;
+        if (blank_from < Screen::COLUMNS)
+            ++blank_from;
+    }
+    const bool erase = Screen::COLUMNS - blank_from >= 4 && last >= blank_from;
+    const int draw_last = erase ? std::min(last, blank_from - 1) : last;
+
+    for (int col = first; col <= draw_last; ++col) {
+        if (!differs(col))
+            continue;
+        move_to(row, col, out);
+        set_attribute(cells[col].attribute, out);
+        put_glyph(cells[col].character, cells[col].attribute, out);
+        shown[col] = cells[col];
+        // Autowrap is off: a glyph in the last column leaves the cursor there.
+        if (col + 1 < Screen::COLUMNS)
+            m_at_col = col + 1;
+        else
+            m_at_row = m_at_col = -1;
+        // A short run of unchanged cells in the colour in effect is cheaper drawn again
+        // than stepped over.
+        int next = col + 1;
+        while (next <= draw_last && !differs(next))
+            ++next;
+        if (next > draw_last || next == col + 1)
+            continue;
+        size_t drawn = 0;
+        bool same_colour = true;
+        for (int c = col + 1; c < next && same_colour; ++c) {
+            same_colour = cells[c].attribute == m_attribute;
+            std::string glyph;
+            put_glyph(cells[c].character, cells[c].attribute, glyph);
+            drawn += glyph.size();
+        }
+        if (same_colour && drawn <= move_cost(row, next)) {
+            for (int c = col + 1; c < next; ++c)
+                put_glyph(cells[c].character, cells[c].attribute, out);
+            m_at_col = next;
+        }
+        col = next - 1;
+    }
+    if (erase) {
+        move_to(row, blank_from, out);
+        set_attribute(end_cell.attribute, out);
+        out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
+        append_number(out, Screen::COLUMNS - blank_from);
+        out += 'X';
+        for (int c = blank_from; c < Screen::COLUMNS; ++c)
+            shown[c] = cells[c];
+    }
+    m_row_unknown[row] = false;
+}
+
+// Rows that moved up or down as a block (the window scrolled) are moved by the terminal:
+// DL or IL inside a scroll region, instead of being drawn again.
+void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
+    int best_run = 0, best_first = 0, best_k = 0;
+    for (int k = -(Screen::ROWS - 2); k <= Screen::ROWS - 2; ++k) {
+        if (k == 0)
+            continue;
+        int run = 0;
+        for (int row = 0; row < Screen::ROWS; ++row) {
+            int from = row + k; // new row `row` shows what old row `from` showed
+            bool moved = from >= 0 && from < Screen::ROWS && !m_row_unknown[from] &&
+                         hash[row] == m_row_hash[from] && hash[row] != m_row_hash[row];
+            run = moved ? run + 1 : 0;
+            if (run > best_run) {
+                best_run = run;
+                best_first = row - run + 1;
+                best_k = k;
+            }
+        }
+    }
+    if (best_run < 2)
+        return;
+    // The region holds the rows that move and the rows they leave or enter.
+    const int k = best_k > 0 ? best_k : -best_k;
+    const int top = best_k > 0 ? best_first : best_first + best_k;
+    const int bottom = best_k > 0 ? best_first + best_run - 1 + best_k : best_first + best_run - 1;
+    begin_drawing(out);
+    if (m_columns > Screen::COLUMNS)
+        set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
+    out += "\x1b["; // DECSTBM: scroll region rows top..bottom (the cursor goes home)
+    append_number(out, top + 1);
+    out += ';';
+    append_number(out, bottom + 1);
+    out += 'r';
+    out += "\x1b["; // CUP to the region's first row
+    append_number(out, top + 1);
+    out += "H\x1b[";
+    if (k > 1)
+        append_number(out, k);
+    out += best_k > 0 ? 'M' : 'L'; // DL: rows below move up; IL: rows move down
+    out += "\x1b[r";               // scroll region back to the whole screen
+    m_at_row = m_at_col = -1;
+    if (best_k > 0) {
+        for (int row = top; row + k <= bottom; ++row) {
+            std::copy(m_shown[row + k], m_shown[row + k] + Screen::COLUMNS, m_shown[row]);
+            m_row_hash[row] = m_row_hash[row + k];
+            m_row_unknown[row] = m_row_unknown[row + k];
+        }
+        for (int row = bottom - k + 1; row <= bottom; ++row)
+            m_row_unknown[row] = true;
+    } else {
+        for (int row = bottom; row - k >= top; --row) {
+            std::copy(m_shown[row - k], m_shown[row - k] + Screen::COLUMNS, m_shown[row]);
+            m_row_hash[row] = m_row_hash[row - k];
+            m_row_unknown[row] = m_row_unknown[row - k];
+        }
+        for (int row = top; row < top + k; ++row)
+            m_row_unknown[row] = true;
+    }
+}
+
 void TerminalOutput::render(const Screen& screen, std::string& out) {
     size_t frame_start = out.size();
     if (m_synchronized)
@@ -224,40 +504,31 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
     if (terminal_too_small()) {
         render_notice(out);
     } else {
-        bool drew = false;
+        m_drawing = false;
         if (!m_valid) {
-            out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J"; // hide cursor, plain colours, clear
+            out += "\x1b[?25l"; // hide cursor
+            m_attribute = -1;   // SGR 0 gives the terminal's colours, which are no PC attribute
+            if (m_margin_attribute >= 0 && (m_rows > Screen::ROWS || m_columns > Screen::COLUMNS))
+                set_attribute(static_cast<uint8_t>(m_margin_attribute), out); // clears in it
+            else
+                out += "\x1b[0m";
+            out += "\x1b[H\x1b[2J"; // home, clear
             m_cursor_visible = false;
-            m_attribute = -1; // SGR 0 gives the terminal's colours, which are no PC attribute
             m_at_row = m_at_col = 0;
-            drew = true;
+            m_drawing = true;
         }
+        uint64_t hash[Screen::ROWS];
+        for (int row = 0; row < Screen::ROWS; ++row)
+            hash[row] = row_hash(screen.cells[row]);
+        if (m_valid && can_move_cells())
+            scroll_rows(hash, out);
         for (int row = 0; row < Screen::ROWS; ++row) {
-            const Cell* cells = screen.cells[row];
-            uint64_t hash = row_hash(cells);
-            if (m_valid && hash == m_row_hash[row])
+            if (m_valid && !m_row_unknown[row] && hash[row] == m_row_hash[row])
                 continue;
-            for (int col = 0; col < Screen::COLUMNS; ++col) {
-                if (m_valid && cells[col] == m_shown[row][col])
-                    continue;
-                if (!drew) {
-                    if (m_cursor_visible)
-                        out += "\x1b[?25l"; // hide cursor while drawing
-                    m_cursor_visible = false;
-                    drew = true;
-                }
-                move_to(row, col, out);
-                set_attribute(cells[col].attribute, out);
-                put_glyph(cells[col].character, cells[col].attribute, out);
-                m_shown[row][col] = cells[col];
-                // Autowrap is off: a glyph in the last column leaves the cursor there.
-                if (col + 1 < Screen::COLUMNS)
-                    m_at_col = col + 1;
-                else
-                    m_at_row = m_at_col = -1;
-            }
-            m_row_hash[row] = hash;
+            render_row(screen.cells[row], row, out);
+            m_row_hash[row] = hash[row];
         }
+        const bool drew = m_drawing;
         m_valid = true;
         m_notice_shown = false;
         if (drew || screen.cursor_row != m_cursor_row || screen.cursor_col != m_cursor_col ||
@@ -293,15 +564,19 @@ std::string TerminalOutput::restore_sequence(bool kitty_flags_pushed) const {
         out += "\x1b[<u"; // pop the keyboard flags we pushed
     out += "\x1b[>4m";    // modifyOtherKeys back to the terminal's setting
     out += "\x1b[?2004l"; // bracketed paste off
-    out += "\x1b[?1036l"; // Alt back to the terminal's default
-    out += "\x1b>";       // numeric keypad
-    out += "\x1b[?1l";    // normal cursor keys
-    out += "\x1b[?7h";    // autowrap on
-    if (m_options.linux_console)
+    if (m_saved_meta_sends_escape == 1 || m_saved_meta_sends_escape == 2)
+        out += m_saved_meta_sends_escape == 1 ? "\x1b[?1036h" : "\x1b[?1036l"; // Alt as it was
+    out += "\x1b>";                                                            // numeric keypad
+    out += "\x1b[?1l";                                                         // normal cursor keys
+    out += "\x1b[?7h";                                                         // autowrap on
+    if (m_options.linux_console) {
         out += "\x1b[?0c"; // Linux: default cursor shape
-    else
-        out += "\x1b[0 q"; // DECSCUSR 0: the terminal's own cursor style
-    out += "\x1b[?25h";    // show cursor
+    } else if (m_saved_cursor_style >= 0) {
+        out += "\x1b["; // DECSCUSR: the style the terminal said it had
+        append_number(out, m_saved_cursor_style);
+        out += " q";
+    }
+    out += "\x1b[?25h"; // show cursor
     if (m_options.linux_console)
         out += "\x1b[0m\x1b[H\x1b[2J";
     else

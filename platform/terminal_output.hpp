@@ -36,6 +36,18 @@ public:
     // appends nothing when nothing changed.
     void render(const Screen& screen, std::string& out);
 
+    bool linux_console() const { return m_options.linux_console; }
+    // A terminal larger than 80 x 25 shows the rest in this attribute's background. Cells
+    // are moved sideways and rows up and down only where nothing beyond the screen can be
+    // disturbed: on an 80-column terminal, or once this is known, so that what a move
+    // disturbs there can be painted again.
+    void set_margin_attribute(uint8_t attribute);
+    // What the terminal had before, as it answered at start-up, to give back at exit:
+    // the DECSCUSR style (-1 unknown) and the DECRPM status of mode 1036 (1 set, 2 reset,
+    // anything else unknown). Nothing is sent for what is unknown.
+    void set_saved_cursor_style(int style) { m_saved_cursor_style = style; }
+    void set_saved_meta_sends_escape(int status) { m_saved_meta_sends_escape = status; }
+
     // Sent once when the console takes the terminal over.
     std::string start_sequence() const;
     // Gives the terminal back: colours, modes, cursor style, primary screen.
@@ -43,7 +55,14 @@ public:
 
 private:
     void render_notice(std::string& out);
+    void render_row(const Cell* cells, int row, std::string& out);
+    bool shift_row(const Cell* cells, int row, int first, int last, std::string& out);
+    void scroll_rows(const uint64_t* hash, std::string& out);
+    bool can_move_cells() const;
+    void erase_beyond(int row, int col, int count, std::string& out);
+    void begin_drawing(std::string& out);
     void move_to(int row, int col, std::string& out);
+    size_t move_cost(int row, int col) const;
     void set_attribute(uint8_t attribute, std::string& out);
     void put_glyph(uint8_t character, uint8_t attribute, std::string& out) const;
     void place_cursor(const Screen& screen, std::string& out);
@@ -57,6 +76,8 @@ private:
     bool m_notice_shown = false;
     Cell m_shown[Screen::ROWS][Screen::COLUMNS];
     uint64_t m_row_hash[Screen::ROWS] = {};
+    bool m_row_unknown[Screen::ROWS] = {}; // moved in blank: every cell must be drawn
+    bool m_drawing = false;                // the cursor is hidden for this frame's drawing
 
     // The terminal's cursor: where the next glyph lands (-1 unknown), whether it shows,
     // and the DECSCUSR style last sent (-1 none).
@@ -67,4 +88,8 @@ private:
     int m_cursor_col = -1;
     int m_cursor_style = -1;
     int m_attribute = -1; // attribute whose SGR is in effect, -1 unknown
+
+    int m_margin_attribute = -1; // -1: the terminal's own colours
+    int m_saved_cursor_style = -1;
+    int m_saved_meta_sends_escape = 0;
 };

@@ -4,9 +4,20 @@
 #include "editor/state/editor_status.hpp"
 #include "platform/console.hpp"
 
+#include <cstdint>
+#include <ctime>
+
 bool break_pressed() {
-    if (console().poll_break())
-        editor_status.control_break = 1;
+    // Reading the console is a system call: long loops ask at most every few milliseconds.
+    static int64_t polled_ms = -1;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t ms = int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    if (polled_ms < 0 || ms - polled_ms >= 5 || ms < polled_ms) {
+        polled_ms = ms;
+        if (console().poll_break())
+            editor_status.control_break = 1;
+    }
     return editor_status.control_break != 0;
 }
 

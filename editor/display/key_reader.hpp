@@ -14,7 +14,30 @@ enum KeyRules : uint8_t {
 
 // Waits for a key (or takes it from the playing macro) and returns its KeyCode. Recorded keys
 // are stored in EditorStatus key first.
+//
+// With KEY_FROM_MACRO, while a macro plays, the key is that of the record after macro_record,
+// which becomes the current one; a key bound to PlayBack is returned without moving on, so
+// that playback runs it after the prompt; with no next record the key is Esc. Otherwise a
+// typed key bound to PlayBack (Enter and Esc never count as one) is not returned: its macro's
+// keys are, one by one, until they run out or end_prompt_expansion; neither is recorded.
 int16_t read_key(unsigned rules, int row = -1);
+
+// Ends the feeding of a macro whose key was typed into a prompt; the prompt calls it when it
+// ends, so that no key of it is left for the next one.
+void end_prompt_expansion();
+
+// While one lives, keys are not handed to the recording: the prompts of the commands that
+// are themselves never recorded (saving and loading the macro file).
+class RecordingSuspended {
+public:
+    RecordingSuspended();
+    ~RecordingSuspended();
+    RecordingSuspended(const RecordingSuspended&) = delete;
+    RecordingSuspended& operator=(const RecordingSuspended&) = delete;
+
+private:
+    bool m_was_suspended;
+};
 
 // The recording hook: appends EditorStatus key to the recording in progress; a full buffer is
 // reported on row.

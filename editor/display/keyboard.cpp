@@ -70,6 +70,14 @@ int16_t get_key() {
     return key_code_of_reading(console().read_key());
 }
 
+bool key_was_pasted() {
+    return console().last_key_pasted();
+}
+
+bool pasted_key_next() {
+    return console().pasted_key_next();
+}
+
 int16_t translate_key(int16_t k) {
     EditorStatus& es = editor_status;
     if (es.two_key_pending == 0)

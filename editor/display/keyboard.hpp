@@ -11,6 +11,10 @@ struct WindowInfo;
 int16_t key_code_of_reading(BiosReading reading);
 // Waits for a key and returns its KeyCode.
 int16_t get_key();
+// The last key read was pasted text, not a key pressed.
+bool key_was_pasted();
+// The next key waiting is pasted text (waits briefly while a paste is still arriving).
+bool pasted_key_next();
 // FunctionCode 0..134 for a KeyCode, or -1 for an unbound two-key sequence.
 int16_t translate_key(int16_t keycode);
 

@@ -7,6 +7,7 @@
 #include "editor/display/keyboard.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -18,6 +19,7 @@
 namespace {
 constexpr char BLANK_SEARCH_STATUS[] = "          ";
 constexpr int MESSAGE_SIZE = 512;
+constexpr int ANSWER_SIZE = 4096; // a longest path and its terminator
 
 bool is_cancel(int16_t key) {
     return key == KEY_ESC || translate_key(key) == ABORT_COMMAND;
@@ -37,7 +39,8 @@ int16_t ask_letters(char first, char second) {
     }
 }
 
-// Shows a question on the window's bottom row and waits for one of its two letters.
+} // namespace
+
 int16_t ask_on_row(WindowInfo* window, const char* question, char first, char second) {
     int row = message_row(window);
     uint8_t saved[ROW_BYTES];
@@ -51,8 +54,12 @@ int16_t ask_on_row(WindowInfo* window, const char* question, char first, char se
     return answer;
 }
 
+namespace {
+
 // The next key of a prompt and its FunctionCode. Enter and Esc keep their meaning whatever
-// the KeyTable says. Keystroke-macro playback feeds prompts here.
+// the KeyTable says. Keystroke-macro playback feeds prompts here: a macro key met in the
+// playing macro gives PLAY_BACK, which ends the prompt with its answer unchanged (playback
+// runs that key next); one inside a macro typed into the prompt is ignored.
 int16_t prompt_key(int row, int16_t& function) {
     int16_t key = read_key(KEY_RECORDED | KEY_FROM_MACRO, row);
     if (key == KEY_ENTER)
@@ -61,15 +68,22 @@ int16_t prompt_key(int row, int16_t& function) {
         function = ABORT_COMMAND;
     else
         function = translate_key(key);
+    if (function == PLAY_BACK && !editor_status.macro_playing)
+        function = TYPE_CHARACTER;
+    switch (function) {
+    case RTURN:
+    case NEXT_LINE:
+    case BEG_NEXT_LINE:
+    case ABORT_COMMAND:
+    case PLAY_BACK:
+        end_prompt_expansion();
+        break;
+    default:
+        break;
+    }
     return key;
 }
 
-// The search patterns' skip tables depend on the case; they are prepared again where the
-// search subsystem builds them.
-void toggle_search_case() {
-    mode_settings.InitialCaseMode = mode_settings.InitialCaseMode == 1 ? 2 : 1;
-    show_case();
-}
 } // namespace
 
 int message_row(const WindowInfo* window) {
@@ -124,34 +138,50 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
     EditorStatus& es = editor_status;
     const uint8_t text_attr = color(ColorEntry::Text);
     const int p = static_cast<int>(std::strlen(prompt));
-    // The answer may not reach the last screen column, nor overflow the caller's buffer.
+    // The visible field ends before the last screen column, where the cursor may stand; the
+    // answer itself scrolls sideways inside it and is bounded by the caller's buffer only.
+    const int width = last_column() - p;
     const int room =
-        std::max(0, std::min<int>(last_column() - p, static_cast<int>(answer_size) - 1));
-    char work[Screen::COLUMNS + 1];
+        width <= 0 ? 0
+                   : std::max(0, std::min<int>(ANSWER_SIZE - 1, static_cast<int>(answer_size) - 1));
+    char work[ANSWER_SIZE];
     int length = std::min<int>(static_cast<int>(strnlen(answer, answer_size)), room);
     std::memcpy(work, answer, length);
     int pos = length;
+    int shown = 0; // the first answer character on screen
+    auto show_field = [&] {
+        if (pos < shown)
+            shown = pos;
+        else if (pos > shown + width)
+            shown = pos - width;
+        const int end = std::min(length, shown + width);
+        for (int i = shown; i < end; ++i)
+            put_char(static_cast<uint8_t>(work[i]), p + i - shown, row, attr);
+        clear_to_end(p + end - shown, row, text_attr);
+        set_cursor(p + pos - shown, row);
+    };
     es.prompt_row = static_cast<int16_t>(row);
     es.prompt_col = static_cast<int16_t>(p);
 
     uint8_t saved[ROW_BYTES];
     save_row(0, row, saved);
     put_string(prompt, row, 0, attr);
-    for (int i = 0; i < length; ++i)
-        put_char(static_cast<uint8_t>(work[i]), p + i, row, attr);
-    clear_to_end(p + length, row, text_attr);
 
     bool first_key = true;
     bool edited = false; // an untouched default is handed back whole, even when cut on screen
     int16_t result = 0;
     for (;;) {
-        set_cursor(p + pos, row);
+        show_field();
         int16_t function = 0;
         int16_t key = prompt_key(row, function);
         if (function == RTURN || function == NEXT_LINE || function == BEG_NEXT_LINE)
             break;
         if (function == ABORT_COMMAND) {
             result = -1;
+            break;
+        }
+        if (function == PLAY_BACK) {
+            edited = false;
             break;
         }
         switch (function) {
@@ -175,20 +205,16 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             std::memmove(work + gone, work + gone + 1, length - gone - 1);
             --length;
             pos = gone;
-            for (int i = gone; i < length; ++i)
-                put_char(static_cast<uint8_t>(work[i]), p + i, row, attr);
-            put_char(' ', p + length, row, text_attr);
             edited = true;
             break;
         }
         case DELETE_LINE:
             length = 0;
             pos = 0;
-            clear_to_end(p, row, text_attr);
             edited = true;
             break;
         case TOGGLE_SEARCH_CASE:
-            toggle_search_case();
+            run_command(TOGGLE_SEARCH_CASE, nullptr);
             break;
         default:
             if (key >= 256)
@@ -196,7 +222,6 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             if (first_key) {
                 length = 0;
                 pos = 0;
-                clear_to_end(p, row, text_attr);
                 edited = true;
             }
             if (pos >= room)
@@ -204,7 +229,6 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             work[pos] = static_cast<char>(key);
             if (pos == length)
                 ++length;
-            put_char(static_cast<uint8_t>(key), p + pos, row, attr);
             ++pos;
             edited = true;
             break;
@@ -229,6 +253,10 @@ int16_t ask_left_right() {
 
 int16_t ask_begin_current() {
     return ask_letters('b', 'c');
+}
+
+int16_t ask_file_block() {
+    return ask_letters('f', 'b');
 }
 
 int16_t ask_overwrite_append() {

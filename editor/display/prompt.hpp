@@ -21,10 +21,14 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
 int16_t ask_yes_no();
 int16_t ask_left_right();
 int16_t ask_begin_current();
+int16_t ask_file_block(); // 1 F, 2 B, -1 cancelled
 int16_t ask_overwrite_append();
 // 0 with direction 1 (ascending) or 2 (descending), or -1 cancelled.
 int16_t ask_sort_order(WindowInfo* window, int16_t& direction);
 int16_t ask_replace_direction(WindowInfo* window);
+// Shows a question on the window's message row and waits for one of its two letters (either
+// case): 1 the first, 2 the second, -1 a cancel; other keys are ignored. The row is restored.
+int16_t ask_on_row(WindowInfo* window, const char* question, char first, char second);
 
 // The row a command reports on: the window's bottom row, or the last text row without one.
 int message_row(const WindowInfo* window);

@@ -30,6 +30,7 @@ void initialise_display() {
     for (int i = 0; i < COLOR_COUNT; ++i)
         d.colors[i] = configuration.colors.sets[set][i];
     d.saved_border = video_memory().border;
+    console().set_margin_attribute(color(ColorEntry::Text));
     // The editor has no keyboard hook: every terminal key arrives as an enhanced reading.
     mode_settings.EnhancedKeyboard = 1;
     if (d.adapter != MDA)

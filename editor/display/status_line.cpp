@@ -84,6 +84,17 @@ void paint_status_line() {
     show_trailing();
 }
 
+void show_mode_fields() {
+    for (int col = TABS_LABEL_COL; col < CHARACTER_COL; ++col)
+        put_char(' ', col, row(), attr());
+    write("Tabs=", TABS_LABEL_COL);
+    show_tab_modes();
+    show_indent();
+    show_case();
+    show_sync();
+    show_wrap();
+}
+
 void show_file_count(int n) {
     write_count(n, FILES_COL);
 }
@@ -93,9 +104,15 @@ void show_window_count(int n) {
 }
 
 void show_free_memory() {
-    char text[24];
-    format_memory(far_memory_free(), text, sizeof text);
-    text[MEMORY_WIDTH] = '\0'; // only past a billion gigabytes
+    // Shown after every stored line: the text is made again only when the figure changed.
+    static uint64_t shown = UINT64_MAX;
+    static char text[24];
+    const uint64_t bytes = far_memory_free();
+    if (bytes != shown) {
+        format_memory(bytes, text, sizeof text);
+        text[MEMORY_WIDTH] = '\0'; // only past a billion gigabytes
+        shown = bytes;
+    }
     write_field(text, MEMORY_COL, MEMORY_WIDTH);
 }
 

@@ -9,6 +9,8 @@ struct WindowInfo;
 void paint_status_line();
 // A free-memory figure for its 8-column field: bytes, else K, M or G when wider.
 void format_memory(uint64_t bytes, char* text, size_t size);
+// Blanks the mode fields from "Tabs=" up to the character field and writes them again.
+void show_mode_fields();
 void show_file_count(int n);
 void show_window_count(int n);
 void show_free_memory();

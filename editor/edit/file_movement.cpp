@@ -20,14 +20,10 @@ int16_t EndOfFile(WindowInfo* window) {
     const int d = window->bottom_row - window->cursor_row;
     // Only when the end-of-file line lies below the window; it lands on the bottom row.
     if (window->line_number + d <= line_count) {
-        LineNode* line = window->file->last_line;
+        // From the end, over the window's rows only: the byte total gives the offset.
+        LineCursor cursor = file_end(window->file);
         for (int i = 0; i < d; ++i)
-            line = line->prev;
-        // The one walk here that grows with the file: line_offset carried on from the cursor
-        // line over the lines passed.
-        LineCursor cursor = cursor_of(window);
-        while (cursor.line != line)
-            cursor.down();
+            cursor.up();
         set_cursor_line(window, cursor);
         request_repaint(window);
     }

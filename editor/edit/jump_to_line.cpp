@@ -31,12 +31,16 @@ int64_t read_number(const char* text) {
     return negative ? -value : value;
 }
 
-// Walks to line n, keeping line_offset in step; from whichever of the cursor line and line 1
-// is nearer when n is above the cursor.
+// Walks to line n, keeping line_offset in step; from whichever of the cursor line, line 1 and
+// the end-of-file line is nearest.
 LineNode* walk_to_line(WindowInfo* window, int32_t n) {
     LineCursor cursor = cursor_of(window);
-    if (n < cursor.number && cursor.number - n >= n - 1)
+    const int64_t from_cursor = n > cursor.number ? n - cursor.number : cursor.number - n;
+    const int64_t from_end = static_cast<int64_t>(window->file->line_count) + 1 - n;
+    if (n - 1 <= from_cursor && n - 1 <= from_end)
         cursor = file_start(window->file);
+    else if (from_end < from_cursor)
+        cursor = file_end(window->file);
     while (cursor.number < n)
         cursor.down();
     while (cursor.number > n)

@@ -12,7 +12,7 @@
 void remove_line(WindowInfo* window, LineNode* node) {
     FileInfo* file = window->file;
     LineNode* following = node->next;
-    unlink_record(file->first_line, node);
+    unlink_line(file, node);
     --file->line_count;
     // adjust_windows steps the windows below over the lines that follow them, so the text of
     // the removed line must leave their offsets first.

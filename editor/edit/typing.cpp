@@ -1,9 +1,11 @@
 // Typing a character into the cursor line, in insert or overwrite mode.
 #include "editor/edit/typing.hpp"
 
+#include "common/function_codes.hpp"
 #include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
+#include "editor/edit/line_break.hpp"
 
 #include "editor/edit/word_wrap.hpp"
 #include "editor/screen/paint.hpp"
@@ -21,8 +23,18 @@
 int16_t type_character(WindowInfo* window) {
     EditorStatus& es = editor_status;
     FileInfo* file = window->file;
-    if (is_sentinel(window->current_line) || es.key >= 256 || es.key < 0)
+    if (es.key >= 256 || es.key < 0)
         return 0;
+    if (is_sentinel(window->current_line)) {
+        // Typed on the end-of-file line: the character goes into a new line above it, made as
+        // AddLine makes it, rather than being dropped.
+        const int16_t command = es.command;
+        es.command = ADD_LINE;
+        const int16_t added = line_break(window);
+        es.command = command;
+        if (added != 0)
+            return added;
+    }
     const int max = display_info.max_line_length;
     const int k = window->line_col;
     if (k >= max) {
@@ -46,7 +58,8 @@ int16_t type_character(WindowInfo* window) {
         es.buffer_length = static_cast<int16_t>(n + growth + fill);
         compress_line_buffer();
 
-        file->display_state = REPAINT_OTHERS;
+        if (file->display_state != REPAINT_ALL)
+            file->display_state = REPAINT_OTHERS;
         window->current_line->dirty = 1;
         repaint_line(window);
         if (window->cursor_col < window->end_col) {
@@ -55,7 +68,8 @@ int16_t type_character(WindowInfo* window) {
             ++window->cursor_col;
         } else {
             ++window->first_col;
-            file->display_state = REPAINT_CURRENT;
+            if (file->display_state != REPAINT_ALL)
+                file->display_state = REPAINT_CURRENT;
             rebuild_ruler(window);
         }
         column = k + 1;

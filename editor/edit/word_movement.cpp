@@ -13,33 +13,29 @@
 #include "editor/text/window_position.hpp"
 
 namespace {
-// A place in the file while words are looked for: the line, its number and offset, a position.
+// A place in the file while words are looked for: the line with its number and offset, and a
+// position in it.
 struct Scan {
-    LineNode* line;
-    int32_t number;
-    int64_t offset;
+    LineCursor at;
     int p;
 
-    bool has_text() const { return line->text != nullptr && line->length > 0; }
-    int length() const { return line->length < 0 ? 0 : line->length; }
+    const LineNode* line() const { return at.line; }
+    bool has_text() const { return line()->text != nullptr && line()->length > 0; }
+    int length() const { return line()->length < 0 ? 0 : line()->length; }
     bool is_word(int i) const {
-        return is_word_separator(static_cast<uint8_t>(line->text[i])) == 0;
+        return is_word_separator(static_cast<uint8_t>(line()->text[i])) == 0;
     }
     // False at the end-of-file line.
     bool to_next_line() {
-        offset += length();
-        line = line->next;
-        ++number;
+        at.down();
         p = 0;
-        return !is_sentinel(line);
+        return !is_sentinel(at.line);
     }
     // False before line 1.
     bool to_previous_line() {
-        if (line->prev == nullptr)
+        if (at.line->prev == nullptr)
             return false;
-        line = line->prev;
-        --number;
-        offset -= length();
+        at.up();
         p = length() - 1;
         return true;
     }
@@ -52,7 +48,7 @@ int cursor_index(const WindowInfo* window) {
 }
 
 Scan start_scan(const WindowInfo* window) {
-    Scan scan{window->current_line, window->line_number, window->line_offset, cursor_index(window)};
+    Scan scan{cursor_of(window), cursor_index(window)};
     if (scan.p >= scan.length())
         scan.p = scan.length() - 1;
     return scan;
@@ -63,9 +59,9 @@ Scan start_scan(const WindowInfo* window) {
 void move_to_word(WindowInfo* window, const Scan& scan) {
     WindowInfo before;
     copy_window(&before, window);
-    window->line_offset = scan.offset;
-    move_to_found_line(window, scan.line, scan.number, scan.p);
-    if (scan.number != before.line_number && window->file->display_state == REPAINT_NONE) {
+    window->line_offset = scan.at.offset;
+    move_to_found_line(window, scan.at.line, scan.at.number, scan.p);
+    if (scan.at.number != before.line_number && window->file->display_state == REPAINT_NONE) {
         show_line(&before);
         show_cursor_line(window);
     }

@@ -19,6 +19,7 @@
 #include "editor/text/file_name.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/load_file.hpp"
+#include "editor/text/pattern_scan.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/files.hpp"
@@ -38,24 +39,24 @@ bool seizing() {
     return command == DEFINE_SEARCH_AND_SEIZE || command == REPEAT_SEARCH_AND_SEIZE;
 }
 
-// Loading for search-and-seize: the file counts only when it holds the pattern.
+// Loading for search-and-seize: the file counts only when it holds the pattern. The match
+// is kept in sas_match_line_number, sas_match_col and sas_match_line.
 int16_t load_for_seize(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
-    if (editor_status.sas_active != 1)
+    EditorStatus& es = editor_status;
+    if (es.sas_active != 1)
         return -1;
     int16_t result = load_file(name, file, mode, record_length);
     if (result == -1)
         return -1;
-    // The scan for the pattern from line 1, column 0, which fills sas_match_line_number,
-    // sas_match_col and sas_match_line, comes with search-and-seize; until then no file
-    // holds a match.
-    return -1;
-}
-
-// ".exe" and ".com" files are always binary.
-bool is_program(const char* name) {
-    const char* extension = file_extension(name);
-    return extension != nullptr &&
-           (strcasecmp(extension, ".exe") == 0 || strcasecmp(extension, ".com") == 0);
+    int32_t line_number = 1;
+    int column = 0;
+    LineNode* line = scan_forward(file->first_line, line_number, column);
+    if (line == nullptr)
+        return -1;
+    es.sas_match_line_number = line_number;
+    es.sas_match_col = static_cast<int16_t>(column);
+    es.sas_match_line = line;
+    return result;
 }
 
 // destination = directory + name, cut to fit (a cut name is refused when it is opened).
@@ -67,49 +68,53 @@ void join_name(char* destination, size_t size, const char* directory, const char
     destination[n + m] = '\0';
 }
 
-// Takes the next candidate name from the arguments into `candidate`: 1 a name, 0 the
-// arguments are used up.
-int next_candidate(WindowInfo* window, char* candidate, size_t size) {
-    EditorStatus& es = editor_status;
-    while (es.wildcard_active || es.next_arg < es.arg_count) {
-        if (es.wildcard_active) {
-            if (find_next(es.find_data) == 0) {
-                join_name(candidate, size, es.wildcard_dir, es.find_data + FOUND_NAME);
+} // namespace
+
+bool is_program(const char* name) {
+    const char* extension = file_extension(name);
+    return extension != nullptr &&
+           (strcasecmp(extension, ".exe") == 0 || strcasecmp(extension, ".com") == 0);
+}
+
+int next_candidate(WindowInfo* window, ArgumentWalk walk, char* candidate, size_t size) {
+    while (walk.wildcard || walk.next < walk.count) {
+        if (walk.wildcard) {
+            if (find_next(walk.find_data) == 0) {
+                join_name(candidate, size, walk.dir, walk.find_data + FOUND_NAME);
                 return 1;
             }
-            es.wildcard_active = 0;
-            ++es.next_arg;
+            walk.wildcard = 0;
+            ++walk.next;
             continue;
         }
-        const char* argument = es.arg_list[es.next_arg];
+        const char* argument = walk.list[walk.next];
         int16_t attributes = 0;
         int16_t result = get_attributes(argument, attributes);
-        if (result == 0 || result == DOS_FILE_NOT_FOUND) {
-            ++es.next_arg;
+        if (result == 0 || (result == DOS_FILE_NOT_FOUND && walk.take_missing)) {
+            ++walk.next;
             join_name(candidate, size, argument, "");
             return 1;
         }
-        if (result == -1) {
-            ++es.next_arg;
+        if (result == -1 || result == DOS_FILE_NOT_FOUND) {
+            ++walk.next;
             continue;
         }
         const char* slash = std::strrchr(argument, '/');
         size_t n = slash == nullptr ? 0 : static_cast<size_t>(slash - argument) + 1;
-        if (n >= sizeof es.wildcard_dir || find_first(es.find_data, argument, NORMAL_FILES) != 0) {
-            ++es.next_arg;
+        if (n >= NAME_SIZE || find_first(walk.find_data, argument, NORMAL_FILES) != 0) {
+            ++walk.next;
             if (window != nullptr)
                 warning(window, INVALID_NAME);
             continue;
         }
-        es.wildcard_active = 1;
-        std::memcpy(es.wildcard_dir, argument, n);
-        es.wildcard_dir[n] = '\0';
-        join_name(candidate, size, es.wildcard_dir, es.find_data + FOUND_NAME);
+        walk.wildcard = 1;
+        std::memcpy(walk.dir, argument, n);
+        walk.dir[n] = '\0';
+        join_name(candidate, size, walk.dir, walk.find_data + FOUND_NAME);
         return 1;
     }
     return 0;
 }
-} // namespace
 
 int16_t file_exists(const char* name) {
     int16_t attributes = 0;
@@ -220,7 +225,9 @@ int16_t EditNextFile(WindowInfo* window) {
         return -1;
     // Room for a directory part and a found name, each as long as a name may be.
     static char candidate[2 * NAME_SIZE];
-    while (next_candidate(window, candidate, sizeof candidate)) {
+    const ArgumentWalk walk{es.next_arg,     es.arg_count, es.arg_list, es.wildcard_active,
+                            es.wildcard_dir, es.find_data, true};
+    while (next_candidate(window, walk, candidate, sizeof candidate)) {
         bool binary = is_program(candidate);
         int16_t mode = binary ? int16_t{BINARY_MODE} : es.open_mode;
         if (open_file(candidate, kind, mode, es.record_length) == 0) {

@@ -137,8 +137,10 @@ void update_screen(WindowInfo* window) {
             return;
         int16_t state = w->file->display_state;
         if (state == REPAINT_OTHERS || state == REPAINT_ALL) {
+            // adjust_windows may have moved its cursor to another line number.
             paint_window(w);
             show_line_count(w);
+            show_position(w);
         }
         show_modified(w);
     });

@@ -66,9 +66,13 @@ void show_ruler(WindowInfo* window) {
                  window->top_row, color(ColorEntry::Ruler));
 }
 
+// The row is drawn again first: a command that moved the cursor without erasing the
+// pointer where it was leaves no second pointer behind.
 void show_ruler_pointer(WindowInfo* window) {
-    if (has_ruler(window))
-        put_char(POINTER, window->cursor_col, window->top_row, color(ColorEntry::RulerPointer));
+    if (!has_ruler(window))
+        return;
+    show_ruler(window);
+    put_char(POINTER, window->cursor_col, window->top_row, color(ColorEntry::RulerPointer));
 }
 
 void hide_ruler_pointer(WindowInfo* window) {

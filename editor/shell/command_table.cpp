@@ -3,42 +3,16 @@
 
 #include "editor/shell/editor_loop.hpp"
 #include "editor/text/line_store.hpp"
-#include "editor/windows/window_cycle.hpp"
-#include "editor/windows/window_size.hpp"
-#include "editor/windows/window_split.hpp"
-#include "editor/windows/window_zoom.hpp"
 
-#include "editor/display/keyboard.hpp"
+// Every handler is declared by its row: a command is one row in the list plus its handler.
+#define KWE_COMMAND(code, id, name, handler, flags) int16_t handler(WindowInfo* window);
+#include "common/commands.def"
+#undef KWE_COMMAND
 
-#include "editor/edit/backspace.hpp"
-#include "editor/edit/centering.hpp"
-#include "editor/edit/character_deletion.hpp"
-#include "editor/edit/column_movement.hpp"
-#include "editor/edit/del_end_of_line.hpp"
-#include "editor/edit/delete_line.hpp"
-#include "editor/edit/duplicate_line.hpp"
-#include "editor/edit/file_movement.hpp"
-#include "editor/edit/join_line.hpp"
-#include "editor/edit/jump_to_line.hpp"
-#include "editor/edit/line_break.hpp"
-#include "editor/edit/line_movement.hpp"
-#include "editor/edit/scrolling.hpp"
-#include "editor/edit/typing.hpp"
-#include "editor/edit/word_delete.hpp"
-#include "editor/edit/word_movement.hpp"
-#include "editor/files/open_file.hpp"
-#include "editor/files/quit.hpp"
-#include "editor/files/save.hpp"
-#include "editor/files/set_file_attributes.hpp"
-#include "editor/screen/help.hpp"
-#include "editor/screen/paint.hpp"
-
-namespace {
 // Commands whose subsystem is not built yet do nothing.
 int16_t not_built(WindowInfo*) {
     return 0;
 }
-} // namespace
 
 const CommandEntry command_table[FUNCTION_COUNT] = {
 #define KWE_COMMAND(code, id, name, handler, flags) {handler, flags},

@@ -1,6 +1,7 @@
 // Start-up, the editor loop, synchronised replay and shutdown.
 #include "editor/shell/editor_loop.hpp"
 
+#include "common/function_codes.hpp"
 #include "common/macro_store.hpp"
 #include "editor/display/key_reader.hpp"
 #include "editor/display/keyboard.hpp"
@@ -8,13 +9,16 @@
 #include "editor/display/screen_setup.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/edit/paste.hpp"
 #include "editor/files/open_file.hpp"
 #include "editor/macro/recorder.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
+#include "editor/search/search_and_seize.hpp"
 #include "editor/shell/command_table.hpp"
+#include "editor/shell/critical_error_hook.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
@@ -53,22 +57,17 @@ bool is_option(const char* arg) {
 
 int16_t start_search_and_seize() {
     EditorStatus& es = editor_status;
+    const char* pattern = es.arg_list[2];
+    // An empty pattern cannot be searched for, and a cut one would find something else.
+    if (pattern[0] == '\0' || std::strlen(pattern) >= PATTERN_SIZE) {
+        failure = pattern[0] == '\0' ? "/f needs a search string"
+                                     : "the search string after /f is longer than 79 characters";
+        return -1;
+    }
     es.command = DEFINE_SEARCH_AND_SEIZE;
-    std::strncpy(es.seize_pattern.text, es.arg_list[2], PATTERN_SIZE - 1);
-    es.seize_pattern.text[PATTERN_SIZE - 1] = '\0';
-    int count = 0;
-    // Arguments beyond the list's room are dropped.
-    for (int i = 3; i < es.arg_count && count < SAS_FILES - 1; ++i)
-        es.sas_files[count++] = es.arg_list[i];
-    es.sas_files[count] = nullptr;
-    es.sas_arg_list = es.sas_files;
-    es.sas_arg_count = static_cast<int16_t>(count);
-    es.sas_next_arg = 0;
-    es.sas_active = 1;
-    es.sas_wildcard = 0;
-    es.seize_pattern.undefined = 0;
-    es.find_pattern.undefined = 0;
-    // build_search_tables and the search-and-seize handler come with their subsystem.
+    std::strcpy(es.seize_pattern.text, pattern);
+    // Every file argument is searched: the list is the rest of the command line.
+    begin_seize_list(es.arg_list + 3, es.arg_count - 3);
     return run_command(DEFINE_SEARCH_AND_SEIZE, nullptr);
 }
 
@@ -126,6 +125,7 @@ const std::string& start_failure() {
 void initialise_editor() {
     EditorStatus& es = editor_status;
     initialise_display();
+    install_critical_error_hook();
     es.find_pattern.undefined = -1;
     es.seize_pattern.undefined = -1;
     es.sas_active = -1;
@@ -193,7 +193,10 @@ void editor_loop() {
             show_search_status(BLANK_SEARCH_STATUS, color(ColorEntry::ModeLine));
         }
         es.control_break = 0;
-        if (command >= 0 && command < FUNCTION_COUNT) {
+        if (key_was_pasted()) {
+            es.command = TYPE_CHARACTER;
+            paste_text(window);
+        } else if (command >= 0 && command < FUNCTION_COUNT) {
             es.command = command;
             run_command(command, window);
         }
@@ -204,6 +207,7 @@ void editor_loop() {
 
 void terminate_editor() {
     EditorStatus& es = editor_status;
+    remove_critical_error_hook();
     // Everything the editor owns goes: the windows, and each file with its lines, their texts
     // and its undo entries.
     while (es.window_list != nullptr) {

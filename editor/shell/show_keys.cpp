@@ -15,14 +15,53 @@
 
 namespace {
 
-constexpr int FIRST_LIST_ROW = 2;
+constexpr int RULE_ROW = 2;
+constexpr int FIRST_LIST_ROW = 3;
 constexpr uint8_t TITLE_COLOUR = 0x70;
 constexpr uint8_t HEADING_COLOUR = 0x0F;
 constexpr uint8_t LIST_COLOUR = 0x07;
+constexpr uint8_t MARK_COLOUR = 0x0E;
+constexpr uint8_t RULE = 0xC4; // code page 437 horizontal line
 
 // Columns of one line of the list.
 constexpr int NUMBER_COL = 0, BYTES_COL = 6, READING_COL = 31, SHIFT_COL = 37, KEY_COL = 41,
-              NAME_COL = 46, COMMAND_COL = 61;
+              NAME_COL = 46, COMMAND_COL = 61, MARK_COL = 75;
+
+// Control keys that share their byte with another key on a terminal without an extended
+// keyboard protocol: the key the terminal reports, the byte, and the key lost in it.
+struct Collision {
+    int16_t key;
+    uint8_t byte;
+    const char* hidden;
+};
+constexpr Collision COLLISIONS[] = {
+    {KEY_TAB, 0x09, "c+i"},       {KEY_ENTER, 0x0D, "c+m"},          {KEY_BACKSPACE, 0x08, "c+h"},
+    {KEY_BACKSPACE, 0x7F, "c+h"}, {KEY_CTRL_BACKSPACE, 0x08, "c+h"}, {KEY_ESC, 0x1B, "c+["},
+};
+
+// The key a plain byte stands for as well, when the terminal cannot tell them apart.
+const char* hidden_key(int16_t key, const std::string& bytes) {
+    if (bytes.size() != 1 || console().keys_told_apart())
+        return nullptr;
+    for (const Collision& c : COLLISIONS)
+        if (c.key == key && static_cast<uint8_t>(bytes[0]) == c.byte)
+            return c.hidden;
+    return nullptr;
+}
+
+// The first screen's words, below the empty table; the lines of keys scroll over them.
+constexpr const char* GUIDE[] = {
+    "Each key you press adds a line at the bottom: the bytes the terminal sent, the",
+    "PC keyboard reading and shift byte, the KeyCode, its name and its command.",
+    "Esc twice, or Alt+Esc, ends the check.",
+};
+constexpr const char* COLLISION_GUIDE[] = {
+    "This terminal sends Ctrl+I, Ctrl+M, Ctrl+H and Ctrl+[ as Tab, Enter, Backspace",
+    "and Esc: a line marked *c+i (and so on) may have been either key, and",
+    "ToggleIndent, MoveBlock, Pause and ParenBalance cannot be reached on them here.",
+    "Terminals with the kitty keyboard protocol or xterm's modifyOtherKeys tell them",
+    "apart; the coming kwecfg can bind those commands to other keys.",
+};
 
 void put_text(Screen& screen, int row, int col, const std::string& text, uint8_t attribute) {
     for (size_t i = 0; i < text.size() && col + int(i) < Screen::COLUMNS; ++i)
@@ -73,7 +112,8 @@ void draw_frame(Screen& screen) {
     for (int row = 0; row < Screen::ROWS; ++row)
         clear_row(screen, row, LIST_COLOUR);
     clear_row(screen, 0, TITLE_COLOUR);
-    put_text(screen, 0, 1, "kwe key check: press keys to see what they send.  Esc twice ends.",
+    put_text(screen, 0, 1,
+             "kwe key check: press keys to see what they send.  Esc twice ends, or Alt+Esc.",
              TITLE_COLOUR);
     put_text(screen, 1, NUMBER_COL, "   #", HEADING_COLOUR);
     put_text(screen, 1, BYTES_COL, "bytes", HEADING_COLOUR);
@@ -82,6 +122,16 @@ void draw_frame(Screen& screen) {
     put_text(screen, 1, KEY_COL, "key", HEADING_COLOUR);
     put_text(screen, 1, NAME_COL, "name", HEADING_COLOUR);
     put_text(screen, 1, COMMAND_COL, "command", HEADING_COLOUR);
+    for (Cell& cell : screen.cells[RULE_ROW])
+        cell = {RULE, HEADING_COLOUR};
+    int row = FIRST_LIST_ROW + 2;
+    for (const char* line : GUIDE)
+        put_text(screen, row++, 1, line, LIST_COLOUR);
+    if (!console().keys_told_apart()) {
+        ++row;
+        for (const char* line : COLLISION_GUIDE)
+            put_text(screen, row++, 1, line, LIST_COLOUR);
+    }
     screen.cursor_row = -1;
 }
 
@@ -105,6 +155,8 @@ void add_line(Screen& screen, int number, const std::string& bytes, BiosReading 
     put_text(screen, row, KEY_COL, text, LIST_COLOUR);
     put_text(screen, row, NAME_COL, key_label(key), LIST_COLOUR);
     put_text(screen, row, COMMAND_COL, command_label(key), LIST_COLOUR);
+    if (const char* hidden = hidden_key(key, bytes))
+        put_text(screen, row, MARK_COL, std::string("*") + hidden, MARK_COLOUR);
 }
 
 } // namespace
@@ -119,7 +171,8 @@ int run_show_keys() {
         BiosReading reading = console().read_key();
         int16_t key = key_code_of_reading(reading);
         add_line(screen, number, console().last_key_bytes(), reading, key);
-        if (key == KEY_ESC && previous == KEY_ESC)
+        // Esc pressed twice quickly can come in one read, which decodes as Alt+Esc.
+        if ((key == KEY_ESC && previous == KEY_ESC) || key == KEY_ALT_ESC)
             break;
         previous = key;
     }

@@ -8,7 +8,9 @@
 
 constexpr int LINE_BUFFER_SIZE = 2092;   // two lines of the maximum length and 12 bytes
 constexpr int EXPAND_BUFFER_SIZE = 1050; // tab expansion and compression output
-constexpr int SAS_FILES = 20;            // search-and-seize file arguments, end entry included
+// Search-and-seize entries split from the names typed, end entry included: each entry takes
+// a character and a separator at least.
+constexpr int SAS_FILES = NAME_SIZE / 2 + 1;
 constexpr int MACRO_STACK_SIZE = 256;
 // Size of the directory-search record (find_data); the found name is at FOUND_NAME.
 constexpr int FIND_DATA_SIZE = 30 + NAME_SIZE;

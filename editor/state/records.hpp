@@ -65,6 +65,9 @@ struct FileInfo {
     int16_t undo_count;
     Marker marker[3];
     int32_t line_count; // real lines, sentinel excluded
+    // Bytes of all lines' texts: kept by append_line, unlink_line and store_line, so that the
+    // offset of a line near the end is found from the end.
+    int64_t byte_count;
     int16_t modified;
     int16_t display_state;
     int16_t new_file;

@@ -3,11 +3,13 @@
 
 #include "editor/state/editor_status.hpp"
 
-namespace {
-void unmark(FileInfo* file) {
+void unmark_block() {
     EditorStatus& es = editor_status;
+    FileInfo* file = es.marked_file;
     es.block_marked = 0;
     es.marked_file = nullptr;
+    if (file == nullptr)
+        return;
     file->block_start = nullptr;
     file->block_end = nullptr;
     file->block_begin_line = 0;
@@ -18,7 +20,15 @@ void unmark(FileInfo* file) {
         file->display_state = REPAINT_ALL;
     file->block_type = NO_BLOCK;
 }
-} // namespace
+
+void order_block_columns(FileInfo* file) {
+    const bool one_line = file->block_begin_line == file->block_end_line;
+    if (file->block_begin_col > file->block_end_col && (file->block_type != STREAM || one_line)) {
+        int16_t column = file->block_begin_col;
+        file->block_begin_col = file->block_end_col;
+        file->block_end_col = column;
+    }
+}
 
 void adjust_block_for_lines(WindowInfo* window, int32_t delta) {
     const EditorStatus& es = editor_status;
@@ -34,9 +44,10 @@ void adjust_block_for_lines(WindowInfo* window, int32_t delta) {
         file->display_state = REPAINT_ALL;
     }
     if (file->block_begin_line > file->line_count) {
-        unmark(file);
+        unmark_block();
     } else if (file->block_end_line > file->line_count) {
         file->block_end_line = file->line_count;
         file->display_state = REPAINT_ALL;
+        order_block_columns(file);
     }
 }

@@ -79,6 +79,7 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
         std::memcpy(text, es.line_buffer, n);
     node->text = text;
     node->length = static_cast<int16_t>(n);
+    file->byte_count += delta;
     if (delta != 0)
         shift_offsets_below(window, delta);
     file->modified = 1;

@@ -33,6 +33,11 @@ inline LineCursor file_start(const FileInfo* file) {
     return {file->first_line, 1, 0};
 }
 
+// The end-of-file line: its offset is the file's byte total.
+inline LineCursor file_end(const FileInfo* file) {
+    return {file->last_line, file->line_count + 1, file->byte_count};
+}
+
 inline void set_cursor_line(WindowInfo* window, const LineCursor& cursor) {
     window->current_line = cursor.line;
     window->line_number = cursor.number;

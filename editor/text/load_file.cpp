@@ -3,13 +3,17 @@
 
 #include "editor/display/break_poll.hpp"
 #include "editor/display/prompt.hpp"
+#include "editor/display/status_line.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
+#include "platform/far_memory.hpp"
 #include "platform/files.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -23,6 +27,8 @@ constexpr char CR = '\r';
 // Static: a 256 KiB block on the stack would be rude, and loads never nest.
 constexpr size_t BLOCK_SIZE = 256 * 1024;
 char block[BLOCK_SIZE];
+// A file read whole is read in steps of this size, so that the break key can stop it.
+constexpr size_t READ_STEP = 16 * BLOCK_SIZE;
 
 constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
 
@@ -40,12 +46,38 @@ void report_not_loaded(const char* name) {
     show_until_key(message, display_info.last_row);
 }
 
+// Where lines take their text from: the file read whole into one shared block, of which each
+// line keeps its part (no copy, no allocation per text), or `block`, from which lines are
+// copied. `parts` counts the parts handed out; they are declared to the block at the end.
+struct Source {
+    const char* data;
+    char* shared = nullptr;
+    size_t parts = 0;
+    ~Source() {
+        if (shared != nullptr)
+            far_share(shared, parts);
+    }
+};
+
 // Appends one line before the end-of-file sentinel; false when memory ran out.
-bool add_line(FileInfo* file, const char* text, size_t length, bool cut = false) {
+// A line cut from a longer one (`cut`) has no line end of its own in the file.
+bool add_line(FileInfo* file, Source& source, const char* text, size_t length, bool cut = false) {
     int16_t status = 0;
-    LineNode* node = new_text_node(text, length, status);
-    if (node == nullptr)
-        return false;
+    LineNode* node;
+    if (source.shared != nullptr && source.data == source.shared && length > 0) {
+        if (!far_charge_part(source.shared, length))
+            return false;
+        node = new_line_node(status);
+        if (node == nullptr)
+            return false;
+        node->text = const_cast<char*>(text);
+        node->length = static_cast<int16_t>(length);
+        ++source.parts;
+    } else {
+        node = new_text_node(text, length, status);
+        if (node == nullptr)
+            return false;
+    }
     node->no_line_end = cut ? 1 : 0;
     append_line(file, file->last_line, node);
     ++file->line_count;
@@ -55,13 +87,14 @@ bool add_line(FileInfo* file, const char* text, size_t length, bool cut = false)
 // What a block scan ended with.
 enum Scan { NEED_MORE, OUT_OF_MEMORY };
 
-// Cuts text lines from block[0..end). Returns where the unfinished rest begins in `rest`.
-Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& rest) {
+// Cuts text lines from data[0..end). Returns where the unfinished rest begins in `rest`.
+Scan scan_text(FileInfo* file, Source& source, size_t end, bool at_end, int16_t& mode,
+               size_t& rest) {
     size_t p = 0;
     while (p < end) {
         size_t available = end - p;
         size_t window = available < LONGEST_LINE + 1 ? available : LONGEST_LINE + 1;
-        const char* start = block + p;
+        const char* start = source.data + p;
         auto* lf = static_cast<const char*>(std::memchr(start, LF, window));
         size_t length;
         size_t used;
@@ -91,7 +124,7 @@ Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& r
         } else {
             break;
         }
-        if (!add_line(file, start, length, cut)) {
+        if (!add_line(file, source, start, length, cut)) {
             rest = p;
             return OUT_OF_MEMORY;
         }
@@ -101,11 +134,12 @@ Scan scan_text(FileInfo* file, size_t end, bool at_end, int16_t& mode, size_t& r
     return NEED_MORE;
 }
 
-Scan scan_records(FileInfo* file, size_t end, bool at_end, size_t record, size_t& rest) {
+Scan scan_records(FileInfo* file, Source& source, size_t end, bool at_end, size_t record,
+                  size_t& rest) {
     size_t p = 0;
     while (p < end && (end - p >= record || at_end)) {
         size_t length = end - p < record ? end - p : record;
-        if (!add_line(file, block + p, length)) {
+        if (!add_line(file, source, source.data + p, length)) {
             rest = p;
             return OUT_OF_MEMORY;
         }
@@ -133,15 +167,29 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     size_t record = static_cast<size_t>(record_length);
     if (binary) {
         mode_settings.TrimTrailingBlanks = 0; // so that saving never trims records
+        show_trailing();
         if (record_length <= 0 || record_length > LONGEST_RECORD)
             record = DEFAULT_RECORD;
     } else {
         mode = EOL_LF;
     }
     size_t kept = 0;
-    int64_t offset = 0; // of block[0] in the file
+    int64_t offset = 0; // of data[0] in the file
     file->loaded_in_part = 0;
     file->unloaded_offset = 0;
+    // A regular file is read whole into one block when the budget has room for it; what
+    // follows its size as it was (a file still growing) is read block by block after it.
+    Source source{block};
+    char* data = block;
+    size_t capacity = BLOCK_SIZE;
+    int64_t size = reader.size();
+    if (size > 0 && static_cast<uint64_t>(size) < SIZE_MAX) {
+        int16_t status = 0;
+        if (char* whole = far_alloc_shared(static_cast<size_t>(size), status)) {
+            source.data = source.shared = data = whole;
+            capacity = static_cast<size_t>(size);
+        }
+    }
     for (;;) {
         // A load can be endless (a FIFO) or huge (a sparse file): the break key stops it,
         // keeping what was read, and a termination signal ends the editor from here.
@@ -153,7 +201,28 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             report("loading of '", name, "' stopped: the rest is not loaded");
             return 1;
         }
-        long n = reader.read(block + kept, BLOCK_SIZE - kept);
+        long n = 0;
+        if (data == source.shared) {
+            // The whole file, read in steps between which the break key is looked at; a
+            // break scans what came, and stops above.
+            size_t got = 0;
+            while (kept + got < capacity && !break_pressed()) {
+                size_t step = std::min(capacity - kept - got, READ_STEP);
+                long part = reader.read(data + kept + got, step);
+                if (part <= 0) {
+                    n = part < 0 ? -1 : 0;
+                    break;
+                }
+                got += static_cast<size_t>(part);
+            }
+            if (n == 0) {
+                n = static_cast<long>(got);
+                if (n == 0 && break_pressed())
+                    continue;
+            }
+        } else {
+            n = reader.read(data + kept, capacity - kept);
+        }
         if (n == READ_WAITING)
             continue;
         if (n < 0 || critical_error.failed == -1) {
@@ -163,8 +232,8 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         bool at_end = n == 0;
         size_t end = kept + static_cast<size_t>(n);
         size_t rest = 0;
-        Scan scan = binary ? scan_records(file, end, at_end, record, rest)
-                           : scan_text(file, end, at_end, mode, rest);
+        Scan scan = binary ? scan_records(file, source, end, at_end, record, rest)
+                           : scan_text(file, source, end, at_end, mode, rest);
         if (scan == OUT_OF_MEMORY) {
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;
             file->unloaded_offset = offset + static_cast<int64_t>(rest);
@@ -176,6 +245,8 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             return 0;
         kept = end - rest;
         offset += static_cast<int64_t>(rest);
-        std::memmove(block, block + rest, kept);
+        std::memmove(block, data + rest, kept); // an unfinished line or record: it fits
+        source.data = data = block;
+        capacity = BLOCK_SIZE;
     }
 }

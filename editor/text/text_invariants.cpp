@@ -39,6 +39,13 @@ bool check_lines(const FileInfo* file, std::string& problem) {
         if (node->next == nullptr || node->next->prev != node)
             return fail(problem, file, "line " + std::to_string(count) + " is badly linked");
     }
+    int64_t bytes = 0;
+    for (const LineNode* n = file->first_line; n != last; n = n->next)
+        bytes += n->length;
+    if (bytes != file->byte_count)
+        return fail(problem, file,
+                    "byte_count " + std::to_string(file->byte_count) + ", " +
+                        std::to_string(bytes) + " bytes in the lines");
     if (count != file->line_count)
         return fail(problem, file,
                     "line_count " + std::to_string(file->line_count) + ", " +

@@ -23,6 +23,7 @@ LineNode* new_sentinel(int16_t& status) {
 bool start_file_text(FileInfo* file) {
     int16_t status = 0;
     file->line_count = 0;
+    file->byte_count = 0;
     file->undo_count = 0;
     file->undo_bottom = new_sentinel(status);
     file->undo_top = file->undo_bottom;
@@ -34,6 +35,58 @@ bool start_file_text(FileInfo* file) {
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     // Before the end-of-file sentinel is after the line above it, if there is one.
     link_record_after(file->first_line, after->next != nullptr ? after : after->prev, node);
+    file->byte_count += node->length;
+}
+
+void unlink_line(FileInfo* file, LineNode* node) {
+    unlink_record(file->first_line, node);
+    file->byte_count -= node->length;
+}
+
+namespace {
+int64_t bytes_of(const LineNode* first, const LineNode* last) {
+    int64_t bytes = 0;
+    for (const LineNode* n = first;; n = n->next) {
+        bytes += n->length;
+        if (n == last)
+            return bytes;
+    }
+}
+} // namespace
+
+void unlink_lines(FileInfo* file, LineNode* first, LineNode* last) {
+    if (first->prev != nullptr)
+        first->prev->next = last->next;
+    else
+        file->first_line = last->next;
+    last->next->prev = first->prev;
+    file->byte_count -= bytes_of(first, last);
+}
+
+void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode* last) {
+    last->next = after->next;
+    after->next->prev = last;
+    after->next = first;
+    first->prev = after;
+    file->byte_count += bytes_of(first, last);
+}
+
+int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length) {
+    int16_t status = 0;
+    char* copy = static_cast<char*>(far_alloc(static_cast<size_t>(length), status));
+    if (status == -1)
+        return -1;
+    if (length > 0)
+        std::memcpy(copy, text, static_cast<size_t>(length));
+    take_line_text(file, line, copy, length);
+    return 0;
+}
+
+void take_line_text(FileInfo* file, LineNode* line, char* text, int length) {
+    far_free(line->text);
+    file->byte_count += length - line->length;
+    line->text = text;
+    line->length = static_cast<int16_t>(length);
 }
 
 LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
@@ -67,5 +120,6 @@ void free_file_text(FileInfo* file) {
     free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
     file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;
     file->line_count = 0;
+    file->byte_count = 0;
     file->undo_count = 0;
 }

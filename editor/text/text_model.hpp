@@ -22,3 +22,14 @@ void free_file_text(FileInfo* file);
 // Links node into file's list after the line after, or before it when after is the
 // end-of-file sentinel (the node becomes the last line). line_count is not changed.
 void append_line(FileInfo* file, LineNode* after, LineNode* node);
+// Takes node out of file's list; line_count is not changed, node is not freed.
+void unlink_line(FileInfo* file, LineNode* node);
+// The same for the lines first..last (in list order, no sentinel among them).
+void unlink_lines(FileInfo* file, LineNode* first, LineNode* last);
+// Links the chain first..last into file's list after the real line after; line_count is not
+// changed.
+void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode* last);
+// Gives line of file its own copy of text: 0, or -1 (nothing changed) when memory ran out.
+int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length);
+// Gives line of file text, a block of far memory the line takes over (null for none).
+void take_line_text(FileInfo* file, LineNode* line, char* text, int length);

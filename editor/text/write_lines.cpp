@@ -174,7 +174,10 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
         writer.abandon();
         return -1;
     }
-    if (writer.commit() != 0 || critical_error.failed == -1) {
+    int16_t committed = writer.commit();
+    if (committed == WRITE_AGAIN && critical_error.failed != -1)
+        return WRITE_AGAIN; // a sync or close fault answered with retry: everything again
+    if (committed != 0 || critical_error.failed == -1) {
         size_t n = std::min(std::strlen(writer.kept_copy()), sizeof kept_copy - 1);
         std::memcpy(kept_copy, writer.kept_copy(), n);
         kept_copy[n] = '\0';
@@ -200,19 +203,27 @@ int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t fr
         return -1; // callers check for a marked block first
     if (from_line < 1)
         from_line = 1;
-    FileWriter writer;
-    if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
-        critical_error.failed == -1)
-        return -1;
-    return write_into(writer, name, append, file, from_line, to_line, kind, nullptr);
+    int16_t result;
+    do {
+        FileWriter writer;
+        if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
+            critical_error.failed == -1)
+            return -1;
+        result = write_into(writer, name, append, file, from_line, to_line, kind, nullptr);
+    } while (result == WRITE_AGAIN);
+    return result;
 }
 
 int16_t write_copy(const char* name, FileInfo* file, const CopyTarget& copy) {
     kept_copy[0] = '\0';
-    FileWriter writer;
-    if (critical_error.failed == -1 ||
-        writer.open_copy(name, copy.original, copy.private_copy) != 0 ||
-        critical_error.failed == -1)
-        return -1;
-    return write_into(writer, name, 0, file, 1, file->line_count, 0, &copy);
+    int16_t result;
+    do {
+        FileWriter writer;
+        if (critical_error.failed == -1 ||
+            writer.open_copy(name, copy.original, copy.private_copy) != 0 ||
+            critical_error.failed == -1)
+            return -1;
+        result = write_into(writer, name, 0, file, 1, file->line_count, 0, &copy);
+    } while (result == WRITE_AGAIN);
+    return result;
 }

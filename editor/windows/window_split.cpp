@@ -10,6 +10,7 @@
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
+#include "editor/text/window_position.hpp"
 
 namespace {
 // Narrowest part a vertical split leaves on either side of the cursor.
@@ -74,7 +75,6 @@ int16_t SplitVertical(WindowInfo* window) {
                                    window->end_col, window->file);
     if (right == nullptr)
         return -1;
-    int col_distance = window->cursor_col - window->start_col;
     int distance = window->cursor_row - first_text_row(window);
     copy_position(right, window);
 
@@ -86,7 +86,9 @@ int16_t SplitVertical(WindowInfo* window) {
     paint_whole_window(window);
 
     place_cursor_row(right, distance);
-    place_cursor_col(right, col_distance);
+    // The right half goes on where the left half now ends: it keeps the scroll when the
+    // cursor's column fits beside it, else it shows that column first.
+    set_column(right, right->line_col, right->start_col);
     right->file->display_state = REPAINT_NONE; // painted at once below
     make_current(right);
     return 0;

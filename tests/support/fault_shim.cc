@@ -1,17 +1,21 @@
 // A fault shim for tests, loaded with LD_PRELOAD: makes chosen calls on chosen paths fail.
 //
 // KWE_FAULTS holds rules separated by ';': call:path-part:errno[:after[:times]]. call is
-// open, write, read, fsync, close, rename or fsetxattr; a rule applies to a file whose path
-// contains path-part (for rename, the source or the target). write and read fail once `after` bytes
-// went through the file descriptor; a rule fails `times` calls and then lets them pass
-// (0 or absent: every call). The variable is read again whenever it changes.
+// open, write, read, fsync, close, rename, fsetxattr, stat (stat, lstat, fstatat and fstat of a
+// file opened by path), opendir, chdir, getcwd (the directory it would give), chmod or unlink; a
+// rule applies to a file whose path contains path-part (for rename, the source or the
+// target). write and read fail once `after` bytes went through the file descriptor; a rule
+// fails `times` calls and then lets them pass (0 or absent: every call). The variable is
+// read again whenever it changes.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -88,6 +92,14 @@ Rule* rule_for(const char* call, const char* path, long bytes_so_far) {
         return &r;
     }
     return nullptr;
+}
+
+// True, with errno set, when a rule makes this call fail.
+bool fails(const char* call, const char* path) {
+    Rule* r = rule_for(call, path, 0);
+    if (r != nullptr)
+        errno = r->error_number;
+    return r != nullptr;
 }
 
 const char* path_of(int fd) {
@@ -221,5 +233,68 @@ int rename(const char* from, const char* to) {
         return -1;
     }
     return real<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+int stat(const char* path, struct stat* st) {
+    if (fails("stat", path))
+        return -1;
+    return real<int (*)(const char*, struct stat*)>("stat")(path, st);
+}
+
+int stat64(const char* path, struct stat64* st) {
+    if (fails("stat", path))
+        return -1;
+    return real<int (*)(const char*, struct stat64*)>("stat64")(path, st);
+}
+
+int lstat(const char* path, struct stat* st) {
+    if (fails("stat", path))
+        return -1;
+    return real<int (*)(const char*, struct stat*)>("lstat")(path, st);
+}
+
+int fstatat(int dirfd, const char* path, struct stat* st, int flags) {
+    if (fails("stat", path))
+        return -1;
+    return real<int (*)(int, const char*, struct stat*, int)>("fstatat")(dirfd, path, st, flags);
+}
+
+int fstat(int fd, struct stat* st) {
+    if (fails("stat", path_of(fd)))
+        return -1;
+    return real<int (*)(int, struct stat*)>("fstat")(fd, st);
+}
+
+DIR* opendir(const char* path) {
+    if (fails("opendir", path))
+        return nullptr;
+    return real<DIR* (*)(const char*)>("opendir")(path);
+}
+
+int chdir(const char* path) {
+    if (fails("chdir", path))
+        return -1;
+    return real<int (*)(const char*)>("chdir")(path);
+}
+
+char* getcwd(char* buffer, size_t size) {
+    char* result = real<char* (*)(char*, size_t)>("getcwd")(buffer, size);
+    if (result != nullptr) {
+        if (fails("getcwd", result))
+            return nullptr;
+    }
+    return result;
+}
+
+int chmod(const char* path, mode_t mode) {
+    if (fails("chmod", path))
+        return -1;
+    return real<int (*)(const char*, mode_t)>("chmod")(path, mode);
+}
+
+int unlink(const char* path) {
+    if (fails("unlink", path))
+        return -1;
+    return real<int (*)(const char*)>("unlink")(path);
 }
 }

@@ -3,6 +3,7 @@
 
 #include "common/shipped_configuration.hpp"
 #include "editor/state/configuration.hpp"
+#include "editor/state/diff_definition.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/text/file_list.hpp"
 #include "platform/far_memory.hpp"
@@ -24,6 +25,7 @@ void reset_editor_state() {
         free_file(f);
         f = next;
     }
+    diff_definition = DiffDefinition{}; // it pointed at the windows just freed
     configuration = shipped_configuration();
     std::memset(&editor_status, 0, sizeof editor_status);
     EditorStatus& es = editor_status;
@@ -62,6 +64,7 @@ FileInfo* make_file(const std::vector<std::string>& lines, const char* name) {
     for (const std::string& text : lines) {
         LineNode* node = new_line_node(status);
         node->length = static_cast<int16_t>(text.size());
+        file->byte_count += node->length;
         node->text = static_cast<char*>(far_alloc(text.size(), status));
         if (!text.empty())
             std::memcpy(node->text, text.data(), text.size());

@@ -56,7 +56,8 @@ def main():
     # A kitty-protocol terminal with synchronized updates.
     out, status = run(kwe, 25, b"\x1b[?0u\x1b[?2026;2$y\x1b[?62;22c", b"\x1b[97;5u")
     checks = [
-        (b"\x1b[?u\x1b[?2026$p\x1b[c" in out, "queries kitty flags, mode 2026 and DA1"),
+        (b"\x1b[?u\x1b[?2026$p\x1bP$q q\x1b\\\x1b[?1036$p\x1b[c" in out,
+         "queries kitty flags, mode 2026, the cursor style, mode 1036 and DA1"),
         (b"\x1b[>29u" in out, "pushes the kitty flags"),
         (b"\x1b[>4;2m" not in out, "leaves modifyOtherKeys alone"),
         (b"\x1b[?2026h" in out, "brackets frames once the terminal knows mode 2026"),
@@ -72,6 +73,36 @@ def main():
         (b"\x1b[>29u" not in out, "pushes no kitty flags without a kitty answer"),
         (b"\x1b[?2026h" not in out, "no synchronized update unless the terminal said yes"),
         (status == 0, "exit status %d" % status),
+    ]
+    # What the terminal had is given back at exit as it answered, and nothing is guessed:
+    # a steady block cursor and Alt sending Esc (xterm's metaSendsEscape) stay so.
+    out, status = run(kwe, 25, b"\x1bP1$r2 q\x1b\\\x1b[?1036;1$y\x1b[?1;2c")
+    exit_bytes = out[out.rfind(b"\x1b[?2026l\x1b[0m"):]
+    checks += [
+        (b"\x1b[2 q" in exit_bytes, "gives back the steady block cursor"),
+        (b"\x1b[0 q" not in exit_bytes, "sends no blinking default cursor at exit"),
+        (b"\x1b[?1036h" in exit_bytes and b"\x1b[?1036l" not in exit_bytes,
+         "leaves metaSendsEscape on as it was"),
+        (status == 0, "exit status %d" % status),
+    ]
+    out, status = run(kwe, 25, b"\x1b[?1;2c")
+    exit_bytes = out[out.rfind(b"\x1b[?2026l\x1b[0m"):]
+    checks += [
+        (b" q" not in exit_bytes and b"\x1b[?1036" not in exit_bytes,
+         "no answer: no cursor style and no mode 1036 sent at exit, %r" % exit_bytes),
+    ]
+    # modifyOtherKeys confirmed at level 2 (XTQMODKEYS): Alt+x would come encoded, so Esc
+    # then x, even within the escape timeout, are two keys.
+    out, status = run(kwe, 25, b"\x1b[?1;2c", b"\x1b[>4;2m\x1bx")
+    checks += [
+        (b"\x1b[?4m" in out, "asks whether modifyOtherKeys is in effect"),
+        (b"011B" in out and b"2D78" in out and b"2D00" not in out,
+         "Esc then x after a confirmed modifyOtherKeys are Esc and x"),
+        (status == 0, "exit status %d" % status),
+    ]
+    out, status = run(kwe, 25, b"\x1b[?1;2c", b"\x1bx")
+    checks += [
+        (b"2D00" in out, "Esc x without a confirmed protocol is Alt+x"),
     ]
     # Too small: a message, status 1, and not one byte to the terminal.
     out, status = run(kwe, 24, b"")

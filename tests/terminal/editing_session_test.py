@@ -6,7 +6,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_session import TmuxSession  # noqa: E402
+from tmux_session import TmuxSession, run_session_test  # noqa: E402
 
 START = "alpha beta gamma\nsecond line\nthird line\nfourth line\n"
 # What the keys below make of START.
@@ -66,14 +66,5 @@ def run(kwe, extended_keys):
     return failures
 
 
-def main():
-    kwe = sys.argv[1]
-    failures = run(kwe, "off") + run(kwe, "on")
-    for f in failures:
-        print("FAIL", f)
-    print("editing session: %d failures" % len(failures))
-    sys.exit(1 if failures else 0)
-
-
 if __name__ == "__main__":
-    main()
+    run_session_test(run, "editing session")

@@ -32,7 +32,7 @@ COMMON_KEYS = [
     ("M-Up", 408), ("M-Down", 416), ("M-Left", 411), ("M-Right", 413), ("M-Home", 407),
     ("M-End", 415), ("M-PPage", 409), ("M-NPage", 417), ("M-IC", 418), ("M-DC", 419),
     ("Enter", 262), ("BSpace", 265), ("Tab", 268), ("BTab", 271), ("Escape", 258),
-    ("M-Enter", 284), ("M-BSpace", 270), ("M-Tab", 421), ("M-Escape", 257),
+    ("M-Enter", 284), ("M-BSpace", 270), ("M-Tab", 421),
     ("KP-", 423), ("KP+", 424), ("KPEnter", 285), ("KP*", 42), ("KP/", 47),
 ]
 
@@ -104,7 +104,9 @@ def test_decoding(kwe, extended):
         failures += check_keys(check, RAW_SEQUENCES,
                                lambda data: lambda: session.send_hex(data))
         failures += check_keys(check, NUM_LOCK_KEYS, lambda key: lambda: session.send(key))
-        check.finish()
+        # Alt+Esc (KeyCode 257) ends the check, as Esc twice in one read does.
+        session.send("M-Escape")
+        session.wait_for_text("kwe-status=0")
     return failures
 
 
@@ -260,6 +262,47 @@ def test_sign_on(kwe):
     return failures
 
 
+def test_moves(kwe):
+    """What the terminal is asked to move rather than draw again (characters inserted and
+    deleted inside a row, rows scrolled up and down inside the window) ends on the screen
+    the file gives."""
+    failures = []
+    lines = ["%02d " % n + "abcdefghij klmnopqrst uvwxyzabcd efghijklmn opqrstuvwx"
+             for n in range(1, 61)]
+    with TmuxSession() as session:
+        with open(os.path.join(session.directory, "m.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        session.start("%s m.txt" % kwe)
+        session.wait_for_text("01 abcdefghij")
+
+        def text_rows():
+            # Rows 2 to 23 of the window: each must be the next line of the file.
+            return [r.rstrip() for r in session.rows()[2:24]]
+
+        def consecutive(what):
+            rows = text_rows()
+            first = lines.index(rows[0]) if rows[0] in lines else -1
+            if first < 0 or rows != lines[first:first + len(rows)]:
+                failures.append("%s: rows %r" % (what, rows[:3]))
+
+        session.send("Right", "Right", "Right", "X", "Y")
+        session.wait_for(lambda: session.rows()[2].startswith("01 XYabcdefghij"),
+                         what="two characters inserted")
+        session.send("DC", "DC")
+        session.wait_for(lambda: session.rows()[2].startswith("01 XYcdefghij"),
+                         what="two characters deleted")
+        session.send("BSpace", "BSpace", "Left", "Left")
+        session.send(*(["Down"] * 30))
+        session.wait_for(lambda: session.rows()[23].startswith("31 "), what="the scroll down")
+        lines[0] = "01 cdefghij klmnopqrst uvwxyzabcd efghijklmn opqrstuvwx"
+        consecutive("after scrolling down")
+        session.send(*(["C-Up"] * 5))
+        session.wait_for(lambda: session.rows()[23].startswith("26 "), what="the scroll up")
+        consecutive("after scrolling up")
+        session.send("F3")
+    return failures
+
+
 def main():
     kwe, name = sys.argv[1], sys.argv[2]
     if name == "decoding":
@@ -272,6 +315,8 @@ def main():
         failures = test_render(kwe)
     elif name == "sign_on":
         failures = test_sign_on(kwe)
+    elif name == "moves":
+        failures = test_moves(kwe)
     else:
         sys.exit("unknown test " + name)
     for f in failures:

@@ -82,7 +82,10 @@ class TmuxSession:
             time.sleep(0.02)
 
     def wait_for_text(self, text, timeout=5.0):
-        return self.wait_for(lambda: text in self.capture(), timeout, repr(text))
+        # Blanks that end a row are erased rather than written, and tmux leaves erased cells
+        # out of what it captures: a prompt's last blank is not looked for.
+        shown = text.rstrip(" ")
+        return self.wait_for(lambda: shown in self.capture(), timeout, repr(text))
 
     def close(self):
         self.tmux("kill-server", check=False)
@@ -93,3 +96,14 @@ class TmuxSession:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def run_session_test(run, name):
+    """Runs run(kwe, extended_keys) with tmux's extended keys off and on, prints the failures
+    and exits with the status ctest reads."""
+    kwe = sys.argv[1]
+    failures = run(kwe, "off") + run(kwe, "on")
+    for f in failures:
+        print("FAIL", f)
+    print("%s: %d failures" % (name, len(failures)))
+    sys.exit(1 if failures else 0)

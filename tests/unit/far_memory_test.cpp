@@ -69,3 +69,34 @@ TEST(FarMemory, BudgetCountsEachBlockOnce) {
     EXPECT_EQ(far_budget_left(), 1000u);
     far_set_budget(0);
 }
+
+TEST(FarMemory, ASharedBlockGoesWithItsLastPartAndChargesItsPartsOnly) {
+    far_set_budget(1000);
+    int16_t status = 0;
+    char* block = far_alloc_shared(600, status);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(far_budget_left(), 1000u) << "the block itself costs nothing yet";
+    // Parts cost what far_alloc would charge for blocks of their size (8 at the least).
+    ASSERT_TRUE(far_charge_part(block, 300));
+    ASSERT_TRUE(far_charge_part(block, 3));
+    EXPECT_EQ(far_budget_left(), 1000u - 300 - 8);
+    EXPECT_FALSE(far_charge_part(block, 900)) << "no room: the part is refused";
+    far_share(block, 2);
+    std::memset(block, 'x', 600); // the whole block is the caller's
+    far_free(block + 300);        // any address inside a part gives that part back
+    EXPECT_EQ(far_budget_left(), 1000u - 308) << "the block stays while a part is out";
+    far_free(block);
+    EXPECT_EQ(far_budget_left(), 1000u);
+    // A block bigger than the budget left is not made; an ordinary block is untouched by
+    // shared blocks around it.
+    EXPECT_EQ(far_alloc_shared(2000, status), nullptr);
+    EXPECT_EQ(status, -1);
+    status = 0;
+    void* plain = far_alloc(50, status);
+    char* other = far_alloc_shared(100, status);
+    ASSERT_NE(other, nullptr);
+    far_share(other, 0); // no part handed out: gone at once
+    far_free(plain);
+    EXPECT_EQ(far_budget_left(), 1000u);
+    far_set_budget(0);
+}

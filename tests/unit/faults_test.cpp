@@ -1,5 +1,6 @@
 // Saving and loading when the system fails: each failing step of a save leaves the old file
 // whole. These run with the fault shim preloaded (ctest's unit.faults); alone they skip.
+#include "common/function_codes.hpp"
 #include "editor/files/open_file.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
@@ -8,6 +9,7 @@
 #include "editor/text/save_file.hpp"
 #include "editor/text/write_lines.hpp"
 #include "platform/files.hpp"
+#include "tests/support/editing_fixture.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
@@ -52,7 +54,7 @@ FileInfo* big_file(const char* name) {
 
 int answer = 3;
 int hook_calls = 0;
-int device_fault(int, int) {
+int device_fault(int, int, const char*) {
     ++hook_calls;
     if (answer != 1)
         critical_error.failed = -1;
@@ -145,4 +147,81 @@ TEST_F(Faults, DeviceFaultsAskTheHook) {
     setenv("KWE_FAULTS", "write:doc.txt:28", 1);
     EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
     EXPECT_EQ(hook_calls, 0);
+}
+
+namespace {
+// A retry after a failed sync or close, where the system dropped what it could not write:
+// the hook cuts the failing copy short before answering retry.
+int drop_and_retry(int, int, const char* path) {
+    ++hook_calls;
+    if (path != nullptr)
+        truncate(path, 100);
+    return 1;
+}
+} // namespace
+
+TEST_F(Faults, RetryAfterASyncOrCloseFaultWritesEverythingAgain) {
+    std::string expected;
+    for (int i = 0; i < 10000; ++i)
+        expected += "new line " + std::to_string(i) + std::string(10, '.') + "\n";
+    for (const char* fault : {"fsync:doc.txt:5:0:1", "close:doc.txt:5:0:1"}) {
+        SCOPED_TRACE(fault);
+        write_file("doc.txt", "old\n");
+        FileInfo* file = big_file("doc.txt");
+        set_device_fault_hook(drop_and_retry);
+        hook_calls = 0;
+        setenv("KWE_FAULTS", fault, 1);
+        EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), 0);
+        EXPECT_EQ(hook_calls, 1);
+        EXPECT_EQ(read_file("doc.txt"), expected);
+        EXPECT_EQ(directory_listing(), "doc.txt"); // the first copy went
+    }
+}
+
+// Quit on the temporary file's fault makes no further call: no writing in place instead.
+TEST_F(Faults, QuitOnTheTemporaryFileWritesNothingInPlace) {
+    write_file("doc.txt", "old\n");
+    FileInfo* file = big_file("doc.txt");
+    set_device_fault_hook(device_fault);
+    answer = 3;
+    hook_calls = 0;
+    setenv("KWE_FAULTS", "open:.doc.txt.:30", 1); // EROFS, the temporary file only
+    EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(read_file("doc.txt"), "old\n");
+    EXPECT_EQ(directory_listing(), "doc.txt");
+}
+
+TEST_F(Faults, BlockToFileLeavesTheTargetAsItWasWhenWritingFails) {
+    const std::string old_text = "the old text\n";
+    struct Case {
+        const char* faults;
+        const char* answer; // o replaces, a appends
+        const char* message;
+    } cases[] = {
+        {"write:out.txt:28", "o", "could not write block"},
+        {"write:out.txt:5:70000", "o", "could not write block"},
+        {"fsync:out.txt:5", "o", "could not write block"},
+        {"rename:out.txt:18", "o", "could not write block"},
+        {"write:out.txt:28", "a", "could not append block"},
+        {"write:out.txt:5:70000", "a", "could not append block"},
+        {"fsync:out.txt:5", "a", "could not append block"},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        write_file("out.txt", old_text);
+        FileInfo* file = big_file("doc.txt");
+        WindowInfo* w = make_window(file);
+        editor_status.block_marked = 1;
+        editor_status.marked_file = file;
+        file->block_type = LINE;
+        file->block_begin_line = 1;
+        file->block_end_line = file->line_count;
+        ASSERT_TRUE(use_test_keys(std::string("\"out.txt\" enter \"") + c.answer + "\" enter"));
+        setenv("KWE_FAULTS", c.faults, 1);
+        EXPECT_EQ(run_command(w, BLOCK_TO_FILE), -1) << c.faults << " " << c.answer;
+        unsetenv("KWE_FAULTS");
+        EXPECT_TRUE(read_file("out.txt") == old_text) << c.faults << " " << c.answer;
+        EXPECT_EQ(directory_listing(), "out.txt") << c.faults << " " << c.answer;
+    }
 }

@@ -14,7 +14,8 @@ namespace {
 struct Decoded {
     std::vector<BiosReading> readings;
     std::vector<DecodeResult> replies;
-    size_t left = 0; // bytes still waiting for more input
+    std::vector<bool> pasted; // per reading
+    size_t left = 0;          // bytes still waiting for more input
 };
 
 // Feeds all bytes as one read, settling what is left as the escape timeout would.
@@ -32,8 +33,10 @@ Decoded decode_all(KeyDecoder& decoder, const std::string& input, bool settle = 
         EXPECT_GT(r.consumed, 0u);
         if (r.consumed == 0)
             break;
-        if (r.status == DecodeStatus::KEY)
+        if (r.status == DecodeStatus::KEY) {
             out.readings.push_back(r.reading);
+            out.pasted.push_back(r.pasted);
+        }
         if (r.status == DecodeStatus::REPLY)
             out.replies.push_back(r);
         at += r.consumed;
@@ -204,6 +207,8 @@ TEST(KeyDecoder, ModifyOtherKeys) {
         {"\x1b[27;2;27~", 0x011B, 259, S},     // Shift+Esc
         {"\x1b[27;3;27~", 0x0100, 257, A},     // Alt+Esc
         {"\x1b[27;3;120~", 0x2D00, 301, A},    // Alt+X
+        {"\x1b[27;3;65~", 0x1E00, 286, A},     // Alt+a with Caps Lock: no Shift
+        {"\x1b[27;5;65~", 0x1E01, 431, C},     // Ctrl+a with Caps Lock
         {"\x1b[27;6;65~", 0x1E01, 431, S | C}, // Ctrl+Shift+A
         {"\x1b[27;4;33~", 0x7800, 462, S | A}, // Alt+Shift+1
         {"\x1b[27;5;32~", 0x3920, 32, C},      // Ctrl+Space
@@ -214,6 +219,7 @@ TEST(KeyDecoder, ModifyOtherKeys) {
         {"\x1b[13;2u", 0x1C0D, 263, S},
         {"\x1b[127;5u", 0x0E7F, 267, C},
         {"\x1b[65;6u", 0x1E01, 431, S | C},
+        {"\x1b[65;3u", 0x1E00, 286, A}, // Alt+a with Caps Lock
         {"\x1b[32;2u", 0x3920, 32, S},
     };
     check(cases, std::size(cases));
@@ -256,12 +262,68 @@ TEST(KeyDecoder, KittyKeyboardProtocol) {
     check(cases, std::size(cases));
 }
 
+TEST(KeyDecoder, KittyReportsWithoutModifiersMeanNoLocks) {
+    struct LockCase {
+        const char* bytes;
+        std::vector<uint16_t> words;
+        std::vector<uint8_t> locks; // NUM_LOCK and CAPS_LOCK bits of each shift byte
+    } cases[] = {
+        // Num Lock on, then off: the keypad goes from digits back to navigation.
+        {"\x1b[57399;129u\x1b[57399u", {0x5230, 0x5200}, {NUM_LOCK, 0}},
+        // Caps Lock on, then a plain key without the field: no lock any more.
+        {"\x1b[97;65u\x1b[97u", {0x1E61, 0x1E61}, {CAPS_LOCK, 0}},
+        {"\x1b[97;193u\x1b[98;1u", {0x1E61, 0x3062}, {NUM_LOCK | CAPS_LOCK, 0}},
+        // No lock bits ever: the keypad says what it sent, and Num Lock is inferred from it.
+        {"\x1b[57399u\x1b[57425u", {0x5230, 0x5200}, {NUM_LOCK, 0}},
+    };
+    for (const LockCase& c : cases) {
+        KeyDecoder decoder;
+        Decoded d = decode_all(decoder, c.bytes);
+        std::vector<uint16_t> words;
+        std::vector<uint8_t> locks;
+        for (auto r : d.readings) {
+            words.push_back(r.word());
+            locks.push_back(r.shift & (NUM_LOCK | CAPS_LOCK));
+        }
+        EXPECT_EQ(words, c.words) << c.bytes + 1;
+        EXPECT_EQ(locks, c.locks) << c.bytes + 1;
+    }
+}
+
+TEST(KeyDecoder, EscThenACharacterIsTwoKeysWhenAltIsEncoded) {
+    struct EscCase {
+        const char* bytes;
+        bool encoded;
+        std::vector<uint16_t> words;
+    } cases[] = {
+        {"\x1bx", false, {0x2D00}},           // Alt+x, the legacy way
+        {"\x1bx", true, {0x011B, 0x2D78}},    // Esc, then x
+        {"\x1b\x1b", true, {0x011B, 0x011B}}, // Esc twice, not Alt+Esc
+        {"\x1b\x1b", false, {0x0100}},        // Alt+Esc
+        {"\x1b[A", true, {0x48E0}},           // sequences stay whole
+        {"\x1bOP", true, {0x3B00}},           // F1
+        {"\x1b[27;3;120~", true, {0x2D00}},   // Alt+x as the protocol sends it
+        {"\x1b\x0d", true, {0x011B, 0x1C0D}}, // Esc, Enter
+    };
+    for (const EscCase& c : cases) {
+        KeyDecoder decoder;
+        decoder.set_alt_encoded(c.encoded);
+        Decoded d = decode_all(decoder, c.bytes);
+        std::vector<uint16_t> words;
+        for (auto r : d.readings)
+            words.push_back(r.word());
+        EXPECT_EQ(words, c.words) << c.bytes + 1 << (c.encoded ? " encoded" : "");
+    }
+}
+
 TEST(KeyDecoder, NoReadingForKeysThePcSwallows) {
     for (const char* input : {
              "\x1b[27;5;49~",      // Ctrl+1
              "\x1b[59;5u",         // Ctrl+;
              "\x1b[57441;2u",      // the Shift key itself
              "\x1b[57360u",        // Num Lock key
+             "\x1b[57362u",        // Pause without Ctrl: the PC gives no reading
+             "\x1b[57362;2u",      // nor with Shift
              "\x1b[57376u",        // F13
              "\x1b[97;5:3u",       // a key release
              "\x1b[29~",           // Menu
@@ -328,6 +390,64 @@ TEST(KeyDecoder, BracketedPasteIsText) {
                                       0x3062, 0x0F09, 0x0082, 0x48E0};
     EXPECT_EQ(words, expected);
     EXPECT_FALSE(decoder.in_paste());
+}
+
+TEST(KeyDecoder, PastedCharactersOutsideCodePage437KeepTheirBytes) {
+    struct PasteCase {
+        const char* bytes;
+        std::vector<uint16_t> words;
+    } cases[] = {
+        {"\xe2\x82\xac", {0x00E2, 0x0082, 0x00AC}},             // the euro sign: its UTF-8 bytes
+        {"\xf0\x9f\x98\x80", {0x00F0, 0x009F, 0x0098, 0x0080}}, // outside the BMP
+        {"\xe2\x95\x94", {0x00C9}},                             // a box corner is one character
+        {"\xff\xc3", {0x00FF, 0x00C3}},                         // no UTF-8: the bytes as they are
+        {"\x1b[200~", {0x001B, 0x1A5B, 0x0332, 0x0B30, 0x0B30, 0x297E}}, // a nested opening
+    };
+    for (const PasteCase& c : cases) {
+        KeyDecoder decoder;
+        Decoded d = decode_all(decoder, std::string("\x1b[200~") + c.bytes + "\x1b[201~x");
+        std::vector<uint16_t> words;
+        for (auto r : d.readings)
+            words.push_back(r.word());
+        std::vector<uint16_t> expected = c.words;
+        expected.push_back(0x2D78); // x, typed after the paste
+        EXPECT_EQ(words, expected) << c.bytes + 1;
+        std::vector<bool> pasted(c.words.size(), true);
+        pasted.push_back(false);
+        EXPECT_EQ(d.pasted, pasted) << c.bytes + 1;
+    }
+}
+
+TEST(KeyDecoder, StartUpRepliesAboutWhatIsGivenBack) {
+    struct ReplyCase {
+        const char* bytes;
+        ReplyKind kind;
+        int mode;
+        int value;
+    } cases[] = {
+        {"\x1bP1$r2 q\x1b\\", ReplyKind::CURSOR_STYLE, 0, 2}, // a steady block
+        {"\x1bP1$r q\x1b\\", ReplyKind::CURSOR_STYLE, 0, 0},
+        {"\x1bP0$r\x1b\\", ReplyKind::CURSOR_STYLE, 0, -1}, // the request is not known
+        {"\x1bP1$r1;2 q\x1b\\", ReplyKind::CURSOR_STYLE, 0, -1},
+        {"\x1b[?1036;1$y", ReplyKind::MODE_STATUS, 1036, 1},
+        {"\x1b[>4;2m", ReplyKind::KEY_MODIFIERS, 4, 2},
+        {"\x1b[>4m", ReplyKind::KEY_MODIFIERS, 4, 0},
+    };
+    for (const ReplyCase& c : cases) {
+        KeyDecoder decoder;
+        decoder.set_string_replies(true);
+        Decoded d = decode_all(decoder, c.bytes);
+        ASSERT_EQ(d.replies.size(), 1u) << c.bytes + 1;
+        EXPECT_TRUE(d.readings.empty()) << c.bytes + 1;
+        EXPECT_EQ(d.replies[0].reply, c.kind) << c.bytes + 1;
+        EXPECT_EQ(d.replies[0].reply_mode, c.mode) << c.bytes + 1;
+        EXPECT_EQ(d.replies[0].reply_value, c.value) << c.bytes + 1;
+    }
+    // Outside the start-up queries ESC P is Alt+Shift+P.
+    KeyDecoder decoder;
+    Decoded d = decode_all(decoder, "\x1bP");
+    ASSERT_EQ(d.readings.size(), 1u);
+    EXPECT_EQ(d.readings[0].word(), 0x1900);
 }
 
 TEST(KeyDecoder, RepliesToQueries) {

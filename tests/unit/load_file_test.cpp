@@ -271,3 +271,25 @@ TEST_F(LoadFile, AppendLineKeepsOrderAndLinks) {
     EXPECT_EQ(empty->first_line, only);
     EXPECT_EQ(only->prev, nullptr);
 }
+
+TEST_F(LoadFile, LinesOfARegularFileShareOneBlockThatGoesWithThem) {
+    // Lines point into the file's text as read, rather than each holding a copy; the block
+    // is given back when the last of them is freed.
+    far_set_budget(1 << 20);
+    size_t before = far_budget_left();
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+    write_file("shared", text);
+    auto* file = new FileInfo{};
+    int16_t mode = TEXT_MODE;
+    ASSERT_EQ(load_file("shared", file, mode, 0), 0);
+    ASSERT_EQ(file->line_count, 200);
+    const char* first = file->first_line->text;
+    const LineNode* last = file->last_line->prev;
+    EXPECT_EQ(last->text - first, static_cast<ptrdiff_t>(text.rfind("line 199")));
+    EXPECT_EQ(std::string(last->text, last->length), "line 199");
+    free_file(file);
+    EXPECT_EQ(far_budget_left(), before);
+    far_set_budget(0);
+}

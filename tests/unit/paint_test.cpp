@@ -1,5 +1,6 @@
 // Painting lines and windows into video memory, and what the repaint protocol costs.
 #include "editor/display/video.hpp"
+#include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/configuration.hpp"
@@ -287,16 +288,22 @@ TEST_F(Repaint, UpdateScreenCostsOnlyTheWindowsThatAsked) {
     update_screen(wa);
     EXPECT_EQ(cells_written() - before, idle + 9u * 80u + 1u);
 
+    // What wb's position field costs: a repainted window shows its position too, which
+    // adjust_windows may have changed.
+    before = cells_written();
+    show_position(wb);
+    uint64_t position = cells_written() - before;
+
     // The other file asked for its other windows: wb's 12 rows, its line count, not wa.
     b->display_state = REPAINT_OTHERS;
     before = cells_written();
     update_screen(wa);
     uint64_t cost = cells_written() - before;
-    // The rows, the modified mark, the line count (a 7-cell field cleared, then one digit).
-    EXPECT_EQ(cost, idle + 12u * 80u + 1u + 8u);
+    // The rows, the modified mark, the line count (a 7-cell field cleared, then one digit),
+    // the position.
+    EXPECT_EQ(cost, idle + 12u * 80u + 1u + 8u + position);
     EXPECT_EQ(a->display_state, REPAINT_NONE);
     EXPECT_EQ(b->display_state, REPAINT_NONE);
-    (void)wb;
 }
 
 TEST_F(Repaint, HiddenWindowsAreNeverPainted) {

@@ -47,7 +47,7 @@ protected:
     int16_t ask(const char* keys, std::string& answer,
                 const char* prompt = "Name: ", size_t size = 80) {
         EXPECT_TRUE(use_test_keys(keys)) << keys;
-        char buffer[128] = {};
+        char buffer[512] = {};
         answer.copy(buffer, sizeof buffer - 1);
         int16_t status = read_line(prompt, ROW, buffer, size, distinct(ColorEntry::MessageLine));
         answer = buffer;
@@ -151,29 +151,46 @@ TEST_F(Prompt, ToggleSearchCaseKeepsTheAnswer) {
     EXPECT_EQ(screen_text(display_info.mode_line_row, 40, 45), "Ignore");
 }
 
-TEST_F(Prompt, AnswerIsBoundedByItsBufferAndByTheLastColumn) {
+TEST_F(Prompt, AnswerIsBoundedByItsBufferNotByTheRow) {
+    struct Case {
+        size_t prompt_length;
+        size_t size;
+        size_t typed;
+        size_t kept;
+    } cases[] = {
+        {6, 4, 8, 3},                       // the buffer and its terminator
+        {70, 80, 16, 16},                   // 9 columns shown, the answer scrolls inside them
+        {20, 512, 95, 95},                  // a long path at "File name to edit : "
+        {6, 512, 600, 511}, {79, 80, 3, 0}, // a prompt that fills the row leaves no room at all
+    };
+    for (const Case& c : cases) {
+        std::string prompt(c.prompt_length, 'p');
+        std::string typed;
+        for (size_t i = 0; i < c.typed; ++i)
+            typed += static_cast<char>('a' + i % 26);
+        std::string answer;
+        EXPECT_EQ(ask(("\"" + typed + "\" enter").c_str(), answer, prompt.c_str(), c.size), 0);
+        EXPECT_EQ(answer, typed.substr(0, c.kept)) << c.prompt_length << " " << c.typed;
+    }
+}
+
+TEST_F(Prompt, EditsReachCharactersScrolledOutOfSight) {
     std::string answer;
-    EXPECT_EQ(ask("\"abcdefgh\" enter", answer, "Name: ", 4), 0);
-    EXPECT_EQ(answer, "abc");
-    // A prompt of 70 columns leaves columns 70 to 78 for the answer.
     std::string prompt(70, 'p');
-    answer.clear();
-    EXPECT_EQ(ask("\"0123456789abcdef\" enter", answer, prompt.c_str()), 0);
-    EXPECT_EQ(answer, "012345678");
-    // A prompt that fills the row leaves no room at all.
-    std::string full(79, 'p');
-    answer.clear();
-    EXPECT_EQ(ask("\"xyz\" enter", answer, full.c_str()), 0);
-    EXPECT_EQ(answer, "");
+    // Typed past the field, then edited at its start and at its end.
+    EXPECT_EQ(ask("\"0123456789abcdef\" f3 down right \"X\" backspace backspace \"Y\" enter",
+                  answer, prompt.c_str()),
+              0);
+    EXPECT_EQ(answer, "Y456789abcdef"); // the prompt overwrites
 }
 
 TEST_F(Prompt, UntouchedLongDefaultIsHandedBackWhole) {
     std::string name(100, 'n');
-    EXPECT_EQ(ask("left right enter", name), 0);
+    EXPECT_EQ(ask("left right enter", name, "Name: ", 128), 0);
     EXPECT_EQ(name.size(), 100u);
-    // Edited, it is what the row showed.
-    EXPECT_EQ(ask("backspace enter", name), 0);
-    EXPECT_EQ(name.size(), 72u); // 73 columns were shown
+    // Edited, all of it is kept, not only what the row showed.
+    EXPECT_EQ(ask("backspace enter", name, "Name: ", 128), 0);
+    EXPECT_EQ(name.size(), 99u);
 }
 
 TEST_F(Prompt, KeysAboveTheCharactersAreIgnored) {

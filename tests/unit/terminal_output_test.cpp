@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,14 @@ struct ModelTerminal {
                 i = sequence(bytes, i);
                 continue;
             }
+            if (b == '\r' || b == '\n') {
+                // CR, and LF as a tty with or without ONLCR turns it; never at the last row.
+                ASSERT_LT(row + (b == '\n'), 25) << "a line feed that would scroll";
+                col = 0;
+                row += b == '\n';
+                ++i;
+                continue;
+            }
             ASSERT_GE(b, 0x20) << "raw control byte " << int(b);
             char32_t cp = b;
             size_t length = 1;
@@ -61,6 +71,13 @@ struct ModelTerminal {
         }
     }
 
+    int top = 0, bottom = 24; // scroll region
+
+    void blank(int r, int c) {
+        glyph[r][c] = U' ';
+        sgr[r][c] = pen;
+    }
+
     size_t sequence(const std::string& bytes, size_t i) {
         if (bytes.compare(i, 2, "\x1b[") != 0) {
             ADD_FAILURE() << "unexpected escape";
@@ -71,6 +88,8 @@ struct ModelTerminal {
             ++j;
         std::string params = bytes.substr(i + 2, j - i - 2);
         char final = bytes[j];
+        const bool numeric = params.find_first_not_of("0123456789") == std::string::npos;
+        const int n = numeric && !params.empty() ? std::stoi(params) : 1;
         if (final == 'H') {
             row = col = 0;
             if (!params.empty()) {
@@ -87,10 +106,96 @@ struct ModelTerminal {
             synchronized_depth += final == 'h' ? 1 : -1;
         } else if (final == 'q' && params.size() == 2 && params[1] == ' ') {
             cursor_style = params[0] - '0';
+        } else if (numeric && final == 'G') {
+            col = n - 1;
+        } else if (numeric && final == 'd') {
+            row = n - 1;
+        } else if (numeric && final == 'C') {
+            col = std::min(79, col + n);
+        } else if (numeric && final == '@') {
+            for (int c = 79; c >= col; --c) {
+                if (c - n >= col) {
+                    glyph[row][c] = glyph[row][c - n];
+                    sgr[row][c] = sgr[row][c - n];
+                } else {
+                    blank(row, c);
+                }
+            }
+        } else if (numeric && final == 'P') {
+            for (int c = col; c < 80; ++c) {
+                if (c + n < 80) {
+                    glyph[row][c] = glyph[row][c + n];
+                    sgr[row][c] = sgr[row][c + n];
+                } else {
+                    blank(row, c);
+                }
+            }
+        } else if (numeric && final == 'X') {
+            for (int c = col; c < std::min(80, col + n); ++c)
+                blank(row, c);
+        } else if (final == 'r') {
+            top = 0;
+            bottom = 24;
+            if (!params.empty()) {
+                top = std::stoi(params) - 1;
+                bottom = std::stoi(params.substr(params.find(';') + 1)) - 1;
+            }
+            row = col = 0;
+        } else if (numeric && (final == 'M' || final == 'L')) {
+            EXPECT_TRUE(row >= top && row <= bottom) << "lines moved outside the region";
+            auto copy_row = [&](int to, int from) {
+                for (int c = 0; c < 80; ++c) {
+                    glyph[to][c] = glyph[from][c];
+                    sgr[to][c] = sgr[from][c];
+                }
+            };
+            if (final == 'M') {
+                for (int r = row; r <= bottom; ++r) {
+                    if (r + n <= bottom)
+                        copy_row(r, r + n);
+                    else
+                        for (int c = 0; c < 80; ++c)
+                            blank(r, c);
+                }
+            } else {
+                for (int r = bottom; r >= row; --r) {
+                    if (r - n >= row)
+                        copy_row(r, r - n);
+                    else
+                        for (int c = 0; c < 80; ++c)
+                            blank(r, c);
+                }
+            }
+            col = 0;
         } else {
             ADD_FAILURE() << "unexpected sequence " << params << final;
         }
         return j + 1;
+    }
+
+    // The 16-colour foreground and background the pen of a cell gives, -1 for the
+    // terminal's own.
+    static std::pair<int, int> colours(const std::string& pen) {
+        int fg = -1, bg = -1;
+        size_t start = 0;
+        while (start <= pen.size()) {
+            size_t end = pen.find(';', start);
+            int v = std::stoi(pen.substr(start, end - start));
+            if (v == 0)
+                fg = bg = -1;
+            else if (v >= 30 && v <= 37)
+                fg = v - 30;
+            else if (v >= 90 && v <= 97)
+                fg = v - 90 + 8;
+            else if (v >= 40 && v <= 47)
+                bg = v - 40;
+            else if (v >= 100 && v <= 107)
+                bg = v - 100 + 8;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        return {fg, bg};
     }
 };
 
@@ -305,8 +410,224 @@ TEST(TerminalOutput, SmallTerminalShowsNoticeThenRepaintsWhenLargeEnough) {
 TEST(TerminalOutput, RestoreSequenceGivesTheTerminalBack) {
     TerminalOutput output({});
     std::string restore = output.restore_sequence(true);
-    for (const char* part : {"\x1b[<u", "\x1b[0 q", "\x1b[?25h", "\x1b[?7h", "\x1b[?2004l"})
+    for (const char* part : {"\x1b[<u", "\x1b[?25h", "\x1b[?7h", "\x1b[?2004l"})
         EXPECT_NE(restore.find(part), std::string::npos) << part + 1;
     EXPECT_EQ(restore.substr(restore.size() - 8), "\x1b[?1049l");
     EXPECT_EQ(output.restore_sequence(false).find("\x1b[<u"), std::string::npos);
+}
+
+namespace {
+int ansi(int pc) {
+    return (pc & 0x0A) | (pc & 1) << 2 | (pc & 4) >> 2;
+}
+
+// Glyphs and colours as the screen holds them: a blank's foreground is not seen.
+void expect_shows_in_colour(const ModelTerminal& terminal, const Screen& screen) {
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) {
+            const Cell& cell = screen.cells[r][c];
+            ASSERT_EQ(terminal.glyph[r][c], cp437_to_unicode(cell.character)) << r << "," << c;
+            auto [fg, bg] = ModelTerminal::colours(terminal.sgr[r][c]);
+            ASSERT_EQ(bg, ansi(cell.attribute >> 4 & 7)) << r << "," << c;
+            if (cell.character != ' ') {
+                ASSERT_EQ(fg, ansi(cell.attribute & 0x0F)) << r << "," << c;
+            }
+        }
+}
+} // namespace
+
+TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
+    // Frames as an editor makes them: characters typed and deleted inside lines, rows
+    // scrolled up and down inside a window between a fixed header and status line, lines
+    // ending in blanks, in several colours. The model terminal checks every glyph and colour.
+    TerminalOutput output({ColourMode::SIXTEEN, true, false});
+    ModelTerminal terminal;
+    Screen screen = blank_screen();
+    std::mt19937 random(11);
+    auto random_line = [&](int row) {
+        int length = int(random() % 80);
+        uint8_t colour = static_cast<uint8_t>(random() % 3 == 0 ? 0x1E : 0x07);
+        for (int c = 0; c < 80; ++c)
+            screen.cells[row][c] = {static_cast<uint8_t>(c < length ? 'a' + random() % 26 : ' '),
+                                    colour};
+    };
+    for (int row = 0; row < 25; ++row)
+        random_line(row);
+    for (int frame = 0; frame < 400; ++frame) {
+        int kind = int(random() % 5);
+        int row = 1 + int(random() % 23);
+        int col = int(random() % 70);
+        Cell* cells = screen.cells[row];
+        if (kind == 0) { // typed: the rest of the line moves right
+            for (int c = 79; c > col; --c)
+                cells[c] = cells[c - 1];
+            cells[col] = {static_cast<uint8_t>('A' + random() % 26), cells[col].attribute};
+        } else if (kind == 1) { // deleted: the rest moves left, a blank comes in
+            for (int c = col; c < 79; ++c)
+                cells[c] = cells[c + 1];
+            cells[79] = {' ', cells[78].attribute};
+        } else if (kind == 2 || kind == 3) { // the window (rows 2..22) scrolls by 1..3 rows
+            int k = 1 + int(random() % 3);
+            if (kind == 2) {
+                for (int r = 2; r + k <= 22; ++r)
+                    std::copy(screen.cells[r + k], screen.cells[r + k] + 80, screen.cells[r]);
+                for (int r = 23 - k; r <= 22; ++r)
+                    random_line(r);
+            } else {
+                for (int r = 22; r - k >= 2; --r)
+                    std::copy(screen.cells[r - k], screen.cells[r - k] + 80, screen.cells[r]);
+                for (int r = 2; r < 2 + k; ++r)
+                    random_line(r);
+            }
+        } else {
+            random_line(row);
+        }
+        screen.cells[24][int(random() % 80)].character = static_cast<uint8_t>('0' + frame % 10);
+        screen.cursor_row = row;
+        screen.cursor_col = col;
+        std::string bytes;
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        expect_shows_in_colour(terminal, screen);
+        if (::testing::Test::HasFailure())
+            return;
+        ASSERT_EQ(terminal.row, screen.cursor_row);
+        ASSERT_EQ(terminal.col, screen.cursor_col);
+    }
+}
+
+TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
+    struct Case {
+        const char* name;
+        int kind; // 0 typed at column 10 of row 5, 1 deleted there, 2 window scrolled up a row
+        const char* sent;
+    } cases[] = {
+        {"insert", 0, "\x1b[@"},
+        {"delete", 1, "\x1b[P"},
+        {"scroll", 2, "\x1b[M"},
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({});
+        Screen screen = blank_screen();
+        for (int row = 0; row < 25; ++row)
+            for (int col = 0; col < 60; ++col)
+                screen.cells[row][col].character = static_cast<uint8_t>('a' + (row + col) % 26);
+        std::string bytes;
+        output.render(screen, bytes);
+        Cell* cells = screen.cells[5];
+        if (c.kind == 0) {
+            for (int col = 79; col > 10; --col)
+                cells[col] = cells[col - 1];
+            cells[10].character = 'X';
+        } else if (c.kind == 1) {
+            for (int col = 10; col < 79; ++col)
+                cells[col] = cells[col + 1];
+        } else {
+            for (int row = 1; row < 23; ++row)
+                std::copy(screen.cells[row + 1], screen.cells[row + 1] + 80, screen.cells[row]);
+        }
+        bytes.clear();
+        output.render(screen, bytes);
+        EXPECT_NE(bytes.find(c.sent), std::string::npos) << c.name;
+        EXPECT_LT(bytes.size(), c.kind == 2 ? 120u : 40u) << c.name;
+        ModelTerminal terminal;
+        // A fresh model replaying both frames ends on the same screen.
+        TerminalOutput replay({});
+        Screen start = blank_screen();
+        for (int row = 0; row < 25; ++row)
+            for (int col = 0; col < 60; ++col)
+                start.cells[row][col].character = static_cast<uint8_t>('a' + (row + col) % 26);
+        std::string first;
+        replay.render(start, first);
+        terminal.feed(first);
+        std::string second;
+        replay.render(screen, second);
+        terminal.feed(second);
+        expect_shows(terminal, screen);
+    }
+}
+
+TEST(TerminalOutput, NothingOnAWiderTerminalMovesUnlessItsOutsideIsKnown) {
+    for (int outside : {-1, 0x07}) {
+        TerminalOutput output({});
+        output.set_terminal_size(30, 100);
+        if (outside >= 0)
+            output.set_margin_attribute(static_cast<uint8_t>(outside));
+        Screen screen = blank_screen();
+        for (int col = 0; col < 60; ++col)
+            screen.cells[5][col].character = static_cast<uint8_t>('a' + col % 26);
+        std::string bytes;
+        output.render(screen, bytes);
+        for (int col = 79; col > 10; --col)
+            screen.cells[5][col] = screen.cells[5][col - 1];
+        bytes.clear();
+        output.render(screen, bytes);
+        // ICH pushes a cell past column 80; it is erased again there in the outside colour.
+        EXPECT_EQ(bytes.find("\x1b[@") != std::string::npos, outside >= 0) << outside;
+        if (outside >= 0) {
+            EXPECT_NE(bytes.find(";81H"), std::string::npos);
+        }
+    }
+}
+
+TEST(TerminalOutput, CursorStyleAndAltModeGoBackOnlyAsTheTerminalReportedThem) {
+    struct Case {
+        int style; // the DECRQSS answer, -1 none
+        int meta;  // the DECRPM answer for 1036, 0 none
+        const char* sent;
+        const char* not_sent;
+    } cases[] = {
+        {2, 1, "\x1b[2 q", "\x1b[0 q"},       // a steady block stays steady
+        {2, 1, "\x1b[?1036h", "\x1b[?1036l"}, // metaSendsEscape stays on
+        {4, 2, "\x1b[?1036l", "\x1b[?1036h"},
+        {0, 0, "\x1b[0 q", "\x1b[?1036"}, // no answer about 1036: nothing
+        {-1, 4, "\x1b[?1049l", " q"},     // no answer at all: no guess either
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({});
+        output.set_saved_cursor_style(c.style);
+        output.set_saved_meta_sends_escape(c.meta);
+        std::string restore = output.restore_sequence(false);
+        EXPECT_NE(restore.find(c.sent), std::string::npos) << c.sent + 1;
+        EXPECT_EQ(restore.find(c.not_sent), std::string::npos) << c.not_sent + 1;
+    }
+}
+
+TEST(TerminalOutput, CellsBeyondTheScreenAreClearedInTheMarginBackground) {
+    // The SGR in effect when the terminal's screen is cleared, in 16-colour mode.
+    auto clearing_sgr = [](const std::string& bytes) {
+        size_t clear = bytes.find("\x1b[H\x1b[2J");
+        size_t sgr = bytes.rfind("\x1b[", clear == std::string::npos ? 0 : clear - 1);
+        return clear == std::string::npos || sgr == std::string::npos
+                   ? std::string("(none)")
+                   : bytes.substr(sgr, clear - sgr);
+    };
+    struct Case {
+        int rows, columns;
+        int margin; // -1: not set
+        const char* sgr;
+    } cases[] = {
+        {30, 100, 0x17, "\x1b[0;37;44m"}, // light grey on blue: the blue reaches the edges
+        {25, 100, 0x17, "\x1b[0;37;44m"},
+        {25, 80, 0x17, "\x1b[0m"}, // nothing beyond the screen
+        {30, 100, -1, "\x1b[0m"},
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({});
+        output.set_terminal_size(c.rows, c.columns);
+        if (c.margin >= 0)
+            output.set_margin_attribute(static_cast<uint8_t>(c.margin));
+        std::string bytes;
+        output.render(blank_screen(), bytes);
+        EXPECT_EQ(clearing_sgr(bytes), c.sgr) << c.rows << "x" << c.columns;
+    }
+    // A margin colour given after the first frame repaints the whole terminal in it.
+    TerminalOutput output({});
+    output.set_terminal_size(30, 100);
+    std::string bytes;
+    output.render(blank_screen(), bytes);
+    output.set_margin_attribute(0x17);
+    bytes.clear();
+    output.render(blank_screen(), bytes);
+    EXPECT_EQ(clearing_sgr(bytes), "\x1b[0;37;44m");
 }

@@ -85,16 +85,42 @@ TEST_F(Typing, AColumnAtTheLimitIsRefused) {
     EXPECT_EQ(editor_status.buffer_loaded, 0);
 }
 
-TEST_F(Typing, NothingHappensOnTheEndOfFileLineOrForAnExtendedKey) {
+TEST_F(Typing, AnExtendedKeyTypesNothing) {
     FileInfo* file = make_file({"abc"});
     WindowInfo* w = make_window(file);
-    place_cursor(w, 2, 0);
-    EXPECT_EQ(run_command(w, TYPE_CHARACTER, 'x'), 0);
     place_cursor(w, 1, 0);
     EXPECT_EQ(run_command(w, TYPE_CHARACTER, 256 + 59), 0);
     EXPECT_EQ(file_lines(file), (std::vector<std::string>{"abc"}));
     EXPECT_EQ(file->line_count, 1);
     EXPECT_EQ(file->modified, 0);
+}
+
+TEST_F(Typing, OnTheEndOfFileLineANewLineTakesTheCharacter) {
+    struct Case {
+        std::vector<std::string> lines;
+        int col;
+        std::vector<std::string> result;
+    } cases[] = {
+        {{"abc"}, 0, {"abc", "xy"}},
+        {{}, 0, {"xy"}},               // an empty file
+        {{"abc"}, 2, {"abc", "  xy"}}, // the column is kept, padded as past any line's end
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        mode_settings.InsertMode = 1;
+        FileInfo* file = make_file(c.lines);
+        WindowInfo* w = make_window(file);
+        const int line = static_cast<int>(c.lines.size()) + 1;
+        place_cursor(w, line, c.col);
+        type_text(w, "xy");
+        EXPECT_EQ(file_lines(file), c.result);
+        EXPECT_EQ(file->line_count, static_cast<int>(c.result.size()));
+        EXPECT_EQ(w->line_number, line);
+        EXPECT_EQ(w->line_col, c.col + 2);
+        EXPECT_FALSE(is_sentinel(w->current_line));
+        EXPECT_TRUE(is_sentinel(w->current_line->next));
+        EXPECT_EQ(file->modified, 1);
+    }
 }
 
 TEST_F(Typing, AtTheRightEdgeTheWindowScrolls) {

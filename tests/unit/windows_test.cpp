@@ -1,6 +1,7 @@
 // Window management: opening, splitting, sizing, zooming, cycling and closing windows.
 #include "editor/screen/window_invariants.hpp"
 #include "editor/screen/windows.hpp"
+#include "editor/search/search_tables.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/diff_definition.hpp"
@@ -14,12 +15,14 @@
 #include "editor/windows/window_size.hpp"
 #include "editor/windows/window_split.hpp"
 #include "editor/windows/window_zoom.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -211,9 +214,10 @@ TEST_F(Windows, SplitVerticalTurnsTheCursorColumnIntoTheDivider) {
     EXPECT_EQ(w->line_col, 49);
     EXPECT_EQ(r->cursor_row, w->cursor_row);
     EXPECT_EQ(r->line_number, 30);
-    // 50 columns from its start does not fit the 29 columns: set_column scrolls.
+    // The cursor's column does not fit beside the left half: the right half shows it first.
     EXPECT_EQ(r->line_col, 50);
-    EXPECT_EQ(r->cursor_col, right);
+    EXPECT_EQ(r->first_col, 50);
+    EXPECT_EQ(r->cursor_col, 51);
     EXPECT_EQ(r->file->display_state, REPAINT_NONE);
     expect_invariants();
 }
@@ -411,16 +415,29 @@ TEST_F(Closing, SearchAndSeizeWithFilesLeftAsksToGoOn) {
     } cases[] = {{"a+f1", 0}, {"\"x\"", 1}}; // a+f1: RepeatSearchAndSeize
     for (const Case& c : cases) {
         reset_editor_state();
+        ScratchDir dir;
+        write_file("held.txt", "a needle\n");
         EditorStatus& es = editor_status;
+        std::strcpy(es.seize_pattern.text, "needle");
+        static char searched[] = "searched.txt";
+        static char held[] = "held.txt";
+        static char* list[] = {searched, held, nullptr};
+        es.sas_arg_list = list;
         es.sas_active = 1;
         es.sas_arg_count = 2;
         es.sas_next_arg = 1;
+        es.seize_pattern.undefined = 0;
+        build_search_tables();
         use_test_keys(c.key);
         close_window(open_file_window());
         EXPECT_EQ(test_keys_read(), 1);
-        // Search-and-seize is not built: its placeholder succeeds without opening a file.
+        // Going on opens the next file that holds the string, as the first window.
         EXPECT_EQ(es.stop, c.stop) << c.key;
-        EXPECT_EQ(es.window_list, nullptr);
+        EXPECT_EQ(es.window_list != nullptr, c.stop == 0) << c.key;
+        if (c.stop == 0) {
+            EXPECT_STREQ(es.current_file->file_name, "held.txt");
+            EXPECT_EQ(es.current_window->line_col, 2);
+        }
     }
 }
 

@@ -1,0 +1,23 @@
+// Macros written as text in a configuration file, stored in the reader's MacroBuffer.
+#pragma once
+
+#include "config/config_reader_state.hpp"
+
+// Releases key_index's macro: every record of its chain becomes free and is counted in
+// strokes_free; first_stroke becomes NO_MACRO.
+void free_macro(ConfigReader& reader, int key_index);
+// Releases the key's chain, then starts a new one as a placeholder in the lowest free record.
+// With no free record the key keeps no chain (first_stroke NO_MACRO) and every stroke added
+// is refused with a message.
+void begin_macro(ConfigReader& reader, int key_index);
+// Adds one stroke by the next-fit rule. False, with "No more room in macro buffer", when no
+// record is left. Keys bound to RecordMacro, SaveMacro, LoadMacro or ClearAllMacros are
+// skipped silently (true).
+bool add_stroke(ConfigReader& reader, int key_index, int keycode);
+// Ends the macro: a bare placeholder (or no chain at all) leaves the key without a macro,
+// and a PlayBack binding of the key is cleared.
+void end_macro(ConfigReader& reader, int key_index);
+
+// The macro text of key_index from text (after the Macro or PlayBack token; nullptr when the
+// line ended there): literals in double quotes, key names, ';' to the end of the line.
+void read_macro_text(ConfigReader& reader, int key_index, const char* text);

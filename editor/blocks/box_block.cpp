@@ -1,0 +1,268 @@
+// The box-block procedure of the block operations (one-line streams included): a rectangle
+// of columns read, inserted, overwritten, filled, numbered or removed line by line.
+#include "editor/blocks/block_core.hpp"
+#include "editor/blocks/block_job.hpp"
+#include "editor/blocks/number_field.hpp"
+
+#include "common/function_codes.hpp"
+#include "editor/display/break_poll.hpp"
+#include "editor/display/prompt.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
+#include "editor/text/text_model.hpp"
+#include "editor/text/undo.hpp"
+
+#include <cstring>
+
+namespace {
+constexpr int WORK_SIZE = 2 * EXPAND_BUFFER_SIZE + 16;
+
+struct Line {
+    char text[WORK_SIZE];
+    int length = 0;
+
+    void take(const LineNode* node) {
+        LineText t = block_text(node);
+        std::memcpy(text, t.text, static_cast<size_t>(t.length));
+        length = t.length;
+    }
+    void pad(int to) {
+        while (length < to && length < WORK_SIZE)
+            text[length++] = ' ';
+    }
+    char at(int column) const { return column < length ? text[column] : ' '; }
+};
+
+class BoxRun {
+public:
+    explicit BoxRun(BlockJob& job) : m_job(job) {
+        const FileInfo* file = job.block_file;
+        m_b = job.begin_col;
+        m_e = job.end_col;
+        m_w = m_e - m_b + 1;
+        m_d = job.dest_col;
+        m_first = file->block_begin_line;
+        m_last = file->block_end_line;
+        m_dest = job.dest_number;
+        const int16_t c = job.command;
+        m_insert = c == COPY_BLOCK || c == KOPY_BLOCK || c == MOVE_BLOCK;
+        m_overwrite = c == OVERLAY_BLOCK || c == SWAP_BLOCK;
+        m_same = job.dest_file == job.block_file;
+    }
+
+    int16_t run();
+
+private:
+    bool fits();
+    int16_t append_lines(int32_t count);
+    int16_t handle(int32_t i, LineNode* block_line, LineNode* dest_line, bool push);
+    int16_t store(FileInfo* file, LineNode* node, const Line& line);
+    void push(LineNode* node) { push_undo(m_job.block_file, node->text, node->length); }
+    void push_dest(LineNode* node) { push_undo(m_job.dest_file, node->text, node->length); }
+    // The column where original column c of block line l stands now that the insertion of
+    // an earlier step (or of this one, for the removal) may have shifted it.
+    int now(int c, int32_t l, bool inserted) const {
+        return inserted && m_dest <= l && c >= m_d ? c + m_w : c;
+    }
+
+    BlockJob& m_job;
+    int m_b, m_e, m_w, m_d;
+    int32_t m_first, m_last, m_dest;
+    bool m_insert, m_overwrite, m_same;
+    Line m_block, m_target;
+    char m_area[WORK_SIZE];
+    char m_swapped[WORK_SIZE];
+};
+
+int16_t BoxRun::store(FileInfo* file, LineNode* node, const Line& line) {
+    const char* text = line.text;
+    int length = line.length;
+    if (mode_settings.InflateTabs) {
+        TextSpan compressed = compress_tabs(text, length);
+        text = compressed.text;
+        length = compressed.length;
+    }
+    if (set_line_text(file, node, text, length) != 0) {
+        warning(m_job.window, "Out of memory");
+        return -1;
+    }
+    node->dirty = 1;
+    return 0;
+}
+
+// Every destination line must stay within the longest line, before anything changes.
+bool BoxRun::fits() {
+    const int max = display_info.max_line_length;
+    if ((m_insert || m_overwrite) && m_d + m_w > max)
+        return false;
+    if (!m_insert)
+        return true;
+    const bool moving_own = m_same && m_job.command == MOVE_BLOCK;
+    LineNode* node = m_job.dest;
+    for (int32_t i = 0; i <= m_last - m_first && !is_sentinel(node); ++i, node = node->next) {
+        const int32_t l = m_dest + i;
+        int length = block_text(node).length;
+        int grown = (length > m_d ? length : m_d) + m_w;
+        if (moving_own && l >= m_first && l <= m_last) {
+            if (m_first <= m_dest) {
+                // Inserted first, then the box columns (where they now stand) removed.
+                int from = now(m_b, l, true);
+                int end = from + m_w < grown ? from + m_w : grown;
+                grown -= end > from ? end - from : 0;
+            } else {
+                int end = m_e + 1 < length ? m_e + 1 : length;
+                int removed = end > m_b ? end - m_b : 0;
+                grown = (length - removed > m_d ? length - removed : m_d) + m_w;
+            }
+        }
+        if (grown > max)
+            return false;
+    }
+    return true;
+}
+
+int16_t BoxRun::append_lines(int32_t count) {
+    FileInfo* file = m_job.dest_file;
+    for (int32_t i = 0; i < count; ++i) {
+        int16_t status = 0;
+        LineNode* node = new_line_node(status);
+        if (node == nullptr) {
+            warning(m_job.window, "not enough memory for block");
+            return -1;
+        }
+        node->dirty = 1;
+        append_line(file, file->last_line, node);
+        ++file->line_count;
+    }
+    return 0;
+}
+
+int16_t BoxRun::handle(int32_t i, LineNode* block_line, LineNode* dest_line, bool push_first) {
+    const int16_t command = m_job.command;
+    const int32_t l = m_first + i;
+    if (push_first) {
+        if (command == COPY_BLOCK || command == KOPY_BLOCK || command == OVERLAY_BLOCK)
+            push_dest(dest_line);
+        else if (command != SWAP_BLOCK)
+            push(block_line);
+    }
+    if (command == FILL_BLOCK || command == NUMBER_BLOCK) {
+        m_block.take(block_line);
+        m_block.pad(m_e + 1);
+        if (command == FILL_BLOCK) {
+            std::memset(m_block.text + m_b, m_job.fill, static_cast<size_t>(m_w));
+        } else {
+            format_number_field(m_block.text + m_b, m_w, m_job.number, m_job.right);
+            m_job.number = add_wrapping(m_job.number, m_job.increment);
+        }
+        return store(m_job.block_file, block_line, m_block);
+    }
+    if (command != DELETE_BLOCK) {
+        m_block.take(block_line);
+        m_target.take(dest_line);
+        if (m_block.length > 0 || m_target.length > 0) {
+            // Earlier steps inserted into this block line when the destination began below
+            // the block's first line: the rectangle is read where its columns now stand.
+            const bool shifted = m_same && m_insert && m_first < m_dest;
+            for (int c = m_b; c <= m_e; ++c)
+                m_area[c - m_b] = m_block.at(now(c, l, shifted));
+            if (command == SWAP_BLOCK)
+                for (int j = 0; j < m_w; ++j)
+                    m_swapped[j] = m_target.at(m_d + j);
+            m_target.pad(m_d);
+            if (m_insert) {
+                int rest = m_target.length - m_d;
+                std::memmove(m_target.text + m_d + m_w, m_target.text + m_d,
+                             static_cast<size_t>(rest));
+                m_target.length += m_w;
+            } else {
+                m_target.pad(m_d + m_w);
+            }
+            std::memcpy(m_target.text + m_d, m_area, static_cast<size_t>(m_w));
+            if (store(m_job.dest_file, dest_line, m_target) != 0)
+                return -1;
+            if (command == SWAP_BLOCK) {
+                m_block.take(block_line); // the same line as the destination, maybe
+                m_block.pad(m_e + 1);
+                std::memcpy(m_block.text + m_b, m_swapped, static_cast<size_t>(m_w));
+                if (store(m_job.block_file, block_line, m_block) != 0)
+                    return -1;
+            }
+        }
+    }
+    if (command == MOVE_BLOCK || command == DELETE_BLOCK) {
+        m_block.take(block_line);
+        const bool inserted = command == MOVE_BLOCK && m_same && m_first <= m_dest;
+        int from = now(m_b, l, inserted);
+        int end = from + m_w < m_block.length ? from + m_w : m_block.length;
+        if (end > from) {
+            std::memmove(m_block.text + from, m_block.text + end,
+                         static_cast<size_t>(m_block.length - end));
+            m_block.length -= end - from;
+            return store(m_job.block_file, block_line, m_block);
+        }
+    }
+    return 0;
+}
+
+int16_t BoxRun::run() {
+    FileInfo* block_file = m_job.block_file;
+    const int16_t command = m_job.command;
+    const int32_t height = m_last - m_first + 1;
+    if (command == SWAP_BLOCK && m_same && m_dest <= m_last && m_dest + height - 1 >= m_first &&
+        m_d <= m_e && m_d + m_w - 1 >= m_b)
+        return REFUSED; // overlapping rectangles: each would overwrite what the other holds
+    if (!fits()) {
+        warning(m_job.window, "Error: line would be too long.");
+        return REFUSED;
+    }
+    const bool writes_dest = m_insert || m_overwrite;
+    if (m_overwrite && m_same && m_dest > m_first && m_dest <= m_last) {
+        // From the bottom up, so that no block line is overwritten before it was read.
+        FileInfo* file = m_job.dest_file;
+        int32_t missing = m_dest + height - 1 - file->line_count;
+        if (missing > 0 && append_lines(missing) != 0)
+            return -1;
+        LineNode* dest_line = m_job.dest;
+        for (int32_t i = 0; i < height; ++i) {
+            push_dest(dest_line);
+            if (i + 1 < height)
+                dest_line = dest_line->next;
+        }
+        LineNode* block_line = block_file->block_end;
+        for (int32_t i = height - 1; i >= 0; --i) {
+            if (i < height - 1 && break_pressed())
+                break;
+            if (handle(i, block_line, dest_line, false) != 0)
+                return -1;
+            block_line = block_line->prev;
+            dest_line = dest_line->prev;
+        }
+        return 0;
+    }
+    LineNode* block_line = block_file->block_start;
+    LineNode* dest_line = m_job.dest;
+    for (int32_t i = 0; i < height; ++i) {
+        if (i > 0 && break_pressed())
+            break;
+        if (writes_dest && is_sentinel(dest_line)) {
+            if (append_lines(1) != 0)
+                return -1;
+            dest_line = m_job.dest_file->last_line->prev;
+        }
+        if (handle(i, block_line, writes_dest ? dest_line : block_line, true) != 0)
+            return -1;
+        block_line = block_line->next;
+        if (writes_dest)
+            dest_line = dest_line->next;
+    }
+    return 0;
+}
+} // namespace
+
+int16_t box_block(BlockJob& job) {
+    BoxRun run(job);
+    return run.run();
+}

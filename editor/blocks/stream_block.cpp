@@ -1,0 +1,194 @@
+// The stream-block procedure of the block operations: running text from a column of one
+// line to a column of a later one.
+#include "editor/blocks/block_core.hpp"
+#include "editor/blocks/block_job.hpp"
+
+#include "common/function_codes.hpp"
+#include "editor/display/prompt.hpp"
+#include "editor/state/display_info.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/text_model.hpp"
+#include "platform/far_memory.hpp"
+
+#include <cstring>
+
+namespace {
+// A line's text, or one built from parts: room for two expanded lines.
+struct Work {
+    char text[2 * EXPAND_BUFFER_SIZE + 16];
+    int length = 0;
+
+    void add(const char* from, int n) {
+        if (n <= 0)
+            return;
+        n = n < static_cast<int>(sizeof text) - length ? n : static_cast<int>(sizeof text) - length;
+        std::memcpy(text + length, from, static_cast<size_t>(n));
+        length += n;
+    }
+    // Characters from..to-1 of other, as far as it has them.
+    void add(const Work& other, int from, int to) {
+        if (to > other.length)
+            to = other.length;
+        add(other.text + from, to - from);
+    }
+};
+
+// The line as the block commands see it, padded with blanks to pad_to.
+void take(Work& work, const LineNode* line, int pad_to) {
+    LineText text = block_text(line);
+    work.length = 0;
+    work.add(text.text, text.length);
+    while (work.length < pad_to && work.length < static_cast<int>(sizeof work.text))
+        work.text[work.length++] = ' ';
+}
+
+// A far copy of a built text, made before anything changes.
+struct Prepared {
+    char* text = nullptr;
+    int length = 0;
+};
+
+bool prepare(Prepared& out, const Work& work, int16_t& status) {
+    out.text = static_cast<char*>(far_alloc(static_cast<size_t>(work.length), status));
+    if (status == -1)
+        return false;
+    if (work.length > 0)
+        std::memcpy(out.text, work.text, static_cast<size_t>(work.length));
+    out.length = work.length;
+    return true;
+}
+
+void install(FileInfo* file, LineNode* line, Prepared& prepared) {
+    take_line_text(file, line, prepared.text, prepared.length);
+    line->dirty = 1;
+    prepared.text = nullptr;
+}
+
+int16_t too_long(const BlockJob& job) {
+    warning(job.window, "Error: line would be too long.");
+    return REFUSED;
+}
+
+int16_t out_of_memory(const BlockJob& job, Prepared* a, Prepared* b, Prepared* c) {
+    for (Prepared* p : {a, b, c})
+        if (p != nullptr)
+            far_free(p->text);
+    warning(job.window, "Out of memory");
+    return REFUSED;
+}
+
+} // namespace
+
+int16_t stream_block(BlockJob& job) {
+    FileInfo* file = job.block_file;
+    LineNode* first = file->block_start;
+    LineNode* last = file->block_end;
+    const int b = job.begin_col;
+    const int e = job.end_col;
+    const int d = job.dest_col;
+    const int32_t between = file->block_end_line - file->block_begin_line - 1;
+    const int max = display_info.max_line_length;
+    const int16_t command = job.command;
+    LineNode* dest = job.dest;
+
+    static Work s, t, dd, built_a, built_b, built_c;
+    take(s, first, b);
+    take(t, last, e + 1);
+    if (command != DELETE_BLOCK)
+        take(dd, dest, d);
+    built_a.length = built_b.length = built_c.length = 0;
+    Prepared a, bb, c;
+    int16_t status = 0;
+
+    if (command == DELETE_BLOCK || (command == MOVE_BLOCK && dest != first && dest != last)) {
+        // The first line keeps what stood left of the block and takes what stood right of it.
+        built_c.add(s, 0, b);
+        built_c.add(t, e + 1, t.length);
+        if (built_c.length > max)
+            return too_long(job);
+    }
+    if (command == DELETE_BLOCK) {
+        if (!prepare(c, built_c, status))
+            return out_of_memory(job, nullptr, nullptr, nullptr);
+        install(file, first, c);
+        LineNode* gone = first->next;
+        unlink_lines(file, gone, last);
+        free_lines(gone, between + 1);
+        file->line_count -= between + 1;
+        lower_block_window(job, between + 1);
+        return 0;
+    }
+    if (command == MOVE_BLOCK && (dest == first || dest == last)) {
+        // The text between the cursor and the block changes sides: S loses d..b-1 to E
+        // after e, or E loses e+1..d-1 to S before b.
+        if (dest == first) {
+            built_a.add(s, 0, d);
+            built_a.add(s, b, s.length);
+            built_b.add(t, 0, e + 1);
+            built_b.add(s, d, b);
+            built_b.add(t, e + 1, t.length);
+        } else {
+            built_a.add(s, 0, b);
+            built_a.add(dd, e + 1, d);
+            built_a.add(s, b, s.length);
+            built_b.add(dd, 0, e + 1);
+            built_b.add(dd, d, dd.length);
+        }
+        if (built_a.length > max || built_b.length > max)
+            return too_long(job);
+        if (!prepare(a, built_a, status) || !prepare(bb, built_b, status))
+            return out_of_memory(job, &a, nullptr, nullptr);
+        install(file, first, a);
+        install(file, last, bb);
+        return 0;
+    }
+
+    // Copy, Kopy and Move elsewhere: D keeps its text left of d and takes the block's first
+    // part; a new line holds the block's last part and D's text from d on.
+    built_a.add(dd, 0, d);
+    built_a.add(s, b, s.length);
+    built_b.add(t, 0, e + 1);
+    built_b.add(dd, d, dd.length);
+    if (built_a.length > max || built_b.length > max)
+        return too_long(job);
+    if (!prepare(a, built_a, status) || !prepare(bb, built_b, status) ||
+        (command == MOVE_BLOCK && !prepare(c, built_c, status)))
+        return out_of_memory(job, &a, &bb, nullptr);
+    LineNode* tail_line = new_line_node(status);
+    if (tail_line == nullptr)
+        return out_of_memory(job, &a, &bb, &c);
+    tail_line->text = bb.text;
+    tail_line->length = static_cast<int16_t>(bb.length);
+    tail_line->dirty = 1;
+
+    int16_t result = 0;
+    if (command == MOVE_BLOCK) {
+        install(job.dest_file, dest, a);
+        append_line(job.dest_file, dest, tail_line);
+        if (between > 0) {
+            LineNode* from = first->next;
+            LineNode* to = last->prev;
+            for (LineNode* line = from; line != last; line = line->next)
+                line->dirty = 1;
+            unlink_lines(file, from, to);
+            link_lines_after(job.dest_file, dest, from, to);
+        }
+        install(file, first, c);
+        unlink_lines(file, last, last);
+        free_lines(last, 1);
+        file->line_count -= between + 1;
+        job.dest_file->line_count += between + 1;
+        return 0;
+    }
+    LineNode* head = nullptr;
+    LineNode* tail = nullptr;
+    int32_t copied = between > 0 ? copy_lines(job.window, first->next, between, head, tail) : 0;
+    if (copied < between)
+        result = -1;
+    install(job.dest_file, dest, a);
+    append_line(job.dest_file, dest, tail_line);
+    if (head != nullptr)
+        link_lines_after(job.dest_file, dest, head, tail);
+    job.dest_file->line_count += copied + 1;
+    return result;
+}

@@ -1,0 +1,66 @@
+// Pasted text: inserted as it came, as one run, never read as commands.
+#include "editor/edit/paste.hpp"
+
+#include "common/function_codes.hpp"
+#include "common/key_codes.hpp"
+#include "editor/display/key_reader.hpp"
+#include "editor/display/keyboard.hpp"
+#include "editor/edit/line_break.hpp"
+#include "editor/edit/line_movement.hpp"
+#include "editor/edit/typing.hpp"
+#include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/state/records.hpp"
+#include "editor/text/line_store.hpp"
+#include "editor/text/text_model.hpp"
+
+namespace {
+// at_end: the paste began on the end-of-file line, so its text goes at the end of the file.
+int16_t insert_pasted_key(WindowInfo* window, int16_t key, bool at_end) {
+    EditorStatus& es = editor_status;
+    if (key == KEY_ENTER && at_end && !is_sentinel(window->current_line) &&
+        is_sentinel(window->current_line->next)) {
+        // A line break at the end of the file ends the line and goes on on the end-of-file
+        // line, where the next character makes a line of its own: "a\n" adds one line, not
+        // a line and an empty one.
+        if (write_back(window) != 0)
+            return -1;
+        return BegNextLine(window);
+    }
+    if (key == KEY_ENTER) {
+        // The split word wrap uses: it splits binary files too, where Rturn only moves on.
+        es.command = WRAP_SPLIT;
+        int16_t status = line_break(window);
+        es.command = TYPE_CHARACTER;
+        return status;
+    }
+    if (key == KEY_TAB)
+        key = '\t';
+    if (key < 0 || key >= 256)
+        return 0; // no pasted byte reads so; ignored rather than run as a command
+    es.key = key;
+    return type_character(window);
+}
+} // namespace
+
+int16_t paste_text(WindowInfo* window) {
+    EditorStatus& es = editor_status;
+    const int16_t insert = mode_settings.InsertMode;
+    const int16_t wrap = mode_settings.WordWrapMode;
+    const int16_t indent = mode_settings.IndentMode;
+    mode_settings.InsertMode = 1;
+    mode_settings.WordWrapMode = 0;
+    mode_settings.IndentMode = 0;
+    const bool at_end = is_sentinel(window->current_line);
+    int16_t status = insert_pasted_key(window, es.key, at_end);
+    while (pasted_key_next()) {
+        int16_t key = read_key(KEY_RECORDED, window->bottom_row);
+        if (status == 0)
+            status = insert_pasted_key(window, key, at_end);
+    }
+    mode_settings.InsertMode = insert;
+    mode_settings.WordWrapMode = wrap;
+    mode_settings.IndentMode = indent;
+    es.key = 0;
+    return status;
+}

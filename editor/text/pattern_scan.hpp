@@ -1,0 +1,38 @@
+// Scanning stored lines for a search pattern with its skip tables. Matches never span two
+// lines; the line buffer must have been stored first.
+#pragma once
+
+#include "editor/state/records.hpp"
+#include "editor/state/search_pattern.hpp"
+#include "editor/text/line_cursor.hpp"
+
+#include <cstdint>
+
+// The search case: 1 letters compare without regard to case, 2 exactly.
+enum SearchCase : int16_t { IGNORE = 1, MATCH = 2 };
+
+// A byte as the comparison sees it: under IGNORE an ASCII capital becomes its small letter;
+// every other byte (128-255 included) is itself.
+inline uint8_t fold_case(uint8_t c, bool ignore) {
+    return ignore && c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
+}
+
+bool ignoring_case();
+
+// The pattern the forward scan uses: seize_pattern while the command is DefineSearchAndSeize
+// or RepeatSearchAndSeize, else find_pattern.
+const SearchPattern& scan_pattern();
+
+// From column of start on, the leftmost match, else the leftmost one on the nearest line
+// after it; a line of length -1 ends the scan. On success column is the match's start and
+// line_number has been counted on by each line passed. Null when nothing is found or the
+// pattern is empty.
+LineNode* scan_forward(LineNode* start, int32_t& line_number, int& column);
+// The same from at, which on success is on the found line with its number and offset.
+LineNode* scan_forward(const SearchPattern& pattern, LineCursor& at, int& column);
+
+// With find_pattern: column is the index of the last character of the first candidate; the
+// rightmost match starting at or before column + 1 - length, else the rightmost one on the
+// nearest line before it. A line of length -1 ends the scan.
+LineNode* scan_backward(LineNode* start, int32_t& line_number, int& column);
+LineNode* scan_backward(const SearchPattern& pattern, LineCursor& at, int& column);

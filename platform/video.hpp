@@ -1,0 +1,46 @@
+// Drawing primitives: cells of video memory, the hardware cursor and the border, and the
+// pop-up helpers kwecfg's screens are drawn with. Everything is clipped to the screen.
+#pragma once
+
+#include <cstdint>
+
+constexpr int ROW_BYTES = 160; // one saved row: 80 cells of character and attribute
+
+void put_char(uint8_t ch, int col, int row, uint8_t attr);
+// Writes from col until the text ends, a newline is met, or the last column was written.
+void put_string(const char* text, int row, int col, uint8_t attr);
+// kwecfg's name for put_string: the text's characters from (row, col) up to the last column.
+inline void put_text(const char* text, int row, int col, uint8_t attr) {
+    put_string(text, row, col, attr);
+}
+void clear_to_end(int col, int row, uint8_t attr);
+// Changes the attribute of count cells (at least one) from (row, col), keeping characters.
+void set_cell_attributes(int col, int row, int count, uint8_t attr);
+void save_row(int col, int row, uint8_t* buffer);
+void restore_row(int col, int row, const uint8_t* buffer);
+void clear_screen();               // every cell blank with attribute 07h
+void set_cursor(int col, int row); // (0xFF, 0xFF) hides the cursor
+void set_cursor_shape(uint16_t shape);
+void set_border(uint8_t colour);
+
+// One entry of a list of texts drawn together; a list ends with an entry whose text is null.
+struct TextItem {
+    int row;
+    int col;
+    const char* text;
+};
+void put_text_list(int row_offset, int col_offset, const TextItem* list, uint8_t attr);
+
+// A single-line frame of width x height cells (corners included) with its top left corner at
+// (row, col); the inside is cleared to blanks with attribute 07h.
+void draw_box(int col, int row, int width, int height, uint8_t attr);
+
+// A stack of saved rectangles of cells, for pop-ups. save_area is false (nothing saved) when
+// the stack is full; restore_area puts back the rectangle saved last and is false when the
+// stack is empty.
+constexpr int SAVED_AREA_DEPTH = 8;
+bool save_area(int col, int row, int width, int height);
+bool restore_area();
+
+// Cells stored into video memory so far, by every primitive: the cost of painting.
+uint64_t cells_written();

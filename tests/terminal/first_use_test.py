@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""What a first session in a real terminal meets: a terminal made too small, a paste, the
+key check's end and its notes on keys a terminal cannot tell apart.
+Usage: first_use_test.py KWE TEST."""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_session import TmuxSession  # noqa: E402
+
+
+def write(session, name, text):
+    with open(os.path.join(session.directory, name), "w", newline="") as f:
+        f.write(text)
+
+
+def read(session, name):
+    with open(os.path.join(session.directory, name), "rb") as f:
+        return f.read()
+
+
+def test_too_small(kwe):
+    """Keys typed while the terminal is too small are dropped, commands included."""
+    failures = []
+    with TmuxSession() as session:
+        write(session, "a.txt", "one\n")
+        session.start("%s a.txt; echo ended-$?" % kwe)
+        session.wait_for_text("End of File")
+        session.tmux("resize-window", "-x", "70", "-y", "20")
+        session.wait_for_text("please enlarge it")
+        if "Keys are ignored" not in session.capture():
+            failures.append("the notice does not say keys are ignored: %r" % session.rows()[:2])
+        # Text, then a blind quit with its answer and a save: none of it may act.
+        session.send("x", "y", "Enter", "F3", "y", "S-F2", "F4")
+        time.sleep(0.5)
+        session.tmux("resize-window", "-x", "80", "-y", "25")
+        session.wait_for(lambda: session.rows()[2].startswith("one"), what="the text again")
+        time.sleep(0.2)
+        rows = session.rows()
+        if rows[2].rstrip() != "one" or not rows[3].startswith("<=="):
+            failures.append("keys reached the file: %r" % rows[2:4])
+        if "ended-" in session.capture():
+            failures.append("kwe ended while the terminal was too small")
+        session.send("F3")
+        session.wait_for_text("ended-0")
+        if read(session, "a.txt") != b"one\n":
+            failures.append("the file changed: %r" % read(session, "a.txt"))
+    return failures
+
+
+def test_paste(kwe):
+    """A bracketed paste goes in as it came: no auto-indent, tabs as tabs, characters
+    outside code page 437 as their UTF-8 bytes, nothing run as a command."""
+    failures = []
+    text = "  if x:\n\tdo()\n\n  end \u20ac \u2554\n"
+    with TmuxSession() as session:
+        write(session, "p.txt", "")
+        session.start("%s p.txt; echo ended-$?" % kwe)
+        session.wait_for_text("End of File")
+        session.tmux("set-buffer", "-b", "clip", text)
+        session.tmux("paste-buffer", "-p", "-b", "clip")
+        session.wait_for(lambda: session.rows()[5].startswith("  end"), what="the pasted lines")
+        session.send("S-F2")
+        time.sleep(0.2)
+        session.send("F3")
+        session.wait_for_text("ended-0")
+        got = read(session, "p.txt")
+        # The box corner is in code page 437: the file holds its byte, C9h.
+        want = text.replace("\u2554", "").encode() .replace(b" \n", b" \xc9\n")
+        if got != want:
+            failures.append("the file holds %r, expected %r" % (got, want))
+    return failures
+
+
+def test_show_keys(kwe):
+    """The key check ends on Esc twice in one read, and marks the keys this terminal
+    cannot tell apart from the control keys that share their byte."""
+    failures = []
+    with TmuxSession() as session:
+        session.start("%s --show-keys; echo ended-$?" % kwe)
+        session.wait_for_text("Esc twice ends")
+        if "Ctrl+I, Ctrl+M, Ctrl+H and Ctrl+[" not in session.capture():
+            failures.append("the first screen does not name the keys lost on this terminal")
+        keys = (("Tab", "*c+i"), ("Enter", "*c+m"), ("BSpace", "*c+h"), ("a", None))
+        for number, (key, mark) in enumerate(keys, 1):
+            session.send(key)
+            session.wait_for(lambda: session.rows()[24].split()[:1] == [str(number)], what=key)
+            last = session.rows()[24]
+            if mark is not None and not last.rstrip().endswith(mark):
+                failures.append("%s is not marked %s: %r" % (key, mark, last))
+            if mark is None and "*" in last:
+                failures.append("%s is marked: %r" % (key, last))
+        session.send_hex(b"\x1b\x1b")  # two Esc in one write
+        try:
+            session.wait_for_text("ended-0")
+        except AssertionError:
+            failures.append("Esc twice in one read did not end the key check")
+    return failures
+
+
+TESTS = {
+    "show_keys": test_show_keys,
+    "paste": test_paste,
+    "too_small": test_too_small,
+}
+
+
+def main():
+    kwe, name = sys.argv[1], sys.argv[2]
+    failures = TESTS[name](kwe)
+    for f in failures:
+        print("FAIL", f)
+    print("%s: %d failures" % (name, len(failures)))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
