@@ -11,11 +11,7 @@
 # each sorted file must equal sort's output byte for byte. Needs bash 5.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-kwe=${1:-$root/build/kwe}
-runs=${RUNS:-3}
-[ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
-kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
+source "$(dirname "$0")/common.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,21 +19,7 @@ cd "$work"
 
 # The file of open_save.sh: about 70 bytes a line, lengths varying from 20 to 120, lower-case
 # words after a seven-digit number.
-awk 'BEGIN {
-    srand(1);
-    words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
-    n = split(words, w, " ");
-    total = 0;
-    for (i = 1; total < 104857600; ++i) {
-        len = 20 + int(rand() * 100);
-        line = sprintf("%07d", i);
-        while (length(line) < len)
-            line = line " " w[1 + int(rand() * n)];
-        line = substr(line, 1, len);
-        print line;
-        total += len + 1;
-    }
-}' >big.txt
+make_big_file big.txt
 sed -n '200001,1200000p' big.txt >block.txt
 # Without trailing blanks: the first change below stores line 1, which would trim them.
 head -n 1000000 big.txt | sed 's/ *$//' >sort_plain.txt
@@ -49,26 +31,9 @@ awk 'NR % 2 == 0' sort_plain.txt | tac >even.txt
 cat odd.txt even.txt >sort_pipe.txt
 rm -f odd.txt even.txt
 
-now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
+# Each run starts from the generated files as they are: kwe saves under other names only.
+before='rm -f out.txt ./*.bak'
 
-# best_time CMD...: the shortest wall time of RUNS runs, in seconds. Each run starts from the
-# generated files as they are: kwe saves under other names only.
-best_time() {
-    local best=
-    for _ in $(seq 1 "$runs"); do
-        rm -f out.txt ./*.bak
-        local start end
-        start=$(now)
-        "$@" >/dev/null 2>&1 || true
-        end=$(now)
-        local t=$((end - start))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
-minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 : d }'; }
 
 # The first change of a file writes its ".bak" copy: every run makes one first (a character
 # typed and taken back on line 1), so that the difference is the command alone.

@@ -5,3 +5,50 @@ kwe=${1:-$root/build/kwe}
 runs=${RUNS:-3}
 [ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
 kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
+
+now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
+
+# best_us CMD...: the shortest wall time of RUNS runs, in microseconds. A command in the
+# variable `before` runs ahead of each run, untimed.
+best_us() {
+    local best=
+    for _ in $(seq 1 "$runs"); do
+        [ -n "${before:-}" ] && eval "$before"
+        local start end
+        start=$(now)
+        "$@" >/dev/null 2>&1 || true
+        end=$(now)
+        local t=$((end - start))
+        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    done
+    echo "$best"
+}
+
+# best_time CMD...: the same in seconds.
+best_time() {
+    awk -v us="$(best_us "$@")" 'BEGIN { printf "%.3f", us / 1e6 }'
+}
+
+# make_big_file FILE: the 100 MiB test file, about 1.5 million lines of about 70 bytes
+# (lengths 20 to 120): a seven-digit number and lower-case words.
+make_big_file() {
+    awk 'BEGIN {
+        srand(1);
+        words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+        n = split(words, w, " ");
+        total = 0;
+        for (i = 1; total < 104857600; ++i) {
+            len = 20 + int(rand() * 100);
+            line = sprintf("%07d", i);
+            while (length(line) < len)
+                line = line " " w[1 + int(rand() * n)];
+            line = substr(line, 1, len);
+            print line;
+            total += len + 1;
+        }
+    }' >"$1"
+}
+
+# ratio A B: A / B to two places (0 when B is 0); minus A B: A - B, never below 0.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 : d }'; }

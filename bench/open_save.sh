@@ -19,41 +19,11 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # About 70 bytes a line, lengths varying from 20 to 120.
-awk 'BEGIN {
-    srand(1);
-    words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
-    n = split(words, w, " ");
-    total = 0;
-    for (i = 1; total < 104857600; ++i) {
-        len = 20 + int(rand() * 100);
-        line = sprintf("%07d", i);
-        while (length(line) < len)
-            line = line " " w[1 + int(rand() * n)];
-        line = substr(line, 1, len);
-        print line;
-        total += len + 1;
-    }
-}' >big.txt
+make_big_file big.txt
 for i in $(seq 1 10); do echo "line $i of a small file"; done >small.txt
 size=$(stat -c %s big.txt)
 lines=$(wc -l <big.txt)
 
-now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
-
-# best_time CMD...: the shortest wall time of RUNS runs, in seconds.
-best_time() {
-    local best=
-    for _ in $(seq 1 "$runs"); do
-        rm -f out.txt
-        local start end
-        start=$(now)
-        "$@" >/dev/null 2>&1 || true
-        end=$(now)
-        local t=$((end - start))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
-}
 
 : >end.keys
 printf '%s\n' 'f3' >quit.keys
@@ -76,8 +46,7 @@ first_change first_small.keys 5
 printf 'c+g "%s" enter "x" down s+f2\n' $((lines / 2)) >first_save.keys
 printf 'c+g "%s" enter\n' $((lines / 2)) >jumped.keys
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
-minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 : d }'; }
+before='rm -f out.txt'
 ms() { awk -v a="$1" 'BEGIN { printf "%.1f", a * 1000 }'; }
 
 t_wc=$(best_time wc -l big.txt)

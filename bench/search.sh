@@ -10,56 +10,20 @@
 # quits; each time is the best of RUNS runs (default 3).
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-kwe=${1:-$root/build/kwe}
-runs=${RUNS:-3}
-[ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
-kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
+source "$(dirname "$0")/common.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-awk 'BEGIN {
-    srand(1);
-    words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
-    n = split(words, w, " ");
-    total = 0;
-    for (i = 1; total < 104857600; ++i) {
-        len = 20 + int(rand() * 100);
-        line = sprintf("%07d", i);
-        while (length(line) < len)
-            line = line " " w[1 + int(rand() * n)];
-        line = substr(line, 1, len);
-        print line;
-        total += len + 1;
-    }
-    print "the last line holds a needle";
-}' >big.txt
+make_big_file big.txt
+echo "the last line holds a needle" >>big.txt
 cp big.txt copy.txt
 mkdir many
 head -c 12000 big.txt >piece.txt
 for i in $(seq -w 1 1000); do cp piece.txt "many/f$i.txt"; done
 echo "a needle at the end" >>many/f1000.txt
 
-now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
-
-# best_time CMD...: the shortest wall time of RUNS runs, in seconds.
-best_time() {
-    local best=
-    for _ in $(seq 1 "$runs"); do
-        [ -n "${before:-}" ] && eval "$before"
-        local start end
-        start=$(now)
-        "$@" >/dev/null 2>&1 || true
-        end=$(now)
-        local t=$((end - start))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
-minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 : d }'; }
 
 : >quit.keys
 printf '%s\n' 's+f5 "needle" enter' >find.keys
