@@ -32,6 +32,3 @@ void lower_block_window(BlockJob& job, int32_t deleted);
 // was, marked, and the command fails.
 constexpr int16_t REFUSED = -2;
 
-int16_t line_block(BlockJob& job);
-int16_t stream_block(BlockJob& job);
-int16_t box_block(BlockJob& job);

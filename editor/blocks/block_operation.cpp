@@ -3,6 +3,9 @@
 
 #include "editor/blocks/block_core.hpp"
 #include "editor/blocks/block_job.hpp"
+#include "editor/blocks/box_block.hpp"
+#include "editor/blocks/line_block.hpp"
+#include "editor/blocks/stream_block.hpp"
 #include "editor/blocks/number_field.hpp"
 
 #include "common/function_codes.hpp"

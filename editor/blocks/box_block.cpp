@@ -1,5 +1,7 @@
 // The box-block procedure of the block operations (one-line streams included): a rectangle
 // of columns read, inserted, overwritten, filled, numbered or removed line by line.
+#include "editor/blocks/box_block.hpp"
+
 #include "editor/blocks/block_core.hpp"
 #include "editor/blocks/block_job.hpp"
 #include "editor/blocks/number_field.hpp"

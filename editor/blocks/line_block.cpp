@@ -1,4 +1,6 @@
 // The line-block procedure of the block operations: whole lines relinked, copied or freed.
+#include "editor/blocks/line_block.hpp"
+
 #include "editor/blocks/block_core.hpp"
 #include "editor/blocks/block_job.hpp"
 

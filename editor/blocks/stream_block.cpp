@@ -1,5 +1,7 @@
 // The stream-block procedure of the block operations: running text from a column of one
 // line to a column of a later one.
+#include "editor/blocks/stream_block.hpp"
+
 #include "editor/blocks/block_core.hpp"
 #include "editor/blocks/block_job.hpp"
 
