@@ -25,6 +25,8 @@ int16_t ask_overwrite_append();
 // 0 with direction 1 (ascending) or 2 (descending), or -1 cancelled.
 int16_t ask_sort_order(WindowInfo* window, int16_t& direction);
 int16_t ask_replace_direction(WindowInfo* window);
+// Shows question on the window's message row: 1 yes, 2 no, -1 cancelled; the row is restored.
+int16_t ask_yes_no(WindowInfo* window, const char* question);
 
 // The row a command reports on: the window's bottom row, or the last text row without one.
 int message_row(const WindowInfo* window);

@@ -8,3 +8,14 @@ void shift_offsets_below(const WindowInfo* window, int64_t delta) {
         if (w != window && w->file == window->file && w->line_number > window->line_number)
             w->line_offset += delta;
 }
+
+LineCursor walk_to_line(const WindowInfo* window, int32_t n) {
+    LineCursor cursor = cursor_of(window);
+    if (n < cursor.number && cursor.number - n >= n - 1)
+        cursor = file_start(window->file);
+    while (cursor.number < n && !is_sentinel(cursor.line))
+        cursor.down();
+    while (cursor.number > n && cursor.number > 1)
+        cursor.up();
+    return cursor;
+}

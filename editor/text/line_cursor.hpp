@@ -56,3 +56,7 @@ inline void step_up(WindowInfo* window) {
 // Adds delta to the line_offset of every other window on window's file whose line number is
 // greater than window's: the stored text above them grew or shrank by delta.
 void shift_offsets_below(const WindowInfo* window, int64_t delta);
+
+// Line n (1 to line_count + 1) of window's file, walked to from whichever of the window's
+// cursor line and line 1 is nearer.
+LineCursor walk_to_line(const WindowInfo* window, int32_t n);
