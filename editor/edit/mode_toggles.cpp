@@ -3,6 +3,7 @@
 
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/edit/edit_steps.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
@@ -24,11 +25,6 @@ int16_t flip_with_readout(int16_t& mode, void (*readout)()) {
     return 0;
 }
 
-// Lines are drawn differently now: every window of every file is repainted.
-void repaint_every_file() {
-    for (FileInfo* f = editor_status.file_list; f != nullptr; f = f->next)
-        f->display_state = REPAINT_ALL;
-}
 } // namespace
 
 int16_t ToggleOverWrite(WindowInfo*) {

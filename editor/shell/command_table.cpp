@@ -28,6 +28,7 @@
 #include "editor/edit/markers.hpp"
 #include "editor/edit/mode_toggles.hpp"
 #include "editor/edit/scrolling.hpp"
+#include "editor/edit/tabs.hpp"
 #include "editor/edit/typing.hpp"
 #include "editor/edit/undo_commands.hpp"
 #include "editor/edit/word_delete.hpp"
