@@ -18,6 +18,7 @@ int date_stamp_text(const DosDate& date, const DosTime& time, int date_style, in
         second = date.month;
     } else if (date_style == 2 || date_style == 5) {
         first = year;
+        second = date.month;
         third = date.day;
     }
     const bool twelve_hour = time_style == 0;
