@@ -8,6 +8,8 @@
 #include "editor/text/line_store.hpp"
 #include "editor/text/window_position.hpp"
 
+#include <algorithm>
+
 int16_t set_mark(WindowInfo* window) {
     Marker& marker = window->file->marker[editor_status.command - SET_MARK1];
     marker.line_number = window->line_number;
@@ -37,8 +39,11 @@ int16_t goto_mark(WindowInfo* window) {
         marker.line_number = 1;
     set_cursor_line(window, walk_to_line(window, marker.line_number));
     window->line_col = marker.line_col;
-    window->cursor_col = marker.cursor_col;
-    window->first_col = marker.first_col;
+    window->first_col = std::clamp<int16_t>(marker.first_col, 0, marker.line_col);
+    // The marker may come from a window of other columns: its screen column counts from this
+    // window's first column.
+    window->cursor_col =
+        static_cast<int16_t>(window->start_col + window->line_col - window->first_col);
     if (row_offset(window) + 1 > window->line_number)
         window->cursor_row = static_cast<int16_t>(first_text_row(window) + window->line_number - 1);
     set_column(window, window->line_col, window->cursor_col);

@@ -82,13 +82,27 @@ int count_words(const char* text, int length, int from) {
 }
 
 // The split of Rturn at the window's cursor: the text from line_col on goes to a new,
-// indented line and the cursor with it.
+// indented line and the cursor with it. When the split fails because a store ran out of memory, the
+// line buffer has been dropped and with it what was typed since the line was loaded: it is loaded
+// again as it was, so that the text stays on the cursor line.
 int16_t wrap_split(WindowInfo* window) {
     EditorStatus& es = editor_status;
+    static char kept[LINE_BUFFER_SIZE];
+    LineNode* line = window->current_line;
+    const bool loaded = es.buffer_loaded == 1 && es.buffer_node == line;
+    const int16_t kept_length = es.buffer_length;
+    if (loaded)
+        std::memcpy(kept, es.line_buffer, kept_length);
     const int16_t command = es.command;
     es.command = WRAP_SPLIT;
     int16_t status = line_break(window);
     es.command = command;
+    if (status != 0 && loaded && es.buffer_loaded == 0 && window->current_line == line) {
+        std::memcpy(es.line_buffer, kept, kept_length);
+        es.buffer_length = kept_length;
+        es.buffer_node = line;
+        es.buffer_loaded = 1;
+    }
     return status;
 }
 
@@ -113,6 +127,21 @@ int space_before(int from, int floor) {
         if (es.line_buffer[i] == ' ')
             return i;
     return -1;
+}
+
+// Splits the cursor line at column at, the cursor going with the text to the new line; false,
+// with the cursor where it was, when no split was made.
+bool split_in_window(WindowInfo* window, const LineNode* line, int at) {
+    const WindowInfo before = *window;
+    window->line_col = static_cast<int16_t>(at);
+    if (wrap_split(window) == 0 && window->current_line != line)
+        return true;
+    if (window->current_line == line) {
+        window->line_col = before.line_col;
+        window->cursor_col = before.cursor_col;
+        window->first_col = before.first_col;
+    }
+    return false;
 }
 
 // Steps 4 to 6 of a wrap inside the window: justify the cut line, put the cursor after the
@@ -255,8 +284,7 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
         if (space < 0)
             return WRAP_NOTHING;
         const int at = space + 1;
-        window->line_col = static_cast<int16_t>(at);
-        if (wrap_split(window) != 0 || window->current_line == line)
+        if (!split_in_window(window, line, at))
             return WRAP_NOTHING;
         after_split_in_window(window, line, indent, p - at, k);
         return WRAP_SPLIT_MOVED;
@@ -285,8 +313,7 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
         split_and_pull(window, at, indent, right, k, true);
         return WRAP_SPLIT_BEHIND;
     }
-    window->line_col = static_cast<int16_t>(at);
-    if (wrap_split(window) != 0 || window->current_line == line)
+    if (!split_in_window(window, line, at))
         return WRAP_NOTHING;
     after_split_in_window(window, line, indent, p - at, k);
     return WRAP_SPLIT_MOVED;

@@ -5,6 +5,7 @@
 #include "editor/edit/date_stamp.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/text/text_invariants.hpp"
+#include "platform/far_memory.hpp"
 #include "platform/screen.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/test_console.hpp"
@@ -276,4 +277,41 @@ TEST_F(Modes, GotoAnUnsetMarkerWarnsWithItsDigit) {
     for (const Cell& cell : screen_before_key(0).cells[message_row(w)])
         row += static_cast<char>(cell.character);
     EXPECT_NE(row.find("Marker 3 not set in this file"), std::string::npos) << row;
+}
+
+TEST_F(Modes, AMarkerSetInAnotherWindowFitsThisOnesColumns) {
+    FileInfo* file = make_file({"0123456789", "abc"});
+    WindowInfo* left = make_window(file, 0, 23, 0, 38);
+    WindowInfo* right = make_window(file, 0, 23, 40, 79);
+    place_cursor(right, 1, 7);
+    run_command(right, SET_MARK1);
+    place_cursor(left, 2, 0);
+    EXPECT_EQ(run_command(left, GOTO_MARK1), 0);
+    EXPECT_TRUE(window_on_line(left, 1));
+    EXPECT_EQ(left->line_col, 7);
+    EXPECT_EQ(left->cursor_col, 7);
+    EXPECT_EQ(left->first_col, 0);
+}
+
+TEST_F(Modes, FaultsDuringUndoDeleteAndFormattingKeepTheText) {
+    // Every budget from nothing up: a warning may come, but no line is lost or cut.
+    for (size_t budget = 1; budget < 400; budget += 7) {
+        SetUp();
+        mode_settings.RightMargin = 9;
+        FileInfo* file = make_file({"one", "two three four five", "six", "", "seven"});
+        WindowInfo* w = make_window(file);
+        run_command(w, DELETE_LINE);
+        far_set_budget(budget);
+        run_command(w, UNDO_DELETE);
+        place_cursor(w, 2, 0);
+        run_command(w, FORMAT_PARAGRAPH);
+        far_set_budget(0);
+        std::string words;
+        for (const std::string& line : file_lines(file))
+            for (char c : line)
+                if (c != ' ')
+                    words += c;
+        EXPECT_EQ(words, "onetwothreefourfivesixseven") << "budget " << budget;
+        expect_invariants();
+    }
 }

@@ -1,9 +1,11 @@
 // Word wrap while typing, blank squeezing, justification and paragraph formatting.
 #include "common/function_codes.hpp"
 #include "editor/edit/word_wrap.hpp"
+#include "editor/screen/window_invariants.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/text_invariants.hpp"
+#include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 
@@ -386,5 +388,28 @@ TEST_F(WordWrap, JustifyCommandsRefuseTooLongALine) {
         run_command(w, LINE_DOWN);
         EXPECT_EQ(file_lines(file)[0], line);
         EXPECT_EQ(file->undo_count, 0);
+    }
+}
+
+TEST_F(WordWrap, AFailedSplitLeavesTheCursorWhereTypingPutIt) {
+    for (size_t budget = 1; budget < 300; budget += 5) {
+        SetUp();
+        mode_settings.WordWrapMode = 1;
+        mode_settings.RightMargin = 9;
+        FileInfo* file = make_file({"abcde fghi", "x"});
+        WindowInfo* w = make_window(file);
+        place_cursor(w, 1, 10);
+        far_set_budget(budget);
+        type_text(w, "j");
+        far_set_budget(0);
+        std::string problem;
+        EXPECT_TRUE(check_window_invariants(problem)) << problem << ", budget " << budget;
+        expect_invariants();
+        std::string text;
+        for (const std::string& line : file_lines(file))
+            text += line + "|";
+        EXPECT_TRUE(text == "abcde fghij|x|" || text == "abcde|fghij x|" ||
+                    text == "abcde|fghij|x|")
+            << text << ", budget " << budget;
     }
 }
