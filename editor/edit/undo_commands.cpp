@@ -13,7 +13,8 @@
 
 int16_t undo_line(WindowInfo* window) {
     EditorStatus& es = editor_status;
-    if (window == nullptr || is_sentinel(window->current_line) || es.buffer_loaded != 1)
+    if (window == nullptr || is_sentinel(window->current_line) || es.buffer_loaded != 1 ||
+        es.buffer_node != window->current_line)
         return 0;
     es.buffer_loaded = 0;
     load_cursor_line(window);
