@@ -54,6 +54,18 @@ bool join_following(WindowInfo* copy, int margin, int right) {
     }
     return true;
 }
+// Stores the line buffer when it holds a line other than keep.
+void store_other_line(WindowInfo* copy, const LineNode* keep) {
+    EditorStatus& es = editor_status;
+    if (es.buffer_loaded != 1 || es.buffer_node == keep)
+        return;
+    compress_line_buffer();
+    (void)store_line(es.buffer_node, copy, 1);
+}
+
+void store_other_line(WindowInfo* copy) {
+    store_other_line(copy, copy->current_line);
+}
 } // namespace
 
 int16_t format_paragraph(WindowInfo* window) {
@@ -89,6 +101,7 @@ int16_t format_paragraph(WindowInfo* window) {
         if (break_pressed())
             break;
         LineNode* line = copy.current_line;
+        store_other_line(&copy);
         line->dirty = 1;
         load_cursor_line(&copy);
         start_at_margin(margin);
@@ -100,18 +113,14 @@ int16_t format_paragraph(WindowInfo* window) {
             if (!goes_on)
                 break;
         } else {
-            copy.line_col = static_cast<int16_t>(right);
-            copy.cursor_col = static_cast<int16_t>(copy.start_col);
+            set_column(&copy, right, copy.start_col + right - copy.first_col);
             WrapResult wrapped = wrap_cursor_line(&copy, k);
             if (wrapped == WRAP_NOTHING)
                 es.buffer_loaded = 0; // the line keeps its last stored text
             next_is_new = wrapped == WRAP_SPLIT_MOVED;
         }
         if (!next_is_new) {
-            if (es.buffer_loaded == 1) {
-                compress_line_buffer();
-                (void)store_line(es.buffer_node, &copy, 1);
-            }
+            store_other_line(&copy, nullptr);
             if (is_blank_line(copy.current_line->next))
                 break;
             step_down(&copy);
@@ -119,10 +128,7 @@ int16_t format_paragraph(WindowInfo* window) {
         margin = fixed ? mode_settings.LeftMargin : margin;
         ++k;
     }
-    if (es.buffer_loaded == 1) {
-        compress_line_buffer();
-        (void)store_line(es.buffer_node, &copy, 1);
-    }
+    store_other_line(&copy, nullptr);
     mode_settings.WordWrapMode = wrap_mode;
     es.buffer_loaded = 0;
     window->file->display_state = REPAINT_ALL;
