@@ -60,7 +60,7 @@ void store_other_line(WindowInfo* copy, const LineNode* keep) {
     if (es.buffer_loaded != 1 || es.buffer_node == keep)
         return;
     compress_line_buffer();
-    (void)store_line(es.buffer_node, copy, 1);
+    (void)store_line_at(es.buffer_node, copy);
 }
 
 void store_other_line(WindowInfo* copy) {

@@ -11,6 +11,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_buffer.hpp"
+#include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/window_position.hpp"
@@ -58,6 +59,34 @@ int first_text_column(const char* text, int length) {
             return column;
     }
     return -1;
+}
+
+int16_t store_line_at(LineNode* node, const WindowInfo* window) {
+    WindowInfo at;
+    copy_window(&at, window);
+    at.visible = 0;
+    // Near the window's line, up and down together, so that the usual neighbours cost a step.
+    LineCursor up = cursor_of(window);
+    LineCursor down = up;
+    for (;;) {
+        if (up.line == node) {
+            set_cursor_line(&at, up);
+            break;
+        }
+        if (down.line == node) {
+            set_cursor_line(&at, down);
+            break;
+        }
+        const bool can_go_up = up.number > 1;
+        const bool can_go_down = !is_sentinel(down.line);
+        if (!can_go_up && !can_go_down)
+            break; // not in the file: nothing to keep in step
+        if (can_go_up)
+            up.up();
+        if (can_go_down)
+            down.down();
+    }
+    return store_line(node, &at, 1);
 }
 
 bool is_blank_line(const LineNode* line) {
@@ -212,7 +241,7 @@ void justify_line(WindowInfo* window, LineNode* line, int left, int right, int32
     es.buffer_node = line;
     compress_line_buffer();
     line->dirty = 1;
-    (void)store_line(line, window, 1);
+    (void)store_line_at(line, window);
 }
 
 void split_and_pull(WindowInfo* window, int column, int indent, int right, int32_t k, bool split) {
@@ -236,7 +265,7 @@ void split_and_pull(WindowInfo* window, int column, int indent, int right, int32
         return;
     if (es.buffer_loaded == 1 && es.buffer_node != q) {
         compress_line_buffer();
-        if (store_line(es.buffer_node, window, 1) != 0)
+        if (store_line_at(es.buffer_node, window) != 0)
             return;
     }
     const bool loaded = es.buffer_loaded == 1;
@@ -251,10 +280,14 @@ void split_and_pull(WindowInfo* window, int column, int indent, int right, int32
     const bool full_stop = q_text.length > 0 && q_text.text[q_text.length - 1] == '.';
     const bool r_starts_blank = r->length > 0 && (r->text[0] == ' ' || r->text[0] == '\t');
     copy.line_col = static_cast<int16_t>(w + (full_stop ? 2 : 1));
-    if (WordDelete(&copy) != 0)
+    if (WordDelete(&copy) != 0 || (r_starts_blank && WordDelete(&copy) != 0)) {
+        // A refused join leaves q loaded; only the cursor line may stay in the buffer.
+        if (es.buffer_loaded == 1 && es.buffer_node != window->current_line) {
+            compress_line_buffer();
+            (void)store_line(es.buffer_node, &copy, 1);
+        }
         return;
-    if (r_starts_blank && WordDelete(&copy) != 0)
-        return;
+    }
     load_cursor_line(&copy);
     squeeze_blanks(indent);
     compress_line_buffer();
@@ -275,6 +308,10 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
         k = place_in_paragraph(line);
     int indent = indent_for_new_line(line, mode_settings.WordWrapMode);
     const char* text = es.line_buffer;
+    // A break inside the leading blanks would only move the whole text to a new line, as
+    // indented as before, again and again when the indentation passes the right margin.
+    const int text_start = first_non_space(0);
+    const auto breaks_text = [text_start](int at) { return at > text_start; };
 
     if (p > right + 1 && key != ' ') {
         if (mode_settings.WordWrapMode == 1 && is_blank_line(line->prev) &&
@@ -284,7 +321,7 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
         if (space < 0)
             return WRAP_NOTHING;
         const int at = space + 1;
-        if (!split_in_window(window, line, at))
+        if (!breaks_text(at) || !split_in_window(window, line, at))
             return WRAP_NOTHING;
         after_split_in_window(window, line, indent, p - at, k);
         return WRAP_SPLIT_MOVED;
@@ -293,14 +330,14 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
         return WRAP_NOTHING;
     if (key == ' ' && p > right) {
         const int at = first_non_space(p);
-        if (at < 0)
+        if (at < 0 || !breaks_text(at))
             return WRAP_NOTHING;
         split_and_pull(window, at, indent, right, k, true);
         return WRAP_SPLIT_BEHIND;
     }
     if (text[right + 1] == ' ') {
         const int at = first_non_space(right + 1);
-        if (at < 0)
+        if (at < 0 || !breaks_text(at))
             return WRAP_NOTHING;
         split_and_pull(window, at, indent, right, k, true);
         return WRAP_SPLIT_BEHIND;
@@ -309,6 +346,8 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
     if (space < 0)
         return WRAP_NOTHING;
     const int at = space + 1;
+    if (!breaks_text(at))
+        return WRAP_NOTHING;
     if (at > p) {
         split_and_pull(window, at, indent, right, k, true);
         return WRAP_SPLIT_BEHIND;

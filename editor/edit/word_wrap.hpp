@@ -7,6 +7,11 @@
 struct LineNode;
 struct WindowInfo;
 
+// Stores the line buffer into node, a line near the window's cursor line, keeping the other
+// windows' offsets in step as a window on node would (store_line counts from its window's
+// line).
+int16_t store_line_at(LineNode* node, const WindowInfo* window);
+
 // A paragraph ends at a blank line or at either end of the file (null or a sentinel).
 bool is_blank_line(const LineNode* line);
 // The line's place in its paragraph: 1 for the first, counted up through the lines above.

@@ -413,3 +413,30 @@ TEST_F(WordWrap, AFailedSplitLeavesTheCursorWhereTypingPutIt) {
             << text << ", budget " << budget;
     }
 }
+
+TEST_F(WordWrap, OtherWindowsKeepTheirOffsetsWhileFormattingJustifies) {
+    for (int32_t below = 1; below <= 6; ++below) {
+        SetUp();
+        mode_settings.RightMargin = 9;
+        mode_settings.JustifyRightMargin = 1;
+        mode_settings.TrimTrailingBlanks = 0;
+        FileInfo* file = make_file({"aa bb cc dd ee", "ff gg", "hh ii jj kk", "", "end", "x"});
+        std::vector<WindowInfo*> ws = windows_on_lines(file, {1, below});
+        EXPECT_EQ(run_command(ws[0], FORMAT_PARAGRAPH), 0);
+        EXPECT_TRUE(window_on_line(ws[1], ws[1]->line_number)) << "window on line " << below;
+        expect_invariants();
+    }
+}
+
+TEST_F(WordWrap, FormattingGivesUpOnIndentationPastTheMargin) {
+    // The dynamic margin is the first line's indentation, beyond the right margin here:
+    // no break can leave text on a line, so each line keeps its stored text.
+    mode_settings.WordWrapMode = 2;
+    mode_settings.RightMargin = 9;
+    const std::string deep(12, ' ');
+    FileInfo* file = make_file({deep + "aa bb", "cc", "", "dd"});
+    WindowInfo* w = make_window(file);
+    EXPECT_EQ(run_command(w, FORMAT_PARAGRAPH), 0);
+    EXPECT_EQ(file_lines(file), (Lines{deep + "aa bb", "cc", "", "dd"}));
+    expect_invariants();
+}
