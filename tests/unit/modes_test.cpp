@@ -315,3 +315,19 @@ TEST_F(Modes, FaultsDuringUndoDeleteAndFormattingKeepTheText) {
         expect_invariants();
     }
 }
+
+TEST_F(Modes, SyncedRturnInABinaryFileMovesTheOtherWindows) {
+    // Rturn only moves the cursor in a binary file; sync repeats that move, not a split.
+    mode_settings.SyncMode = 1;
+    FileInfo* binary = make_file({"0123", "4567", "89"}, "b.bin");
+    binary->eol_mode = EOL_BINARY;
+    FileInfo* text = make_file({"abc", "def"});
+    WindowInfo* upper = make_window(binary, 0, 11);
+    WindowInfo* lower = make_window(text, 12, 23);
+    place_cursor(lower, 1, 1);
+    EXPECT_EQ(run_command(upper, RTURN), 0);
+    EXPECT_TRUE(window_on_line(upper, 2));
+    EXPECT_TRUE(window_on_line(lower, 2));
+    EXPECT_EQ(file_lines(text), (Lines{"abc", "def"}));
+    expect_invariants();
+}
