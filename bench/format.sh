@@ -48,12 +48,18 @@ repeat() { # count text: the text count times, one per line
 repeat 20000 "f11 down down" >format_all.keys
 repeat 20000 "down down" >downs.keys
 echo "f11" >format_one.keys
+# The first change of a file writes its ".bak" copy (Backups is on as shipped): the floor of
+# the typing makes one change too, so that the figure is what the 1,000 characters cost.
 typed() { # file line: to the end of the last line, wrap on, 1,000 characters typed
-    printf 'c+_ c+g "%s" enter end\n' "$2" >"reach_$1"
+    printf 'c+_ c+g "%s" enter end "x" backspace\n' "$2" >"reach_$1"
     { cat "reach_$1"; repeat 200 '"abcd "'; } >"$1"
 }
 typed type_long.keys 100000
 typed type_short.keys 10
+# The same with 200,000 characters: 1,000 take a few milliseconds, near the noise of the
+# floors they are measured against.
+{ cat reach_type_long.keys; repeat 40000 '"abcd "'; } >many_long.keys
+{ cat reach_type_short.keys; repeat 40000 '"abcd "'; } >many_short.keys
 
 now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
 best_time() { # CMD...: the shortest wall time of RUNS runs, in seconds
@@ -78,6 +84,8 @@ t_format_long=$(best_time "$kwe" --keys=format_one.keys long.txt)
 t_format_tenth=$(best_time "$kwe" --keys=format_one.keys tenth.txt)
 t_type_long=$(best_time "$kwe" --keys=type_long.keys long.txt)
 t_type_short=$(best_time "$kwe" --keys=type_short.keys short.txt)
+t_many_long=$(best_time "$kwe" --keys=many_long.keys long.txt)
+t_many_short=$(best_time "$kwe" --keys=many_short.keys short.txt)
 t_reach_long=$(best_time "$kwe" --keys=reach_type_long.keys long.txt)
 t_reach_short=$(best_time "$kwe" --keys=reach_type_short.keys short.txt)
 start=$(now)
@@ -96,4 +104,8 @@ d_short=$(minus "$t_type_short" "$t_reach_short")
 printf '%-44s %8ss  %sx a 10-line paragraph (%ss; target 1.5), beyond the open\n' \
     "(d) 1,000 characters typed with wrap on" "$d_long" "$(ratio "$d_long" "$d_short")" \
     "$d_short"
+m_long=$(minus "$t_many_long" "$t_reach_long")
+m_short=$(minus "$t_many_short" "$t_reach_short")
+printf '%-44s %8ss  %sx a 10-line paragraph (%ss)\n' "    the same with 200,000 characters" \
+    "$m_long" "$(ratio "$m_long" "$m_short")" "$m_short"
 printf '%-44s %8ss\n' "fmt -w 72 on file (a), for reference" "$t_fmt"
