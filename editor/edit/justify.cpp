@@ -45,7 +45,11 @@ int16_t shift_line(WindowInfo* window, int shift) {
         std::memset(text, ' ', shift);
         es.buffer_length = static_cast<int16_t>(n + shift);
     } else {
-        shift = std::min(-shift, static_cast<int>(leading_width(text, n)));
+        // Characters, not columns: a line too wide to expand may still hold tabs.
+        int blanks = 0;
+        while (blanks < n && text[blanks] == ' ')
+            ++blanks;
+        shift = std::min(-shift, blanks);
         std::memmove(text, text + shift, n - shift);
         es.buffer_length = static_cast<int16_t>(n - shift);
     }

@@ -440,3 +440,22 @@ TEST_F(WordWrap, FormattingGivesUpOnIndentationPastTheMargin) {
     EXPECT_EQ(file_lines(file), (Lines{deep + "aa bb", "cc", "", "dd"}));
     expect_invariants();
 }
+
+TEST_F(WordWrap, JustifyingALineTooWideToExpandKeepsItsTabs) {
+    // Its tabs pass the longest line once expanded, so the buffer keeps them: a shift left
+    // may drop only the blanks that are there.
+    mode_settings.InflateTabs = 1;
+    mode_settings.PTabSize = 8;
+    const std::string line = "\t\t" + std::string(1030, 'a');
+    for (int16_t command : {LEFT_JUSTIFY, RIGHT_JUSTIFY, CENTER_JUSTIFY}) {
+        SetUp();
+        mode_settings.InflateTabs = 1;
+        mode_settings.RightMargin = 20;
+        FileInfo* file = make_file({line});
+        WindowInfo* w = make_window(file);
+        run_command(w, command);
+        run_command(w, LINE_DOWN);
+        EXPECT_EQ(file_lines(file)[0], line) << command;
+        expect_invariants();
+    }
+}
