@@ -376,18 +376,37 @@ TEST_F(WordWrap, JustifyCommandsMoveOneLine) {
     }
 }
 
-TEST_F(WordWrap, JustifyCommandsRefuseTooLongALine) {
-    const std::string line(1030, 'a');
-    for (int16_t command : {RIGHT_JUSTIFY, CENTER_JUSTIFY, LEFT_JUSTIFY}) {
-        SetUp();
-        mode_settings.LeftMargin = 20;
-        mode_settings.RightMargin = 1040;
-        FileInfo* file = make_file({line});
-        WindowInfo* w = make_window(file);
-        EXPECT_EQ(run_command(w, command), -1) << command;
-        run_command(w, LINE_DOWN);
-        EXPECT_EQ(file_lines(file)[0], line);
-        EXPECT_EQ(file->undo_count, 0);
+TEST_F(WordWrap, JustifyCommandsNearTheLongestLine) {
+    const std::string wide(1030, 'a');
+    // Its tabs pass the longest line once expanded, so the buffer keeps them: a shift left
+    // may drop only the blanks that are there.
+    const std::string unexpanded = "\t\t" + std::string(1030, 'a');
+    struct Case {
+        const std::string& line;
+        int16_t inflate;
+        int left, right;
+        int16_t status; // the line stays as it was either way
+    } cases[] = {
+        {wide, 0, 20, 1040, -1}, // "line would be too long."
+        {unexpanded, 1, 0, 20, 0},
+    };
+    for (const Case& c : cases) {
+        for (int16_t command : {RIGHT_JUSTIFY, CENTER_JUSTIFY, LEFT_JUSTIFY}) {
+            SetUp();
+            mode_settings.InflateTabs = c.inflate;
+            mode_settings.PTabSize = 8;
+            mode_settings.LeftMargin = static_cast<int16_t>(c.left);
+            mode_settings.RightMargin = static_cast<int16_t>(c.right);
+            FileInfo* file = make_file({c.line});
+            WindowInfo* w = make_window(file);
+            EXPECT_EQ(run_command(w, command), c.status) << command;
+            run_command(w, LINE_DOWN);
+            EXPECT_EQ(file_lines(file)[0], c.line) << command;
+            if (c.status != 0) {
+                EXPECT_EQ(file->undo_count, 0) << "a refusal keeps no undo entry";
+            }
+            expect_invariants();
+        }
     }
 }
 
@@ -439,23 +458,4 @@ TEST_F(WordWrap, FormattingGivesUpOnIndentationPastTheMargin) {
     EXPECT_EQ(run_command(w, FORMAT_PARAGRAPH), 0);
     EXPECT_EQ(file_lines(file), (Lines{deep + "aa bb", "cc", "", "dd"}));
     expect_invariants();
-}
-
-TEST_F(WordWrap, JustifyingALineTooWideToExpandKeepsItsTabs) {
-    // Its tabs pass the longest line once expanded, so the buffer keeps them: a shift left
-    // may drop only the blanks that are there.
-    mode_settings.InflateTabs = 1;
-    mode_settings.PTabSize = 8;
-    const std::string line = "\t\t" + std::string(1030, 'a');
-    for (int16_t command : {LEFT_JUSTIFY, RIGHT_JUSTIFY, CENTER_JUSTIFY}) {
-        SetUp();
-        mode_settings.InflateTabs = 1;
-        mode_settings.RightMargin = 20;
-        FileInfo* file = make_file({line});
-        WindowInfo* w = make_window(file);
-        run_command(w, command);
-        run_command(w, LINE_DOWN);
-        EXPECT_EQ(file_lines(file)[0], line) << command;
-        expect_invariants();
-    }
 }
