@@ -1,5 +1,6 @@
-// Fuzz target: long random runs of the editing, movement and block commands over small files
-// shown in several windows, with the model's invariants checked after every key.
+// Fuzz target: long random runs of the editing, movement, block, mode, tab and formatting
+// commands over small files shown in several windows, with the model's invariants checked
+// after every key.
 #include "editor/display/keyboard.hpp"
 #include "editor/edit/line_break.hpp"
 #include "editor/screen/paint.hpp"
@@ -48,13 +49,26 @@ bool is_block_command(int command) {
            (command >= BLOCK_EXPAND_TABS && command <= SORT_BOX_BLOCK);
 }
 
-// The keys of the shipped KeyTable bound to editing and movement commands, one per command.
+// The modes, margins, tabs, formatting, undo, markers, dirty lines and the date stamp.
+bool is_mode_or_format(int command) {
+    return (command >= TOGGLE_OVER_WRITE && command <= BACK_TAB) ||
+           (command >= ABORT_COMMAND && command <= UNDO_DELETE) || command == DATE_TIME_STAMP ||
+           (command >= SET_MARK1 && command <= GOTO_MARK3) || command == NEXT_DIRTY_LINE ||
+           command == PREV_DIRTY_LINE;
+}
+
+bool asks(int command) {
+    return command == SET_TABS || (command >= SET_LEFT_MARGIN && command <= SET_PARAGRAPH_MARGIN);
+}
+
+// The keys of the shipped KeyTable bound to the commands tried, one per command.
 std::vector<BoundKey> bound_keys() {
     std::vector<BoundKey> keys;
     for (int index = 0; index < 256; ++index) {
         int16_t key = static_cast<int16_t>(KEY_BREAK + index);
         int16_t command = translate_key(key);
-        if (!is_editing_or_movement(command) && !is_block_command(command))
+        if (!is_editing_or_movement(command) && !is_block_command(command) &&
+            !is_mode_or_format(command))
             continue;
         bool known = false;
         for (const BoundKey& k : keys)
@@ -246,6 +260,21 @@ void answer_prompts(int16_t command, Input& in) {
     use_test_keys(script);
 }
 
+// Answers for the prompts of the margin and tab commands: numbers in and out of range,
+// huge ones, garbage, yes and no, cancels, and keys that the warnings take.
+void answer_number_prompts(Input& in) {
+    static const char* const tokens[] = {
+        "\"0\" enter",  "\"1\" enter",    "\"5\" enter",  "\"39\" enter",
+        "\"40\" enter", "\"1041\" enter", "\"72\" enter", "\"65544\" enter",
+        "\"x\" enter",  "\"-3\" enter",   "enter",        "esc",
+        "\"y\"",        "\"n\"",          "\"k\"",        "\"12\" enter",
+    };
+    std::string script;
+    for (int i = 0; i < 4; ++i)
+        script += std::string(tokens[in.next() % 16]) + " ";
+    (void)use_test_keys(script);
+}
+
 void run(int16_t key, int16_t command, const char* what) {
     EditorStatus& es = editor_status;
     WindowInfo* w = es.current_window;
@@ -285,11 +314,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             run(in.next(), 0, "a typed character");
         } else if (action < 96 + keys.size()) {
             const BoundKey& k = keys[action - 96];
+            const bool answers = is_block_command(k.command) || asks(k.command);
             if (is_block_command(k.command))
                 answer_prompts(k.command, in);
+            else if (asks(k.command))
+                answer_number_prompts(in);
             run(k.key, k.command, "a bound key");
-            if (is_block_command(k.command))
-                use_test_keys("");
+            if (answers)
+                (void)use_test_keys(""); // Esc again for every other question
         } else {
             switch (action % 8) {
             case 0:

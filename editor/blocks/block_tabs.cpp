@@ -92,7 +92,7 @@ bool compress_all(LineNode* line) {
     return compress_line(line, false);
 }
 
-bool compress_indent(LineNode* line) {
+bool compress_line_indent(LineNode* line) {
     return compress_line(line, true);
 }
 } // namespace
@@ -130,7 +130,7 @@ int16_t block_compress_tabs(WindowInfo* window) {
     if (start(window, true, result, work) != 0)
         return result;
     bool changed = false;
-    int16_t status = store_each_line(work, indent ? compress_indent : compress_all, changed);
+    int16_t status = store_each_line(work, indent ? compress_line_indent : compress_all, changed);
     if (changed)
         replace_windows(editor_status.marked_file);
     return status;

@@ -278,6 +278,10 @@ int16_t ask_sort_order(WindowInfo* window, int16_t& direction) {
     return 0;
 }
 
+int16_t ask_yes_no(WindowInfo* window, const char* question) {
+    return ask_on_row(window, question, 'y', 'n');
+}
+
 int16_t ask_replace_direction(WindowInfo* window) {
     return ask_on_row(window, "Replace (F)orwand or (B)ackward (f/b)? : ", 'f', 'b');
 }

@@ -29,6 +29,8 @@ int16_t ask_replace_direction(WindowInfo* window);
 // Shows a question on the window's message row and waits for one of its two letters (either
 // case): 1 the first, 2 the second, -1 a cancel; other keys are ignored. The row is restored.
 int16_t ask_on_row(WindowInfo* window, const char* question, char first, char second);
+// Shows question on the window's message row: 1 yes, 2 no, -1 cancelled; the row is restored.
+int16_t ask_yes_no(WindowInfo* window, const char* question);
 
 // The row a command reports on: the window's bottom row, or the last text row without one.
 int message_row(const WindowInfo* window);

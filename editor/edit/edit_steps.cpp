@@ -4,6 +4,7 @@
 
 #include "editor/display/status_line.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/state/editor_status.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 
@@ -15,4 +16,9 @@ void load_cursor_line(WindowInfo* window) {
 void refresh_line_readouts(WindowInfo* window) {
     show_line_count(window);
     show_free_memory();
+}
+
+void repaint_every_file() {
+    for (FileInfo* f = editor_status.file_list; f != nullptr; f = f->next)
+        f->display_state = REPAINT_ALL;
 }

@@ -10,3 +10,5 @@ void load_cursor_line(WindowInfo* window);
 // The line count of the window's header and the free-memory figure of the status line.
 void refresh_line_readouts(WindowInfo* window);
 
+// Every window of every file is to be repainted: lines are drawn differently now.
+void repaint_every_file();

@@ -70,8 +70,13 @@ int16_t line_break(WindowInfo* window) {
     FileInfo* file = window->file;
     const int16_t command = es.command;
     const bool splits = command != ADD_LINE;
-    if (command == RTURN && file->eol_mode == EOL_BINARY)
-        return run_command(NEXT_LINE, window);
+    if (command == RTURN && file->eol_mode == EOL_BINARY) {
+        // Sync mode repeats the command in the other windows: the move, not a split.
+        es.command = NEXT_LINE;
+        const int16_t status = run_command(NEXT_LINE, window);
+        es.command = command;
+        return status;
+    }
 
     int16_t status = 0;
     LineNode* node = new_line_node(status);

@@ -9,11 +9,6 @@
 #include "common/commands.def"
 #undef KWE_COMMAND
 
-// Commands whose subsystem is not built yet do nothing.
-int16_t not_built(WindowInfo*) {
-    return 0;
-}
-
 const CommandEntry command_table[FUNCTION_COUNT] = {
 #define KWE_COMMAND(code, id, name, handler, flags) {handler, flags},
 #include "common/commands.def"

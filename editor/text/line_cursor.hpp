@@ -61,3 +61,8 @@ inline void step_up(WindowInfo* window) {
 // Adds delta to the line_offset of every other window on window's file whose line number is
 // greater than window's: the stored text above them grew or shrank by delta.
 void shift_offsets_below(const WindowInfo* window, int64_t delta);
+
+// Line n (1 to line_count + 1) of window's file, walked to from whichever of the window's
+// cursor line, line 1 and the end-of-file line is nearest (the byte total gives the end's
+// offset).
+LineCursor walk_to_line(const WindowInfo* window, int32_t n);

@@ -79,7 +79,10 @@ TextSpan expanded_copy(const char* text, int length) {
     return {editor_status.expand_buffer, n};
 }
 
-TextSpan compress_tabs(const char* text, int length) {
+namespace {
+// Compresses the blanks of text before the first quote, or, with indent_only, before the
+// first character that is not a blank; the rest is copied unchanged.
+TextSpan compress_into_buffer(const char* text, int length, bool indent_only) {
     EditorStatus& es = editor_status;
     char out[EXPAND_BUFFER_SIZE];
     int n = 0;
@@ -97,7 +100,7 @@ TextSpan compress_tabs(const char* text, int length) {
         out[n++] = c;
         text_col = c == '\t' ? next_stop(text_col) : text_col + 1;
         out_col = text_col;
-        if (c == '"' || c == '\'') {
+        if (c == '"' || c == '\'' || (indent_only && c != '\t')) {
             // Blanks inside quoted text are kept as they are.
             int rest = std::min(length - i - 1, EXPAND_BUFFER_SIZE - n);
             std::memcpy(out + n, text + i + 1, rest);
@@ -109,6 +112,22 @@ TextSpan compress_tabs(const char* text, int length) {
     std::memcpy(es.expand_buffer, out, n);
     es.expand_length = static_cast<int16_t>(n);
     return {es.expand_buffer, es.expand_length};
+}
+} // namespace
+
+TextSpan compress_tabs(const char* text, int length) {
+    return compress_into_buffer(text, length, false);
+}
+
+TextSpan compress_indent(const char* text, int length) {
+    return compress_into_buffer(text, length, true);
+}
+
+bool expand_every_tab(const char* text, int length, TextSpan& expanded) {
+    int consumed = 0;
+    int16_t n = expand_into_buffer(text, length, false, &consumed);
+    expanded = {editor_status.expand_buffer, n};
+    return consumed == length;
 }
 
 void expand_line_buffer() {

@@ -16,6 +16,11 @@ TextSpan expanded_copy(const char* text, int length);
 // returns the expanded length.
 int16_t expand_tabs(const char* text, int length);
 TextSpan compress_tabs(const char* text, int length);
+// For the block tab commands, whatever InflateTabs says: compress_tabs for the indentation
+// only, and every tab expanded to PTabSize stops (false, with a cut expansion, when that
+// would pass the longest line).
+TextSpan compress_indent(const char* text, int length);
+bool expand_every_tab(const char* text, int length, TextSpan& expanded);
 void expand_line_buffer();
 void compress_line_buffer();
 // The screen column of the character at index (just after it when it is a tab). The index

@@ -38,6 +38,11 @@ void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     file->byte_count += node->length;
 }
 
+void insert_line_before(FileInfo* file, LineNode* before, LineNode* node) {
+    link_record_after(file->first_line, before->prev, node);
+    file->byte_count += node->length;
+}
+
 void unlink_line(FileInfo* file, LineNode* node) {
     unlink_record(file->first_line, node);
     file->byte_count -= node->length;

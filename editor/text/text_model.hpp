@@ -22,6 +22,9 @@ void free_file_text(FileInfo* file);
 // Links node into file's list after the line after, or before it when after is the
 // end-of-file sentinel (the node becomes the last line). line_count is not changed.
 void append_line(FileInfo* file, LineNode* after, LineNode* node);
+// Links node into file's list just before the line (or end-of-file sentinel) before.
+// line_count is not changed.
+void insert_line_before(FileInfo* file, LineNode* before, LineNode* node);
 // Takes node out of file's list; line_count is not changed, node is not freed.
 void unlink_line(FileInfo* file, LineNode* node);
 // The same for the lines first..last (in list order, no sentinel among them).
