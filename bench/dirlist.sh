@@ -8,11 +8,8 @@
 # (default 5). The goal: at most 3 times ls.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-kwe=${1:-$root/build/kwe}
+source "$(dirname "$0")/common.sh"
 runs=${RUNS:-5}
-[ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
-kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,27 +19,12 @@ echo "the file opened" >a.txt
 printf 'c+f4 enter esc\n' >list.keys
 : >none.keys
 
-now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
-
-# best_time CMD...: the shortest wall time of RUNS runs, in microseconds.
-best_time() {
-    local best=
-    for _ in $(seq 1 "$runs"); do
-        local start end
-        start=$(now)
-        "$@" >/dev/null
-        end=$(now)
-        local t=$((end - start))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    echo "$best"
-}
 
 entries=$(($(ls -a | wc -l)))
-ls_time=$(best_time ls -a)
-ls_l_time=$(best_time ls -la)
-start_time=$(best_time "$kwe" --keys=none.keys -- a.txt)
-list_time=$(best_time "$kwe" --keys=list.keys -- a.txt)
+ls_time=$(best_us ls -a)
+ls_l_time=$(best_us ls -la)
+start_time=$(best_us "$kwe" --keys=none.keys -- a.txt)
+list_time=$(best_us "$kwe" --keys=list.keys -- a.txt)
 dirlist=$((list_time > start_time ? list_time - start_time : 0))
 
 ms() { awk -v t="$1" 'BEGIN { printf "%.1f ms", t / 1000 }'; }

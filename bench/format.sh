@@ -14,11 +14,7 @@
 # work is linear), (d) within 1.5x.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-kwe=${1:-$root/build/kwe}
-runs=${RUNS:-3}
-[ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
-kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
+source "$(dirname "$0")/common.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -61,33 +57,23 @@ typed type_short.keys 10
 { cat reach_type_long.keys; repeat 40000 '"abcd "'; } >many_long.keys
 { cat reach_type_short.keys; repeat 40000 '"abcd "'; } >many_short.keys
 
-now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
-best_time() { # CMD...: the shortest wall time of RUNS runs, in seconds
-    local best=
-    for _ in $(seq 1 "$runs"); do
-        cp "${@: -1}" run.txt
-        local start end
-        start=$(now)
-        "${@:1:$#-1}" run.txt >/dev/null 2>&1 || true
-        end=$(now)
-        local t=$((end - start))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+# best_time_on_copy FILE CMD...: best_time of CMD run on a fresh copy of FILE each time.
+best_time_on_copy() {
+    local file=$1
+    shift
+    before="cp $file run.txt" best_time "$@" run.txt
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
-minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d < 0 ? 0 : d }'; }
 
-t_format_all=$(best_time "$kwe" --keys=format_all.keys paragraphs.txt)
-t_downs=$(best_time "$kwe" --keys=downs.keys paragraphs.txt)
-t_format_long=$(best_time "$kwe" --keys=format_one.keys long.txt)
-t_format_tenth=$(best_time "$kwe" --keys=format_one.keys tenth.txt)
-t_type_long=$(best_time "$kwe" --keys=type_long.keys long.txt)
-t_type_short=$(best_time "$kwe" --keys=type_short.keys short.txt)
-t_many_long=$(best_time "$kwe" --keys=many_long.keys long.txt)
-t_many_short=$(best_time "$kwe" --keys=many_short.keys short.txt)
-t_reach_long=$(best_time "$kwe" --keys=reach_type_long.keys long.txt)
-t_reach_short=$(best_time "$kwe" --keys=reach_type_short.keys short.txt)
+t_format_all=$(best_time_on_copy paragraphs.txt "$kwe" --keys=format_all.keys)
+t_downs=$(best_time_on_copy paragraphs.txt "$kwe" --keys=downs.keys)
+t_format_long=$(best_time_on_copy long.txt "$kwe" --keys=format_one.keys)
+t_format_tenth=$(best_time_on_copy tenth.txt "$kwe" --keys=format_one.keys)
+t_type_long=$(best_time_on_copy long.txt "$kwe" --keys=type_long.keys)
+t_type_short=$(best_time_on_copy short.txt "$kwe" --keys=type_short.keys)
+t_many_long=$(best_time_on_copy long.txt "$kwe" --keys=many_long.keys)
+t_many_short=$(best_time_on_copy short.txt "$kwe" --keys=many_short.keys)
+t_reach_long=$(best_time_on_copy long.txt "$kwe" --keys=reach_type_long.keys)
+t_reach_short=$(best_time_on_copy short.txt "$kwe" --keys=reach_type_short.keys)
 start=$(now)
 fmt -w 72 paragraphs.txt >/dev/null
 t_fmt=$(awk -v us="$(($(now) - start))" 'BEGIN { printf "%.3f", us / 1e6 }')
