@@ -27,8 +27,8 @@ WindowInfo* middle_window(FileInfo* file) {
     WindowInfo* w = make_window(file);
     const int32_t middle_offset = (w->bottom_row - w->top_row) / 2;
     while (w->line_number < file->line_count / 2) {
-        w->line_offset += w->current_line->length;
-        w->current_line = w->current_line->next;
+        w->line_offset += w->current_line->length();
+        w->current_line = w->current_line->next();
         ++w->line_number;
         if (w->line_number - 1 <= middle_offset)
             ++w->cursor_row;

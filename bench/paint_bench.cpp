@@ -20,20 +20,14 @@ namespace {
 WindowInfo* window_on_lines(int count, const std::string& text) {
     int16_t status = 0;
     auto* file = new FileInfo{};
-    file->last_line = new_sentinel(status);
-    file->first_line = file->last_line;
-    LineNode* prev = nullptr;
+    start_file_text(file);
     for (int i = 0; i < count; ++i) {
         LineNode* node = new_line_node(status);
-        node->length = static_cast<int16_t>(text.size());
-        node->text = static_cast<char*>(far_alloc(text.size(), status));
-        std::memcpy(node->text, text.data(), text.size());
-        node->prev = prev;
-        (prev != nullptr ? prev->next : file->first_line) = node;
-        prev = node;
+        node->set_length(static_cast<int16_t>(text.size()));
+        node->set_text(static_cast<char*>(far_alloc(text.size(), status)));
+        std::memcpy(node->text(), text.data(), text.size());
+        insert_line_before(file, file->last_line, node);
     }
-    prev->next = file->last_line;
-    file->last_line->prev = prev;
     file->line_count = count;
     file->file_number = 1;
     editor_status.file_list = file;

@@ -58,14 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string joined;
     int32_t count = 0;
     size_t longest = binary ? 1024 : 1023;
-    for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next) {
-        if (n->next->prev != n || n->dirty != 0 || n->length < 0 ||
-            static_cast<size_t>(n->length) > longest || (n->length == 0) != (n->text == nullptr))
+    for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next()) {
+        if (n->next()->prev() != n || n->dirty() != 0 || n->length() < 0 ||
+            static_cast<size_t>(n->length()) > longest ||
+            (n->length() == 0) != (n->text() == nullptr))
             std::abort();
-        joined.append(n->text == nullptr ? "" : n->text, n->length);
+        joined.append(n->text() == nullptr ? "" : n->text(), n->length());
         ++count;
     }
-    if (count != file->line_count || file->last_line->next != nullptr)
+    if (count != file->line_count || file->last_line->next() != nullptr)
         std::abort();
     if (binary ? joined != bytes : joined != without_line_ends(bytes))
         std::abort();

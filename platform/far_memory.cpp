@@ -19,6 +19,16 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef KWE_LEAK_CHECKED
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#define POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define POISON(p, n) ((void)(p), (void)(n))
+#define UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
 constexpr size_t SLAB_LIMIT = 2048;
 constexpr size_t MIN_BLOCK = sizeof(void*); // room for the free-list link
@@ -53,6 +63,48 @@ struct Arena {
 };
 
 Arena arena;
+
+// The records' range: handed out from the bottom, number 0 never; freed records are chained
+// through their first bytes.
+struct Records {
+    size_t count = 0; // records the range holds
+    size_t next = 1;  // first number never handed out
+    char* free_list = nullptr;
+    bool tried = false;
+#ifdef KWE_LEAK_CHECKED
+    const void** pointers = nullptr; // by number: the pointer each record hides in its bits
+#endif
+};
+Records records;
+
+void reserve_records() {
+    records.tried = true;
+#ifdef KWE_LEAK_CHECKED
+    constexpr size_t MOST = size_t{1} << 26;
+#else
+    constexpr size_t MOST = size_t{1} << 32;
+#endif
+    for (size_t count = MOST; count >= (size_t{1} << 24); count /= 2) {
+        void* p = mmap(nullptr, count * RECORD_SIZE, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            continue;
+        madvise(p, count * RECORD_SIZE, MADV_HUGEPAGE);
+        far_record_base = static_cast<char*>(p);
+        records.count = count;
+#ifdef KWE_LEAK_CHECKED
+        records.pointers =
+            static_cast<const void**>(mmap(nullptr, count * sizeof(void*), PROT_READ | PROT_WRITE,
+                                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+#endif
+        return;
+    }
+}
+
+bool is_record(const void* p) {
+    auto* c = static_cast<const char*>(p);
+    return c >= far_record_base && c < far_record_base + records.count * RECORD_SIZE;
+}
 
 // Shared blocks by address, each with the parts of it still handed out.
 struct Shared {
@@ -193,6 +245,15 @@ void far_free(void* pointer) {
             release_shared(it);
         return;
     }
+    if (is_record(pointer)) {
+        auto* record = static_cast<char*>(pointer);
+        std::memcpy(record, &records.free_list, sizeof(char*));
+        records.free_list = record;
+        far_record_points_to(record, nullptr);
+        POISON(record, RECORD_SIZE);
+        used -= std::min(used, RECORD_SIZE);
+        return;
+    }
     if (in_arena(pointer)) {
         auto* block = static_cast<char*>(pointer);
         size_t size = arena.block_size[static_cast<size_t>(block - arena.base) >> GRANULE_SHIFT];
@@ -206,6 +267,45 @@ void far_free(void* pointer) {
     std::memcpy(&size, p, sizeof size);
     used -= std::min(used, block_size(size));
     std::free(p);
+}
+
+char* far_record_base = nullptr;
+
+#ifdef KWE_LEAK_CHECKED
+void far_record_points_to(const void* record, const void* pointer) {
+    if (is_record(record))
+        records.pointers[far_record_number(record)] = pointer;
+}
+#endif
+
+void* far_alloc_record(int16_t& status) {
+    if (budget != 0 && RECORD_SIZE > budget - std::min(used, budget)) {
+        status = -1;
+        return nullptr;
+    }
+    if (!records.tried)
+        reserve_records();
+    char* record = records.free_list;
+    if (record != nullptr) {
+        UNPOISON(record, RECORD_SIZE);
+        std::memcpy(&records.free_list, record, sizeof(char*));
+    } else if (records.next < records.count) {
+#ifdef KWE_LEAK_CHECKED
+        // The checker is shown the plain pointers of the records handed out, a step at a time.
+        constexpr size_t SHOWN_STEP = 1 << 16;
+        if (records.next % SHOWN_STEP == 0 || records.next == 1)
+            __lsan_register_root_region(records.pointers + records.next / SHOWN_STEP * SHOWN_STEP,
+                                        SHOWN_STEP * sizeof(void*));
+#endif
+        record = far_record_base + records.next++ * RECORD_SIZE;
+        UNPOISON(record, RECORD_SIZE);
+    } else {
+        status = -1;
+        return nullptr;
+    }
+    std::memset(record, 0, RECORD_SIZE);
+    used += RECORD_SIZE;
+    return record;
 }
 
 char* far_alloc_shared(size_t size, int16_t& status) {

@@ -21,6 +21,39 @@ bool far_charge_part(char* block, size_t size);
 // parts more parts of block have been handed out; a block with none left is freed.
 void far_share(char* block, size_t parts);
 
+// Records: blocks of RECORD_SIZE bytes from a range of their own, each named by a 32-bit
+// number, so that records link to one another in 4 bytes. Number 0 names none. A record comes
+// zeroed, is charged to the budget like any block, and far_free gives it back.
+using RecordNumber = uint32_t;
+constexpr size_t RECORD_SIZE = 16;
+void* far_alloc_record(int16_t& status);
+extern char* far_record_base; // the range's start, so that a number costs one add
+
+// A record that packs a pointer with other bits hides it from the leak checker of a sanitized
+// build, which is given a plain copy of it here. Elsewhere this costs nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define KWE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KWE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KWE_LEAK_CHECKED
+void far_record_points_to(const void* record, const void* pointer);
+#else
+inline void far_record_points_to(const void*, const void*) {}
+#endif
+
+inline void* far_record(RecordNumber number) {
+    return number == 0 ? nullptr : far_record_base + size_t{number} * RECORD_SIZE;
+}
+inline RecordNumber far_record_number(const void* record) {
+    return record == nullptr
+               ? 0
+               : static_cast<RecordNumber>((static_cast<const char*>(record) - far_record_base) /
+                                           RECORD_SIZE);
+}
+
 // A byte budget makes allocations fail for real once it is spent. Unlimited by default.
 void far_set_budget(size_t bytes);
 bool far_budget_set();

@@ -27,15 +27,15 @@ int16_t resolve_block() {
     order_block_columns(file);
     LineNode* node = file->first_line;
     for (int32_t n = 1; n < file->block_begin_line; ++n)
-        node = node->next;
+        node = node->next();
     file->block_start = node;
     for (int32_t n = file->block_begin_line; n < file->block_end_line; ++n) {
-        if (is_sentinel(node->next)) {
+        if (is_sentinel(node->next())) {
             file->block_end_line = n;
             order_block_columns(file);
             break;
         }
-        node = node->next;
+        node = node->next();
     }
     file->block_end = node;
     return 0;
@@ -76,21 +76,21 @@ void replace_windows(FileInfo* file) {
 }
 
 LineText block_text(const LineNode* line) {
-    if (line->text == nullptr || line->length <= 0)
+    if (line->text() == nullptr || line->length() <= 0)
         return {"", 0};
-    TextSpan span = expanded_copy(line->text, line->length);
+    TextSpan span = expanded_copy(line->text(), line->length());
     return {span.text, span.length};
 }
 
 void free_lines(LineNode* first, int32_t count) {
     EditorStatus& es = editor_status;
     for (int32_t i = 0; i < count && first != nullptr; ++i) {
-        LineNode* next = first->next;
+        LineNode* next = first->next();
         if (es.buffer_node == first) {
             es.buffer_node = nullptr;
             es.buffer_loaded = 0;
         }
-        far_free(first->text);
+        far_free(first->text());
         far_free(first);
         first = next;
     }
@@ -103,16 +103,19 @@ int32_t copy_lines(const WindowInfo* window, LineNode* first, int32_t count, Lin
     head = tail = nullptr;
     int16_t status = 0;
     int32_t copied = 0;
-    for (LineNode* line = first; copied < count; line = line->next) {
-        LineNode* copy = new_text_node(line->text, line->length, status);
+    for (LineNode* line = first; copied < count; line = line->next()) {
+        LineNode* copy = new_text_node(line->text(), line->length(), status);
         if (copy == nullptr) {
             warning(window, "Out of memory");
             break;
         }
-        copy->dirty = 1;
-        copy->prev = tail;
-        copy->next = nullptr;
-        (tail == nullptr ? head : tail->next) = copy;
+        copy->set_dirty(1);
+        copy->set_prev(tail);
+        copy->set_next(nullptr);
+        if (tail == nullptr)
+            head = copy;
+        else
+            tail->set_next(copy);
         tail = copy;
         ++copied;
     }
@@ -128,7 +131,7 @@ int16_t store_each_line(WindowInfo& work, bool (*change)(LineNode* line), bool& 
     for (int32_t n = file->block_begin_line; n <= file->block_end_line && status == 0; ++n) {
         if (break_pressed())
             break;
-        LineNode* next = line->next;
+        LineNode* next = line->next();
         es.buffer_loaded = 0;
         if (change(line)) {
             status = store_line(line, &work, 1);

@@ -53,11 +53,11 @@ int16_t start(WindowInfo* window, bool compress, int16_t& result, WindowInfo& wo
 
 bool expand_line(LineNode* line) {
     EditorStatus& es = editor_status;
-    if (line->length <= 0 || std::memchr(line->text, '\t', line->length) == nullptr)
+    if (line->length() <= 0 || std::memchr(line->text(), '\t', line->length()) == nullptr)
         return false;
     char out[EXPAND_BUFFER_SIZE];
-    int n =
-        expand_all_tabs(line->text, line->length, tab_size(), out, display_info.max_line_length);
+    int n = expand_all_tabs(line->text(), line->length(), tab_size(), out,
+                            display_info.max_line_length);
     if (n < 0)
         return false; // it would pass the longest line: left as it is
     load_line(line);
@@ -68,10 +68,10 @@ bool expand_line(LineNode* line) {
 
 bool compress_line(LineNode* line, bool indent_only) {
     EditorStatus& es = editor_status;
-    if (line->length <= 0)
+    if (line->length() <= 0)
         return false;
-    const char* text = line->text;
-    const int length = line->length;
+    const char* text = line->text();
+    const int length = line->length();
     int part = length;
     if (indent_only) {
         part = 0;

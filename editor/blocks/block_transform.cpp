@@ -81,14 +81,14 @@ int16_t block_transform(WindowInfo* window) {
     const int tab = mode_settings.PTabSize > 0 ? mode_settings.PTabSize : 8;
     LineNode* line = file->block_start;
     for (int32_t n = file->block_begin_line; n <= file->block_end_line && !is_sentinel(line);
-         ++n, line = line->next) {
-        line->dirty = 1;
+         ++n, line = line->next()) {
+        line->set_dirty(1);
         Range range = range_of(file, n);
-        uint8_t* text = reinterpret_cast<uint8_t*>(line->text);
+        uint8_t* text = reinterpret_cast<uint8_t*>(line->text());
         // Under tab inflation the range is of display columns: a character counts by the
         // column it starts at.
         int column = 0;
-        for (int i = 0; i < line->length; ++i) {
+        for (int i = 0; i < line->length(); ++i) {
             if (column > range.last)
                 break;
             const uint8_t c = text[i];

@@ -61,8 +61,8 @@ private:
     int16_t append_lines(int32_t count);
     int16_t handle(int32_t i, LineNode* block_line, LineNode* dest_line, bool push);
     int16_t store(FileInfo* file, LineNode* node, const Line& line);
-    void push(LineNode* node) { push_undo(m_job.block_file, node->text, node->length); }
-    void push_dest(LineNode* node) { push_undo(m_job.dest_file, node->text, node->length); }
+    void push(LineNode* node) { push_undo(m_job.block_file, node->text(), node->length()); }
+    void push_dest(LineNode* node) { push_undo(m_job.dest_file, node->text(), node->length()); }
     // The column where original column c of block line l stands now that the insertion of
     // an earlier step (or of this one, for the removal) may have shifted it.
     int now(int c, int32_t l, bool inserted) const {
@@ -90,7 +90,7 @@ int16_t BoxRun::store(FileInfo* file, LineNode* node, const Line& line) {
         warning(m_job.window, "Out of memory");
         return -1;
     }
-    node->dirty = 1;
+    node->set_dirty(1);
     return 0;
 }
 
@@ -103,7 +103,7 @@ bool BoxRun::fits() {
         return true;
     const bool moving_own = m_same && m_job.command == MOVE_BLOCK;
     LineNode* node = m_job.dest;
-    for (int32_t i = 0; i <= m_last - m_first && !is_sentinel(node); ++i, node = node->next) {
+    for (int32_t i = 0; i <= m_last - m_first && !is_sentinel(node); ++i, node = node->next()) {
         const int32_t l = m_dest + i;
         int length = block_text(node).length;
         int grown = (length > m_d ? length : m_d) + m_w;
@@ -134,7 +134,7 @@ int16_t BoxRun::append_lines(int32_t count) {
             warning(m_job.window, "not enough memory for block");
             return -1;
         }
-        node->dirty = 1;
+        node->set_dirty(1);
         append_line(file, file->last_line, node);
         ++file->line_count;
     }
@@ -231,7 +231,7 @@ int16_t BoxRun::run() {
         for (int32_t i = 0; i < height; ++i) {
             push_dest(dest_line);
             if (i + 1 < height)
-                dest_line = dest_line->next;
+                dest_line = dest_line->next();
         }
         LineNode* block_line = block_file->block_end;
         for (int32_t i = height - 1; i >= 0; --i) {
@@ -239,8 +239,8 @@ int16_t BoxRun::run() {
                 break;
             if (handle(i, block_line, dest_line, false) != 0)
                 return -1;
-            block_line = block_line->prev;
-            dest_line = dest_line->prev;
+            block_line = block_line->prev();
+            dest_line = dest_line->prev();
         }
         return 0;
     }
@@ -252,13 +252,13 @@ int16_t BoxRun::run() {
         if (writes_dest && is_sentinel(dest_line)) {
             if (append_lines(1) != 0)
                 return -1;
-            dest_line = m_job.dest_file->last_line->prev;
+            dest_line = m_job.dest_file->last_line->prev();
         }
         if (handle(i, block_line, writes_dest ? dest_line : block_line, true) != 0)
             return -1;
-        block_line = block_line->next;
+        block_line = block_line->next();
         if (writes_dest)
-            dest_line = dest_line->next;
+            dest_line = dest_line->next();
     }
     return 0;
 }

@@ -25,8 +25,8 @@ int16_t line_block(BlockJob& job) {
     const int32_t count = file->block_end_line - file->block_begin_line + 1;
     switch (job.command) {
     case MOVE_BLOCK:
-        for (LineNode* line = first; line != last->next; line = line->next)
-            line->dirty = 1;
+        for (LineNode* line = first; line != last->next(); line = line->next())
+            line->set_dirty(1);
         unlink_lines(file, first, last);
         link_lines_after(job.dest_file, job.dest, first, last);
         file->line_count -= count;

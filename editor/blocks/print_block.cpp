@@ -38,7 +38,7 @@ int line_part(const Lines& lines, int32_t k, const LineNode* line, char* out) {
     const bool stream = lines.kind == STREAM;
     const bool first = k == 0;
     const bool last = k == lines.count - 1;
-    LineText text{line->text == nullptr ? "" : line->text, line->length};
+    LineText text{line->text() == nullptr ? "" : line->text(), line->length()};
     if (lines.kind == BOX || (stream && (first || last)))
         text = block_text(line);
     int from = 0;
@@ -77,7 +77,7 @@ int16_t print_lines(const Lines& lines, int row) {
     auto shown = std::chrono::steady_clock::now() - COUNTER_STEP;
     static char out[2 * EXPAND_BUFFER_SIZE + 4];
     const LineNode* line = lines.first;
-    for (int32_t k = 0; k < lines.count && !is_sentinel(line); ++k, line = line->next) {
+    for (int32_t k = 0; k < lines.count && !is_sentinel(line); ++k, line = line->next()) {
         if (break_pressed()) {
             job.cancel();
             return -1;

@@ -93,8 +93,8 @@ private:
 };
 
 Sorter::Text Sorter::text_of(const LineNode* node, char* buffer) const {
-    const char* text = node->text == nullptr ? "" : node->text;
-    int length = node->length;
+    const char* text = node->text() == nullptr ? "" : node->text();
+    int length = node->length();
     if (!mode_settings.InflateTabs || std::memchr(text, '\t', length) == nullptr)
         return {text, length};
     const int tab = mode_settings.PTabSize > 0 ? mode_settings.PTabSize : 8;
@@ -113,13 +113,13 @@ Sorter::Text Sorter::text_of(const LineNode* node, char* buffer) const {
 
 // Puts the chain head..tail between before (the file's start when null) and after.
 void Sorter::relink(LineNode* before, LineNode* after, LineNode* head, LineNode* tail) {
-    head->prev = before;
+    head->set_prev(before);
     if (before != nullptr)
-        before->next = head;
+        before->set_next(head);
     else
         m_file->first_line = head;
-    tail->next = after;
-    after->prev = tail;
+    tail->set_next(after);
+    after->set_prev(tail);
 }
 
 // Splits the range into less, equal and greater chains, each in its old order, and links
@@ -129,7 +129,7 @@ Range Sorter::partition(Range range, Range& greater) {
     LineNode* last = range.last;
     LineNode* middle = first;
     for (int32_t i = 0; i < (range.hi - range.lo) / 2; ++i)
-        middle = middle->next;
+        middle = middle->next();
     // The median of the first, middle and last keys.
     const LineNode* median;
     if (compare(first, middle) <= 0)
@@ -138,11 +138,11 @@ Range Sorter::partition(Range range, Range& greater) {
         median = compare(first, last) <= 0 ? first : compare(middle, last) <= 0 ? last : middle;
     set_pivot(median);
 
-    LineNode* before = first->prev;
-    LineNode* after = last->next;
+    LineNode* before = first->prev();
+    LineNode* after = last->next();
     LineNode* pivot = first;
     while (compare(pivot, m_pivot) != 0)
-        pivot = pivot->next;
+        pivot = pivot->next();
     LineNode* less_head = nullptr;
     LineNode* less_tail = nullptr;
     LineNode* more_head = nullptr;
@@ -154,12 +154,12 @@ Range Sorter::partition(Range range, Range& greater) {
         if (tail == nullptr)
             head = node;
         else
-            tail->next = node;
-        node->prev = tail;
+            tail->set_next(node);
+        node->set_prev(tail);
         tail = node;
     };
     for (LineNode* node = first; node != after;) {
-        LineNode* next = node->next;
+        LineNode* next = node->next();
         if (node != pivot) {
             int c = compare(node, m_pivot);
             if (c < 0) {
@@ -169,8 +169,8 @@ Range Sorter::partition(Range range, Range& greater) {
                 add(more_head, more_tail, node);
                 ++more;
             } else {
-                equal_tail->next = node;
-                node->prev = equal_tail;
+                equal_tail->set_next(node);
+                node->set_prev(equal_tail);
                 equal_tail = node;
             }
         }
@@ -179,13 +179,13 @@ Range Sorter::partition(Range range, Range& greater) {
     // less, equal, greater between the neighbours of the range.
     LineNode* head = less_head != nullptr ? less_head : pivot;
     if (less_tail != nullptr) {
-        less_tail->next = pivot;
-        pivot->prev = less_tail;
+        less_tail->set_next(pivot);
+        pivot->set_prev(less_tail);
     }
     LineNode* tail = equal_tail;
     if (more_head != nullptr) {
-        equal_tail->next = more_head;
-        more_head->prev = equal_tail;
+        equal_tail->set_next(more_head);
+        more_head->set_prev(equal_tail);
         tail = more_tail;
     }
     relink(before, after, head, tail);
@@ -197,13 +197,13 @@ Range Sorter::partition(Range range, Range& greater) {
 LineNode* Sorter::merge_chain(LineNode* head, int32_t count) {
     if (count <= 1) {
         if (head != nullptr)
-            head->next = nullptr;
+            head->set_next(nullptr);
         return head;
     }
     int32_t half = count / 2;
     LineNode* second = head;
     for (int32_t i = 0; i < half; ++i)
-        second = second->next;
+        second = second->next();
     LineNode* left = merge_chain(head, half);
     LineNode* right = merge_chain(second, count - half);
     LineNode start{};
@@ -211,30 +211,30 @@ LineNode* Sorter::merge_chain(LineNode* head, int32_t count) {
     while (left != nullptr && right != nullptr) {
         // Equal keys take the left one first: the order among them stays.
         if (compare(right, left) < 0) {
-            tail->next = right;
-            right = right->next;
+            tail->set_next(right);
+            right = right->next();
         } else {
-            tail->next = left;
-            left = left->next;
+            tail->set_next(left);
+            left = left->next();
         }
-        tail = tail->next;
+        tail = tail->next();
     }
-    tail->next = left != nullptr ? left : right;
-    return start.next;
+    tail->set_next(left != nullptr ? left : right);
+    return start.next();
 }
 
 void Sorter::merge_sort(const Range& range) {
     const int32_t count = range.hi - range.lo + 1;
     if (count < 2)
         return;
-    LineNode* before = range.first->prev;
-    LineNode* after = range.last->next;
+    LineNode* before = range.first->prev();
+    LineNode* after = range.last->next();
     LineNode* head = merge_chain(range.first, count);
     LineNode* previous = before;
     LineNode* node = head;
     LineNode* tail = head;
-    for (; node != nullptr; node = node->next) {
-        node->prev = previous;
+    for (; node != nullptr; node = node->next()) {
+        node->set_prev(previous);
         previous = node;
         tail = node;
     }
@@ -284,41 +284,41 @@ void Sorter::quicksort(Range range) {
 }
 
 void Sorter::insertion_sort(LineNode* first, int32_t count) {
-    LineNode* node = first->next;
-    for (int32_t k = 1; k < count; ++k, node = node->next) {
-        char* text = node->text;
-        int16_t length = node->length;
-        int16_t dirty = node->dirty;
+    LineNode* node = first->next();
+    for (int32_t k = 1; k < count; ++k, node = node->next()) {
+        char* text = node->text();
+        int16_t length = node->length();
+        int16_t dirty = node->dirty();
         LineNode probe{};
-        probe.text = text;
-        probe.length = length;
+        probe.set_text(text);
+        probe.set_length(length);
         set_pivot(&probe);
         LineNode* at = node;
-        while (at != first && compare(at->prev, m_pivot) > 0) {
-            at->text = at->prev->text;
-            at->length = at->prev->length;
-            at->dirty = at->prev->dirty;
-            at = at->prev;
+        while (at != first && compare(at->prev(), m_pivot) > 0) {
+            at->set_text(at->prev()->text());
+            at->set_length(at->prev()->length());
+            at->set_dirty(at->prev()->dirty());
+            at = at->prev();
         }
-        at->text = text;
-        at->length = length;
-        at->dirty = dirty;
+        at->set_text(text);
+        at->set_length(length);
+        at->set_dirty(dirty);
     }
 }
 
 int64_t Sorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     if (count < 2)
         return 0;
-    LineNode* first = before != nullptr ? before->next : m_file->first_line;
+    LineNode* first = before != nullptr ? before->next() : m_file->first_line;
     LineNode* last = first;
     for (int32_t i = 1; i < count; ++i)
-        last = last->next;
+        last = last->next();
     int64_t log = 1;
     while ((int64_t{1} << log) < count)
         ++log;
     m_budget = static_cast<int64_t>(count) * log;
     quicksort({1, count, first, last});
-    first = before != nullptr ? before->next : m_file->first_line;
+    first = before != nullptr ? before->next() : m_file->first_line;
     if (phase_two != nullptr)
         phase_two();
     insertion_sort(first, count);
@@ -372,7 +372,7 @@ int16_t SortBoxBlock(WindowInfo* window) {
     SortKey key{file->block_begin_col, file->block_end_col, direction,
                 mode_settings.InitialCaseMode == 1 ? configuration.sort_order.CaseIgnore
                                                    : configuration.sort_order.CaseMatch};
-    LineNode* before = file->block_start->prev;
+    LineNode* before = file->block_start->prev();
     sort_lines(file, before, file->block_end_line - file->block_begin_line + 1, key,
                show_phase_two);
     file->display_state = REPAINT_ALL;

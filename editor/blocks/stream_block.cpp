@@ -62,7 +62,7 @@ bool prepare(Prepared& out, const Work& work, int16_t& status) {
 
 void install(FileInfo* file, LineNode* line, Prepared& prepared) {
     take_line_text(file, line, prepared.text, prepared.length);
-    line->dirty = 1;
+    line->set_dirty(1);
     prepared.text = nullptr;
 }
 
@@ -113,7 +113,7 @@ int16_t stream_block(BlockJob& job) {
         if (!prepare(c, built_c, status))
             return out_of_memory(job, nullptr, nullptr, nullptr);
         install(file, first, c);
-        LineNode* gone = first->next;
+        LineNode* gone = first->next();
         unlink_lines(file, gone, last);
         free_lines(gone, between + 1);
         file->line_count -= between + 1;
@@ -159,19 +159,19 @@ int16_t stream_block(BlockJob& job) {
     LineNode* tail_line = new_line_node(status);
     if (tail_line == nullptr)
         return out_of_memory(job, &a, &bb, &c);
-    tail_line->text = bb.text;
-    tail_line->length = static_cast<int16_t>(bb.length);
-    tail_line->dirty = 1;
+    tail_line->set_text(bb.text);
+    tail_line->set_length(static_cast<int16_t>(bb.length));
+    tail_line->set_dirty(1);
 
     int16_t result = 0;
     if (command == MOVE_BLOCK) {
         install(job.dest_file, dest, a);
         append_line(job.dest_file, dest, tail_line);
         if (between > 0) {
-            LineNode* from = first->next;
-            LineNode* to = last->prev;
-            for (LineNode* line = from; line != last; line = line->next)
-                line->dirty = 1;
+            LineNode* from = first->next();
+            LineNode* to = last->prev();
+            for (LineNode* line = from; line != last; line = line->next())
+                line->set_dirty(1);
             unlink_lines(file, from, to);
             link_lines_after(job.dest_file, dest, from, to);
         }
@@ -184,7 +184,7 @@ int16_t stream_block(BlockJob& job) {
     }
     LineNode* head = nullptr;
     LineNode* tail = nullptr;
-    int32_t copied = between > 0 ? copy_lines(job.window, first->next, between, head, tail) : 0;
+    int32_t copied = between > 0 ? copy_lines(job.window, first->next(), between, head, tail) : 0;
     if (copied < between)
         result = -1;
     install(job.dest_file, dest, a);

@@ -29,10 +29,10 @@ int16_t join_to_line_above(WindowInfo* window) {
     if (window->line_number == 1)
         return -1;
     LineNode* line = window->current_line;
-    LineNode* above = line->prev;
+    LineNode* above = line->prev();
     // The line above as the buffer will hold it (expanded when tab inflation is on), so that
     // the joined line stays within the limit on the screen too.
-    const int above_length = expanded_copy(above->text, above->length).length;
+    const int above_length = expanded_copy(above->text(), above->length()).length;
     if (above_length + es.buffer_length + 2 >= display_info.max_line_length) {
         warning(window, "cannot combine lines");
         return -1;
@@ -42,15 +42,15 @@ int16_t join_to_line_above(WindowInfo* window) {
         return -1;
 
     step_up(window);
-    above->dirty = 1;
+    above->set_dirty(1);
     load_cursor_line(window);
     const int join_col = es.buffer_length;
     // The stored text may hold tabs; the next editing step expands the buffer again.
-    if (line->length > 0)
-        std::memcpy(es.line_buffer + join_col, line->text, line->length);
-    es.buffer_length = static_cast<int16_t>(join_col + line->length);
-    push_undo(file, line->text, line->length);
-    above->no_line_end = line->no_line_end;
+    if (line->length() > 0)
+        std::memcpy(es.line_buffer + join_col, line->text(), line->length());
+    es.buffer_length = static_cast<int16_t>(join_col + line->length());
+    push_undo(file, line->text(), line->length());
+    above->set_no_line_end(line->no_line_end());
     remove_line(window, line);
 
     if (window->cursor_row > first_text_row(window))
@@ -71,9 +71,9 @@ int back_distance(const WindowInfo* window, int k) {
     if (leading_width(es.line_buffer, es.buffer_length) != k &&
         !is_blank_text(es.line_buffer, es.buffer_length))
         return 1;
-    for (const LineNode* up = window->current_line->prev; up != nullptr; up = up->prev) {
-        int width = leading_width(up->text, up->length);
-        if (width < k && !is_blank_text(up->text, up->length))
+    for (const LineNode* up = window->current_line->prev(); up != nullptr; up = up->prev()) {
+        int width = leading_width(up->text(), up->length());
+        if (width < k && !is_blank_text(up->text(), up->length()))
             return k - width;
     }
     return 1;
@@ -103,7 +103,7 @@ int16_t BackSpace(WindowInfo* window) {
         compress_line_buffer();
     }
     file->display_state = REPAINT_OTHERS;
-    window->current_line->dirty = 1;
+    window->current_line->set_dirty(1);
     hide_ruler_pointer(window);
     repaint_line(window);
     const int16_t old_first_col = window->first_col;

@@ -25,7 +25,7 @@ int16_t delete_character(WindowInfo* window) {
         compress_line_buffer();
         file->display_state = REPAINT_ALL;
         file->modified = 1;
-        window->current_line->dirty = 1;
+        window->current_line->set_dirty(1);
         repaint_line(window);
     } else if (es.command == STREAM_DELETE_CHAR) {
         // Its refusals are warned about where they happen; this command never fails.

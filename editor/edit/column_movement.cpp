@@ -29,7 +29,7 @@ Text cursor_text(const WindowInfo* window) {
         return {es.line_buffer, es.buffer_length};
     if (is_sentinel(line))
         return {nullptr, 0};
-    return {line->text, line->length};
+    return {line->text(), line->length()};
 }
 
 int16_t finish(WindowInfo* window, int old_first_col) {

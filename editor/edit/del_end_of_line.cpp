@@ -19,7 +19,7 @@ int16_t DelEndOfLine(WindowInfo* window) {
         es.buffer_length = window->line_col;
         compress_line_buffer();
         window->file->display_state = REPAINT_ALL;
-        window->current_line->dirty = 1;
+        window->current_line->set_dirty(1);
         repaint_line(window);
     }
     return 0;

@@ -28,9 +28,9 @@ int16_t DeleteLine(WindowInfo* window) {
     if (es.buffer_loaded == 1 && es.buffer_node == line)
         push_undo(file, es.line_buffer, es.buffer_length);
     else
-        push_undo(file, line->text, line->length);
+        push_undo(file, line->text(), line->length());
     es.buffer_loaded = 0;
-    window->current_line = line->next;
+    window->current_line = line->next();
     file->display_state = REPAINT_OTHERS;
     remove_line(window, line);
     // The marked block asks for a full repaint when it is on or below the line.

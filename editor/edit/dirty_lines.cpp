@@ -16,13 +16,13 @@ bool find_dirty(LineCursor& cursor, bool forward) {
         if (is_sentinel(cursor.line))
             return false;
         for (cursor.down(); !is_sentinel(cursor.line); cursor.down())
-            if (cursor.line->dirty == 1)
+            if (cursor.line->dirty() == 1)
                 return true;
         return false;
     }
     while (cursor.number > 1) {
         cursor.up();
-        if (cursor.line->dirty == 1)
+        if (cursor.line->dirty() == 1)
             return true;
     }
     return false;

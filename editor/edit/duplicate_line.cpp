@@ -22,7 +22,7 @@ int16_t DuplicateLine(WindowInfo* window) {
     if (is_sentinel(line))
         return -1;
     int16_t status = write_back(window);
-    LineNode* copy = new_text_node(line->text, line->length, status);
+    LineNode* copy = new_text_node(line->text(), line->length(), status);
     if (copy == nullptr) {
         warning(window, "cannot duplicate line");
         return status;
@@ -31,10 +31,10 @@ int16_t DuplicateLine(WindowInfo* window) {
     if (mode_settings.Backups == 1)
         status = make_backup(window);
 
-    copy->dirty = 1;
+    copy->set_dirty(1);
     append_line(file, line, copy);
     ++file->line_count;
-    shift_offsets_below(window, copy->length);
+    shift_offsets_below(window, copy->length());
     adjust_windows(window, +1);
     if (window->cursor_row != window->bottom_row)
         paint_from_cursor(window);

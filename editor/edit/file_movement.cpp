@@ -7,7 +7,7 @@ int16_t TopOfFile(WindowInfo* window) {
     const int k = row_offset(window);
     if (window->line_number != k + 1) {
         LineCursor cursor = file_start(window->file);
-        for (int i = 0; i < k && cursor.line->next != nullptr; ++i)
+        for (int i = 0; i < k && cursor.line->next() != nullptr; ++i)
             cursor.down();
         set_cursor_line(window, cursor);
         request_repaint(window);

@@ -33,7 +33,7 @@ int display_column(const LineNode* line, int index) {
     const EditorStatus& es = editor_status;
     if (es.buffer_loaded == 1 && es.buffer_node == line)
         return column_of_index(es.line_buffer, es.buffer_length, index);
-    return column_of_index(line->text, line->length, index);
+    return column_of_index(line->text(), line->length(), index);
 }
 } // namespace
 

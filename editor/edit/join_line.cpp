@@ -20,16 +20,16 @@ int16_t JoinLine(WindowInfo* window) {
     EditorStatus& es = editor_status;
     FileInfo* file = window->file;
     LineNode* line = window->current_line;
-    if (is_sentinel(line) || is_sentinel(line->next))
+    if (is_sentinel(line) || is_sentinel(line->next()))
         return -1;
-    LineNode* next = line->next;
-    push_undo(file, line->text, line->length);
+    LineNode* next = line->next();
+    push_undo(file, line->text(), line->length());
 
     load_cursor_line(window);
     const int col = window->line_col;
     const int head = col < es.buffer_length ? col : es.buffer_length;
     const int fill = col - head;
-    TextSpan attached = expanded_copy(next->text, next->length);
+    TextSpan attached = expanded_copy(next->text(), next->length());
     if (fill + attached.length + head >= display_info.max_line_length) {
         warning(window, "cannot combine lines");
         return -1;
@@ -47,8 +47,8 @@ int16_t JoinLine(WindowInfo* window) {
     if (store_line(line, window, 0) != 0)
         return -1;
 
-    line->dirty = 1;
-    line->no_line_end = next->no_line_end; // joined with its continuation, it ends as that did
+    line->set_dirty(1);
+    line->set_no_line_end(next->no_line_end()); // joined with its continuation, it ends as that did
     remove_line(window, next);
     refresh_line_readouts(window);
     file->display_state = REPAINT_ALL;

@@ -40,7 +40,7 @@ int16_t shift_line(WindowInfo* window, int shift) {
             warning(window, "line would be too long.");
             return -1;
         }
-        push_undo(file, line->text, line->length);
+        push_undo(file, line->text(), line->length());
         std::memmove(text + shift, text, n);
         std::memset(text, ' ', shift);
         es.buffer_length = static_cast<int16_t>(n + shift);
@@ -56,7 +56,7 @@ int16_t shift_line(WindowInfo* window, int shift) {
     compress_line_buffer();
     file->display_state = REPAINT_ALL;
     file->modified = 1;
-    line->dirty = 1;
+    line->set_dirty(1);
     repaint_line(window);
     return 0;
 }
@@ -87,7 +87,7 @@ int16_t RightJustify(WindowInfo* window) {
     if (t == mode_settings.RightMargin)
         return 0;
     if (t > mode_settings.RightMargin)
-        push_undo(window->file, window->current_line->text, window->current_line->length);
+        push_undo(window->file, window->current_line->text(), window->current_line->length());
     return shift_line(window, mode_settings.RightMargin - t);
 }
 
@@ -101,6 +101,6 @@ int16_t CenterJustify(WindowInfo* window) {
     if (centre == target)
         return 0;
     if (centre > target)
-        push_undo(window->file, window->current_line->text, window->current_line->length);
+        push_undo(window->file, window->current_line->text(), window->current_line->length());
     return shift_line(window, target - centre);
 }

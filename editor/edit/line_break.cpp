@@ -49,7 +49,7 @@ int16_t indent_new_line(WindowInfo* window) {
         return 0;
     }
     LineNode* line = window->current_line;
-    LineNode* examined = mode_settings.WordWrapMode == 1 ? line : line->prev;
+    LineNode* examined = mode_settings.WordWrapMode == 1 ? line : line->prev();
     int indent = indent_for_new_line(examined, mode_settings.WordWrapMode);
     load_cursor_line(window);
     const int max = display_info.max_line_length;
@@ -97,7 +97,7 @@ int16_t line_break(WindowInfo* window) {
         load_cursor_line(window);
         const int col = window->line_col;
         if (col < es.buffer_length)
-            window->current_line->dirty = 1;
+            window->current_line->set_dirty(1);
         const int tail_at = splits && col < es.buffer_length ? col : es.buffer_length;
         const int tail_length = es.buffer_length - tail_at;
         // Room for the tail is held while the head is stored: once the head is cut, a tail
@@ -122,12 +122,12 @@ int16_t line_break(WindowInfo* window) {
     es.buffer_node = node;
     compress_line_buffer();
 
-    node->dirty = 1;
-    if (!on_end_of_file && window->current_line->no_line_end) {
+    node->set_dirty(1);
+    if (!on_end_of_file && window->current_line->no_line_end()) {
         // A line the loader cut from a longer one: a split keeps the tail on that file
         // line; a line added between them ends it.
-        node->no_line_end = splits ? 1 : 0;
-        window->current_line->no_line_end = 0;
+        node->set_no_line_end(splits ? 1 : 0);
+        window->current_line->set_no_line_end(0);
     }
     append_line(file, window->current_line, node);
     if (on_end_of_file)

@@ -11,12 +11,12 @@
 
 void remove_line(WindowInfo* window, LineNode* node) {
     FileInfo* file = window->file;
-    LineNode* following = node->next;
+    LineNode* following = node->next();
     unlink_line(file, node);
     --file->line_count;
     // adjust_windows steps the windows below over the lines that follow them, so the text of
     // the removed line must leave their offsets first.
-    shift_offsets_below(window, -(node->text == nullptr ? 0 : node->length));
+    shift_offsets_below(window, -(node->text() == nullptr ? 0 : node->length()));
     adjust_windows(window, -1);
     adjust_block_for_lines(window, -1);
     for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)
@@ -26,6 +26,6 @@ void remove_line(WindowInfo* window, LineNode* node) {
         editor_status.buffer_loaded = 0;
         editor_status.buffer_node = nullptr;
     }
-    far_free(node->text);
+    far_free(node->text());
     far_free(node);
 }

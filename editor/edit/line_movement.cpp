@@ -33,7 +33,7 @@ int16_t move_down(WindowInfo* window) {
         request_repaint(window);
     else
         show_line(window);
-    if (window->current_line->next == nullptr) {
+    if (window->current_line->next() == nullptr) {
         // On the end-of-file line: the view moves down a row under the cursor.
         if (window->cursor_row > first_text_row(window)) {
             --window->cursor_row;
@@ -50,7 +50,7 @@ int16_t move_down(WindowInfo* window) {
 }
 
 int16_t stored_leading_width(const LineNode* line) {
-    return is_sentinel(line) ? 0 : leading_width(line->text, line->length);
+    return is_sentinel(line) ? 0 : leading_width(line->text(), line->length());
 }
 } // namespace
 
@@ -99,7 +99,7 @@ int16_t BotOfScreen(WindowInfo* window) {
     } else {
         show_line(window);
         while (window->cursor_row < window->bottom_row &&
-               !is_sentinel(window->current_line->next)) {
+               !is_sentinel(window->current_line->next())) {
             step_down(window);
             ++window->cursor_row;
         }

@@ -15,7 +15,7 @@ struct Text {
 Text stored_text(const LineNode* line) {
     if (line == nullptr || is_sentinel(line))
         return {nullptr, 0};
-    return {line->text, line->length};
+    return {line->text(), line->length()};
 }
 } // namespace
 
@@ -24,7 +24,7 @@ int16_t indent_for_new_line(LineNode* line, int16_t wrap_mode) {
     const bool buffered = es.buffer_loaded == 1;
     if (wrap_mode == 1) {
         Text above = buffered ? Text{es.line_buffer, es.buffer_length}
-                              : stored_text(line == nullptr ? nullptr : line->prev);
+                              : stored_text(line == nullptr ? nullptr : line->prev());
         bool paragraph_goes_on = above.text != nullptr && display_width(above.text, above.length);
         return paragraph_goes_on ? mode_settings.LeftMargin : mode_settings.ParagraphMargin;
     }
@@ -32,7 +32,7 @@ int16_t indent_for_new_line(LineNode* line, int16_t wrap_mode) {
     int16_t width = leading_width(own.text, own.length);
     if (!is_blank_text(own.text, own.length) || line == nullptr)
         return width;
-    for (const LineNode* up = line->prev; up != nullptr; up = up->prev) {
+    for (const LineNode* up = line->prev(); up != nullptr; up = up->prev()) {
         Text t = stored_text(up);
         width = leading_width(t.text, t.length);
         if (!is_blank_text(t.text, t.length))

@@ -40,7 +40,7 @@ void start_at_margin(int margin) {
 bool join_following(WindowInfo* copy, int margin, int right) {
     EditorStatus& es = editor_status;
     while (es.buffer_length < right + 1) {
-        LineNode* next = copy->current_line->next;
+        LineNode* next = copy->current_line->next();
         if (is_blank_line(next))
             return false;
         const int n = es.buffer_length;
@@ -87,12 +87,12 @@ int16_t format_paragraph(WindowInfo* window) {
     copy_window(&copy, window);
     copy.visible = 0;
     if (whole)
-        while (!is_blank_line(copy.current_line->prev))
+        while (!is_blank_line(copy.current_line->prev()))
             step_up(&copy);
     int margin = mode_settings.LeftMargin;
     if (!fixed)
         margin = indent_for_new_line(copy.current_line, 2);
-    else if (whole || is_blank_line(copy.current_line->prev))
+    else if (whole || is_blank_line(copy.current_line->prev()))
         margin = mode_settings.ParagraphMargin;
     // Only justification cares where a line stands in its paragraph.
     int32_t k = mode_settings.JustifyRightMargin == 1 ? place_in_paragraph(copy.current_line) : 1;
@@ -102,7 +102,7 @@ int16_t format_paragraph(WindowInfo* window) {
             break;
         LineNode* line = copy.current_line;
         store_other_line(&copy);
-        line->dirty = 1;
+        line->set_dirty(1);
         load_cursor_line(&copy);
         start_at_margin(margin);
         const bool goes_on = join_following(&copy, margin, right);
@@ -121,7 +121,7 @@ int16_t format_paragraph(WindowInfo* window) {
         }
         if (!next_is_new) {
             store_other_line(&copy, nullptr);
-            if (is_blank_line(copy.current_line->next))
+            if (is_blank_line(copy.current_line->next()))
                 break;
             step_down(&copy);
         }

@@ -19,7 +19,7 @@ namespace {
 int16_t insert_pasted_key(WindowInfo* window, int16_t key, bool at_end) {
     EditorStatus& es = editor_status;
     if (key == KEY_ENTER && at_end && !is_sentinel(window->current_line) &&
-        is_sentinel(window->current_line->next)) {
+        is_sentinel(window->current_line->next())) {
         // A line break at the end of the file ends the line and goes on on the end-of-file
         // line, where the next character makes a line of its own: "a\n" adds one line, not
         // a line and an empty one.

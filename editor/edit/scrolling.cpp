@@ -9,7 +9,7 @@
 int16_t ScreenDown(WindowInfo* window) {
     LineCursor cursor = cursor_of(window);
     int n = 0;
-    while (n < window->page_lines && cursor.line->next != nullptr) {
+    while (n < window->page_lines && cursor.line->next() != nullptr) {
         cursor.down();
         ++n;
     }
@@ -35,7 +35,7 @@ int16_t ScreenUp(WindowInfo* window) {
 
 int16_t ScrollDnLine(WindowInfo* window) {
     if (window->cursor_row <= first_text_row(window)) {
-        if (window->current_line->next == nullptr)
+        if (window->current_line->next() == nullptr)
             return -1;
         step_down(window);
     } else {
@@ -74,7 +74,7 @@ int16_t PanUp(WindowInfo* window) {
 }
 
 int16_t PanDn(WindowInfo* window) {
-    if (window->current_line->next == nullptr)
+    if (window->current_line->next() == nullptr)
         return -1;
     step_down(window);
     request_repaint(window);

@@ -29,15 +29,15 @@ int logical_tab() {
 
 // The nearest line above line whose text is not blank, or null.
 const LineNode* guide_line(const LineNode* line) {
-    for (const LineNode* above = line->prev; above != nullptr; above = above->prev)
-        if (!is_blank_text(above->text, above->length))
+    for (const LineNode* above = line->prev(); above != nullptr; above = above->prev())
+        if (!is_blank_text(above->text(), above->length()))
             return above;
     return nullptr;
 }
 
 void changed_line(WindowInfo* window) {
     compress_line_buffer();
-    window->current_line->dirty = 1;
+    window->current_line->set_dirty(1);
     window->file->modified = 1;
     window->file->display_state = REPAINT_ALL;
     repaint_line(window);
@@ -53,9 +53,9 @@ void place_cursor(WindowInfo* window, int line_col, int cursor_col) {
 
 int smart_tab_forward(const LineNode* line, int a) {
     const LineNode* guide = guide_line(line);
-    if (guide == nullptr || a >= display_width(guide->text, guide->length))
+    if (guide == nullptr || a >= display_width(guide->text(), guide->length()))
         return logical_tab() - a % logical_tab();
-    const TextSpan copy = expanded_copy(guide->text, guide->length);
+    const TextSpan copy = expanded_copy(guide->text(), guide->length());
     int i = a;
     while (i < copy.length && copy.text[i] != ' ')
         ++i;
@@ -66,9 +66,9 @@ int smart_tab_forward(const LineNode* line, int a) {
 
 int smart_tab_backward(const LineNode* line, int a) {
     const LineNode* guide = guide_line(line);
-    if (guide == nullptr || a < leading_width(guide->text, guide->length))
+    if (guide == nullptr || a < leading_width(guide->text(), guide->length()))
         return a % logical_tab();
-    const TextSpan copy = expanded_copy(guide->text, guide->length);
+    const TextSpan copy = expanded_copy(guide->text(), guide->length());
     int i = std::min<int>(a, copy.length);
     int distance = a - i;
     while (i > 0 && copy.text[i - 1] == ' ') {

@@ -60,7 +60,7 @@ int16_t type_character(WindowInfo* window) {
 
         if (file->display_state != REPAINT_ALL)
             file->display_state = REPAINT_OTHERS;
-        window->current_line->dirty = 1;
+        window->current_line->set_dirty(1);
         repaint_line(window);
         if (window->cursor_col < window->end_col) {
             show_cursor_line(window);

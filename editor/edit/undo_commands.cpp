@@ -63,10 +63,10 @@ int16_t UndoDelete(WindowInfo* window) {
     LineNode* entry = pop_undo(file);
     LineNode* below = window->current_line;
     insert_line_before(file, below, entry);
-    entry->dirty = 1;
+    entry->set_dirty(1);
     ++file->line_count;
     window->current_line = entry;
-    move_down_from_cursor(window, entry->length);
+    move_down_from_cursor(window, entry->length());
     // A Save since the deletion cleared modified; the restored line must not be lost on Quit.
     file->modified = 1;
     file->display_state = REPAINT_ALL;

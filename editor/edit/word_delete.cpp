@@ -42,7 +42,7 @@ int16_t WordDelete(WindowInfo* window) {
             return status;
         // What came from the next line, so that UndoDelete can bring it back.
         LineNode* line = window->current_line;
-        TextSpan joined = expanded_copy(line->text, line->length);
+        TextSpan joined = expanded_copy(line->text(), line->length());
         if (joined.text != nullptr && joined.length > k)
             push_undo(file, joined.text + k, static_cast<int16_t>(joined.length - k));
         return 0;
@@ -56,7 +56,7 @@ int16_t WordDelete(WindowInfo* window) {
     compress_line_buffer();
     file->modified = 1;
     file->display_state = REPAINT_ALL;
-    window->current_line->dirty = 1;
+    window->current_line->set_dirty(1);
     if (es.command == WORD_DELETE)
         repaint_line(window);
     return 0;

@@ -20,10 +20,10 @@ struct Scan {
     int p;
 
     const LineNode* line() const { return at.line; }
-    bool has_text() const { return line()->text != nullptr && line()->length > 0; }
-    int length() const { return line()->length < 0 ? 0 : line()->length; }
+    bool has_text() const { return line()->text() != nullptr && line()->length() > 0; }
+    int length() const { return line()->length() < 0 ? 0 : line()->length(); }
     bool is_word(int i) const {
-        return is_word_separator(static_cast<uint8_t>(line()->text[i])) == 0;
+        return is_word_separator(static_cast<uint8_t>(line()->text()[i])) == 0;
     }
     // False at the end-of-file line.
     bool to_next_line() {
@@ -33,7 +33,7 @@ struct Scan {
     }
     // False before line 1.
     bool to_previous_line() {
-        if (at.line->prev == nullptr)
+        if (at.line->prev() == nullptr)
             return false;
         at.up();
         p = length() - 1;
@@ -44,7 +44,7 @@ struct Scan {
 // The text position under the cursor: its display column converted under tab inflation.
 int cursor_index(const WindowInfo* window) {
     const LineNode* line = window->current_line;
-    return index_of_column(line->text, line->length, window->line_col);
+    return index_of_column(line->text(), line->length(), window->line_col);
 }
 
 Scan start_scan(const WindowInfo* window) {

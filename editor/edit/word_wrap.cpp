@@ -90,12 +90,12 @@ int16_t store_line_at(LineNode* node, const WindowInfo* window) {
 }
 
 bool is_blank_line(const LineNode* line) {
-    return line == nullptr || is_sentinel(line) || is_blank_text(line->text, line->length);
+    return line == nullptr || is_sentinel(line) || is_blank_text(line->text(), line->length());
 }
 
 int32_t place_in_paragraph(const LineNode* line) {
     int32_t k = 1;
-    for (const LineNode* up = line->prev; !is_blank_line(up); up = up->prev)
+    for (const LineNode* up = line->prev(); !is_blank_line(up); up = up->prev())
         ++k;
     return k;
 }
@@ -185,7 +185,7 @@ void after_split_in_window(WindowInfo* window, LineNode* cut, int indent, int ca
     LineNode* line = window->current_line;
     const int width = es.buffer_loaded == 1 && es.buffer_node == line
                           ? display_width(es.line_buffer, es.buffer_length)
-                          : display_width(line->text, line->length);
+                          : display_width(line->text(), line->length());
     if (width < right + 1)
         split_and_pull(window, width, indent, right, k + 1, false);
 }
@@ -198,7 +198,7 @@ void justify_line(WindowInfo* window, LineNode* line, int left, int right, int32
         return;
     const bool was_loaded = es.buffer_loaded == 1;
     const int n = was_loaded ? display_width(es.line_buffer, es.buffer_length)
-                             : display_width(line->text, line->length);
+                             : display_width(line->text(), line->length());
     if (!(left < n && n < right + 1))
         return;
     if (!was_loaded) {
@@ -240,7 +240,7 @@ void justify_line(WindowInfo* window, LineNode* line, int left, int right, int32
     es.buffer_length = static_cast<int16_t>(right + 1);
     es.buffer_node = line;
     compress_line_buffer();
-    line->dirty = 1;
+    line->set_dirty(1);
     (void)store_line_at(line, window);
 }
 
@@ -260,7 +260,7 @@ void split_and_pull(WindowInfo* window, int column, int indent, int right, int32
     LineNode* q = copy.current_line;
     if (is_sentinel(q))
         return;
-    LineNode* r = q->next;
+    LineNode* r = q->next();
     if (is_blank_line(r))
         return;
     if (es.buffer_loaded == 1 && es.buffer_node != q) {
@@ -270,15 +270,15 @@ void split_and_pull(WindowInfo* window, int column, int indent, int right, int32
     }
     const bool loaded = es.buffer_loaded == 1;
     const int w = loaded ? display_width(es.line_buffer, es.buffer_length)
-                         : display_width(q->text, q->length);
-    const int r_width = display_width(r->text, r->length);
-    const int r_lead = leading_width(r->text, r->length);
+                         : display_width(q->text(), q->length());
+    const int r_width = display_width(r->text(), r->length());
+    const int r_lead = leading_width(r->text(), r->length());
     if (r_width - r_lead + w > right)
         return;
     const TextSpan q_text =
-        loaded ? TextSpan{es.line_buffer, es.buffer_length} : expanded_copy(q->text, q->length);
+        loaded ? TextSpan{es.line_buffer, es.buffer_length} : expanded_copy(q->text(), q->length());
     const bool full_stop = q_text.length > 0 && q_text.text[q_text.length - 1] == '.';
-    const bool r_starts_blank = r->length > 0 && (r->text[0] == ' ' || r->text[0] == '\t');
+    const bool r_starts_blank = r->length() > 0 && (r->text()[0] == ' ' || r->text()[0] == '\t');
     copy.line_col = static_cast<int16_t>(w + (full_stop ? 2 : 1));
     if (WordDelete(&copy) != 0 || (r_starts_blank && WordDelete(&copy) != 0)) {
         // A refused join leaves q loaded; only the cursor line may stay in the buffer.
@@ -314,7 +314,7 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
     const auto breaks_text = [text_start](int at) { return at > text_start; };
 
     if (p > right + 1 && key != ' ') {
-        if (mode_settings.WordWrapMode == 1 && is_blank_line(line->prev) &&
+        if (mode_settings.WordWrapMode == 1 && is_blank_line(line->prev()) &&
             leading_width(text, es.buffer_length) > right)
             indent = mode_settings.ParagraphMargin;
         const int space = space_before(p - 1, indent);

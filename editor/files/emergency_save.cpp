@@ -28,9 +28,9 @@ std::vector<Written> written;
 bool buffer_differs() {
     const EditorStatus& es = editor_status;
     const LineNode* node = es.buffer_node;
-    int length = node->text == nullptr ? 0 : node->length;
+    int length = node->text() == nullptr ? 0 : node->length();
     return length != es.buffer_length ||
-           (length > 0 && std::memcmp(node->text, es.line_buffer, length) != 0);
+           (length > 0 && std::memcmp(node->text(), es.line_buffer, length) != 0);
 }
 
 // `base` itself, else base.1, base.2 ...: the first name nothing has, so that an earlier

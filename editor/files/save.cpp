@@ -25,8 +25,8 @@ int16_t Save(WindowInfo* window) {
         return -1;
     file->modified = 0;
     file->new_file = 0;
-    for (LineNode* node = file->first_line; !is_sentinel(node); node = node->next)
-        node->dirty = 0;
+    for (LineNode* node = file->first_line; !is_sentinel(node); node = node->next())
+        node->set_dirty(0);
     file->display_state = REPAINT_ALL;
     return 0;
 }

@@ -76,7 +76,7 @@ void show_count_field(const WindowInfo* w) {
     int64_t value = w->file->line_count;
     if (w->file->eol_mode == EOL_BINARY) {
         value = w->line_offset;
-        if (!is_sentinel(w->current_line) && w->current_line->length > 0)
+        if (!is_sentinel(w->current_line) && w->current_line->length() > 0)
             value += w->line_col;
     }
     char text[24];
@@ -157,8 +157,8 @@ void show_modified(WindowInfo* window) {
 void show_character(const WindowInfo* window) {
     const EditorStatus& es = editor_status;
     const LineNode* node = window->current_line;
-    const char* text = node->text;
-    int length = is_sentinel(node) ? 0 : node->length;
+    const char* text = node->text();
+    int length = is_sentinel(node) ? 0 : node->length();
     if (es.buffer_loaded && es.buffer_node == node) {
         text = es.line_buffer;
         length = es.buffer_length;

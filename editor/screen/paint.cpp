@@ -47,8 +47,8 @@ void paint_rows(WindowInfo& scratch, int skip_row) {
         }
         if (scratch.cursor_row != skip_row)
             show_line(&scratch);
-        if (scratch.current_line->next != nullptr)
-            scratch.current_line = scratch.current_line->next;
+        if (scratch.current_line->next() != nullptr)
+            scratch.current_line = scratch.current_line->next();
         ++scratch.line_number;
     }
 }
@@ -62,8 +62,8 @@ void paint_window(WindowInfo* window) {
     WindowInfo scratch;
     copy_window(&scratch, window);
     int k = window->cursor_row - first_text_row(window);
-    for (int i = 0; i < k && scratch.current_line->prev != nullptr; ++i) {
-        scratch.current_line = scratch.current_line->prev;
+    for (int i = 0; i < k && scratch.current_line->prev() != nullptr; ++i) {
+        scratch.current_line = scratch.current_line->prev();
         --scratch.line_number;
         --scratch.cursor_row;
     }
@@ -111,13 +111,13 @@ void repaint_line(WindowInfo* window) {
             } else if (changed >= first && changed <= last) {
                 WindowInfo scratch;
                 copy_window(&scratch, w);
-                while (scratch.line_number > changed && scratch.current_line->prev != nullptr) {
-                    scratch.current_line = scratch.current_line->prev;
+                while (scratch.line_number > changed && scratch.current_line->prev() != nullptr) {
+                    scratch.current_line = scratch.current_line->prev();
                     --scratch.line_number;
                     --scratch.cursor_row;
                 }
-                while (scratch.line_number < changed && scratch.current_line->next != nullptr) {
-                    scratch.current_line = scratch.current_line->next;
+                while (scratch.line_number < changed && scratch.current_line->next() != nullptr) {
+                    scratch.current_line = scratch.current_line->next();
                     ++scratch.line_number;
                     ++scratch.cursor_row;
                 }

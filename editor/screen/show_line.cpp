@@ -35,13 +35,13 @@ void paint_line(WindowInfo* window, bool cursor_line) {
     if (window->line_number > file->line_count || is_sentinel(node))
         return;
     const int width = window->end_col - window->start_col + 1;
-    uint8_t text_attr = color(node->dirty ? ColorEntry::DirtyLine : ColorEntry::Text);
+    uint8_t text_attr = color(node->dirty() ? ColorEntry::DirtyLine : ColorEntry::Text);
     if (cursor_line)
         text_attr = color(ColorEntry::CurLine);
     const uint8_t block_attr = color(ColorEntry::Blocks);
 
-    const char* text = node->text;
-    int length = node->length;
+    const char* text = node->text();
+    int length = node->length();
     if (es.buffer_loaded && es.buffer_node == node) {
         text = es.line_buffer;
         length = es.buffer_length;

@@ -114,9 +114,9 @@ bool check_cursor(const WindowInfo* w, std::string& problem) {
     int32_t number = 1;
     int64_t offset = 0;
     const LineNode* node = file->first_line;
-    for (; node != nullptr && node != w->current_line; node = node->next, ++number)
+    for (; node != nullptr && node != w->current_line; node = node->next(), ++number)
         if (!is_sentinel(node))
-            offset += node->length;
+            offset += node->length();
     if (node == nullptr)
         return fail(problem, name + ": current_line is not a line of its file");
     if (number != w->line_number)

@@ -24,13 +24,13 @@ class StopLine {
 public:
     explicit StopLine(LineNode* line)
         : m_line(line != nullptr && !is_sentinel(line) ? line : nullptr),
-          m_length(m_line != nullptr ? m_line->length : 0) {
+          m_length(m_line != nullptr ? m_line->length() : 0) {
         if (m_line != nullptr)
-            m_line->length = -1;
+            m_line->set_length(-1);
     }
     ~StopLine() {
         if (m_line != nullptr)
-            m_line->length = m_length;
+            m_line->set_length(m_length);
     }
     StopLine(const StopLine&) = delete;
     StopLine& operator=(const StopLine&) = delete;
@@ -94,7 +94,7 @@ LineNode* find_next_wrapped(WindowInfo* window, int32_t& line_number, int& colum
     LineNode* current = window->current_line;
     const int cursor = window->line_col;
     LineCursor at = cursor_of(window);
-    int col = std::max(0, std::min<int>(cursor + 1, current->length));
+    int col = std::max(0, std::min<int>(cursor + 1, current->length()));
     if (scan_forward(pattern, at, col) != nullptr) {
         column = col;
         return found(window, at, line_number);
@@ -103,7 +103,7 @@ LineNode* find_next_wrapped(WindowInfo* window, int32_t& line_number, int& colum
         return nullptr;
     LineNode* hit;
     {
-        StopLine stop(is_sentinel(current) ? nullptr : current->next);
+        StopLine stop(is_sentinel(current) ? nullptr : current->next());
         es.search_message_shown = 1;
         at = file_start(window->file);
         col = 0;
@@ -126,9 +126,9 @@ LineNode* find_previous_wrapped(WindowInfo* window, int32_t& line_number, int& c
         if (at.number <= 1)
             return nullptr;
         at.up();
-        col = at.line->length - 1;
+        col = at.line->length() - 1;
     } else {
-        col = std::min(cursor + L - 2, at.line->length - 1);
+        col = std::min(cursor + L - 2, at.line->length() - 1);
     }
     if (scan_backward(pattern, at, col) != nullptr) {
         column = col;
@@ -138,10 +138,10 @@ LineNode* find_previous_wrapped(WindowInfo* window, int32_t& line_number, int& c
         return nullptr;
     LineNode* hit;
     {
-        StopLine stop(window->current_line->prev);
+        StopLine stop(window->current_line->prev());
         es.search_message_shown = 1;
         at = last_line(window);
-        col = at.line->length - 1;
+        col = at.line->length() - 1;
         hit = scan_backward(pattern, at, col);
     }
     if (hit == nullptr || (at.number == window->line_number && col <= cursor))
@@ -174,7 +174,7 @@ int16_t find_string(WindowInfo* window) {
     const int16_t saved_col = window->line_col;
     const bool inflated = mode_settings.InflateTabs != 0 && !is_sentinel(current);
     if (inflated)
-        window->line_col = index_of_column(current->text, current->length, saved_col);
+        window->line_col = index_of_column(current->text(), current->length(), saved_col);
     show_cursor_line(window);
     show_search_status(SEARCHING, color(ColorEntry::Wrapped));
 

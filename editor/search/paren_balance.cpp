@@ -19,8 +19,8 @@ struct Pair {
 bool scan_forward_for(LineCursor& at, int& col, Pair pair) {
     int32_t depth = 0;
     for (int i = col + 1;; i = 0) {
-        const char* text = at.line->text;
-        for (; i < at.line->length; ++i) {
+        const char* text = at.line->text();
+        for (; i < at.line->length(); ++i) {
             if (text[i] == pair.open) {
                 ++depth;
             } else if (text[i] == pair.close) {
@@ -31,7 +31,7 @@ bool scan_forward_for(LineCursor& at, int& col, Pair pair) {
                 --depth;
             }
         }
-        if (at.line->next == nullptr || is_sentinel(at.line->next))
+        if (at.line->next() == nullptr || is_sentinel(at.line->next()))
             return false;
         at.down();
     }
@@ -40,7 +40,7 @@ bool scan_forward_for(LineCursor& at, int& col, Pair pair) {
 bool scan_backward_for(LineCursor& at, int& col, Pair pair) {
     int32_t depth = 0;
     for (int i = col - 1;;) {
-        const char* text = at.line->text;
+        const char* text = at.line->text();
         for (; i >= 0; --i) {
             if (text[i] == pair.close) {
                 ++depth;
@@ -52,10 +52,10 @@ bool scan_backward_for(LineCursor& at, int& col, Pair pair) {
                 --depth;
             }
         }
-        if (at.line->prev == nullptr || at.number <= 1)
+        if (at.line->prev() == nullptr || at.number <= 1)
             return false;
         at.up();
-        i = at.line->length - 1;
+        i = at.line->length() - 1;
     }
 }
 } // namespace
@@ -66,12 +66,12 @@ int16_t ParenBalance(WindowInfo* window) {
         return -1;
     int col = window->line_col;
     if (mode_settings.InflateTabs != 0)
-        col = index_of_column(current->text, current->length, col);
-    if (col >= current->length)
+        col = index_of_column(current->text(), current->length(), col);
+    if (col >= current->length())
         return -1;
     LineCursor at = cursor_of(window);
     bool found;
-    switch (current->text[col]) {
+    switch (current->text()[col]) {
     case '(':
         found = scan_forward_for(at, col, {'(', ')'});
         break;

@@ -88,7 +88,7 @@ int text_position(const WindowInfo* window) {
     const LineNode* line = window->current_line;
     if (mode_settings.InflateTabs == 0 || is_sentinel(line))
         return window->line_col;
-    return index_of_column(line->text, line->length, window->line_col);
+    return index_of_column(line->text(), line->length(), window->line_col);
 }
 
 void show_working_window(WindowInfo* work) {
@@ -174,7 +174,7 @@ bool ReplaceRun::replace(LineNode* line, int column) {
     m_work->file->modified = 1;
     if (store_line(line, m_work, 0) != 0)
         return false;
-    line->dirty = 1;
+    line->set_dirty(1);
     m_replaced_any = true;
     return true;
 }
@@ -208,7 +208,7 @@ Step ReplaceRun::handle(LineNode* line, int32_t line_number, int column) {
         m_search_col = column + m_with_length - 1;
         int display = m_search_col;
         if (mode_settings.InflateTabs != 0)
-            display = column_of_index(line->text, line->length, std::max(m_search_col, 0));
+            display = column_of_index(line->text(), line->length(), std::max(m_search_col, 0));
         set_column(m_work, std::max(display, 0), std::max(display, 0));
     }
     m_work->file->display_state = REPAINT_ALL;

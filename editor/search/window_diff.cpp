@@ -49,7 +49,9 @@ public:
 private:
     void view(Side& s) const;
     void next_line(Side& s) const;
-    bool is_blank(const Side& s) const { return is_blank_text(s.at.line->text, s.at.line->length); }
+    bool is_blank(const Side& s) const {
+        return is_blank_text(s.at.line->text(), s.at.line->length());
+    }
     void skip_blanks(Side& s) const {
         while (s.col < s.length && blank(s.text[s.col]))
             ++s.col;
@@ -99,8 +101,8 @@ void Compare::view(Side& s) const {
         s.length = 0;
         return;
     }
-    TextSpan span = expanded_copy(line->text, line->length);
-    if (span.text != line->text) {
+    TextSpan span = expanded_copy(line->text(), line->length());
+    if (span.text != line->text()) {
         std::memcpy(s.expanded, span.text, span.length);
         span.text = s.expanded;
     }
@@ -115,7 +117,7 @@ void Compare::next_line(Side& s) const {
     view(s);
     s.col = 0;
     if (!is_sentinel(s.at.line) && m_d.ignore_leading_spaces && !is_blank(s))
-        s.col = leading_width(s.at.line->text, s.at.line->length);
+        s.col = leading_width(s.at.line->text(), s.at.line->length());
 }
 
 bool Compare::run(Side (&sides)[2]) {
@@ -131,7 +133,7 @@ bool Compare::run(Side (&sides)[2]) {
         view(s);
         s.col = std::min(s.col, s.length);
         if (m_d.ignore_leading_spaces && !is_blank(s))
-            s.col = std::max<int>(s.col, leading_width(s.at.line->text, s.at.line->length));
+            s.col = std::max<int>(s.col, leading_width(s.at.line->text(), s.at.line->length()));
     }
     show_search_status(DIFFING, color(ColorEntry::Wrapped));
     Side& a = sides[0];

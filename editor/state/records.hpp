@@ -1,6 +1,7 @@
 // The shared records of the text model: lines, markers, files and windows.
 #pragma once
 
+#include "platform/far_memory.hpp"
 #include "platform/files.hpp"
 
 #include <cstddef>
@@ -11,19 +12,58 @@
 constexpr int NAME_SIZE = 4096;
 
 // One line of text, or a sentinel (length -1). Lines hold no terminator.
+//
+// A file of a million lines has a million of these, so a node is packed into one far-memory
+// record of 16 bytes: the text's address with the length and the two flags above it (user
+// addresses stay below 2^48 on Linux), and the links as record numbers.
 struct LineNode {
-    char* text;     // null for an empty line
-    int16_t length; // -1 marks a sentinel
-    int16_t dirty;  // 1 when changed since the file was loaded or last saved
-    // 1 when the loader cut a longer file line here: the next line goes on the same file
-    // line, so no line end is written after this one.
-    int16_t no_line_end;
-    LineNode* next; // null after the last (the end-of-file sentinel)
-    LineNode* prev; // null before the first
+    char* text() const { return reinterpret_cast<char*>(m_text & ADDRESS_MASK); }
+    int16_t length() const {
+        return static_cast<int16_t>(((m_text >> LENGTH_SHIFT) & LENGTH_MASK) - 1);
+    }
+    // 1 when changed since the file was loaded or last saved
+    int16_t dirty() const { return (m_text & DIRTY_BIT) != 0 ? 1 : 0; }
+    // 1 when the loader cut a longer file line here: the next line goes on the same file line,
+    // so no line end is written after this one.
+    int16_t no_line_end() const { return (m_text & NO_LINE_END_BIT) != 0 ? 1 : 0; }
+    LineNode* next() const {
+        return static_cast<LineNode*>(far_record(m_next));
+    } // null after the end-of-file sentinel
+    LineNode* prev() const {
+        return static_cast<LineNode*>(far_record(m_prev));
+    } // null before the first
+
+    void set_text(char* text) {
+        m_text = (m_text & ~ADDRESS_MASK) | reinterpret_cast<uintptr_t>(text);
+        far_record_points_to(this, text);
+    }
+    void set_length(int length) {
+        m_text = (m_text & ~(LENGTH_MASK << LENGTH_SHIFT)) |
+                 ((static_cast<uint64_t>(length + 1) & LENGTH_MASK) << LENGTH_SHIFT);
+    }
+    void set_dirty(int dirty) { m_text = dirty != 0 ? m_text | DIRTY_BIT : m_text & ~DIRTY_BIT; }
+    void set_no_line_end(int cut) {
+        m_text = cut != 0 ? m_text | NO_LINE_END_BIT : m_text & ~NO_LINE_END_BIT;
+    }
+    void set_next(LineNode* next) { m_next = far_record_number(next); }
+    void set_prev(LineNode* prev) { m_prev = far_record_number(prev); }
+
+private:
+    static constexpr int LENGTH_SHIFT = 48;
+    static constexpr uint64_t ADDRESS_MASK = (uint64_t{1} << LENGTH_SHIFT) - 1;
+    static constexpr uint64_t LENGTH_MASK = 0x1fff; // length + 1: up to 8190 characters
+    static constexpr uint64_t DIRTY_BIT = uint64_t{1} << 61;
+    static constexpr uint64_t NO_LINE_END_BIT = uint64_t{1} << 62;
+
+    uint64_t m_text = 0;
+    RecordNumber m_next = 0;
+    RecordNumber m_prev = 0;
 };
+static_assert(sizeof(LineNode) == RECORD_SIZE);
+static_assert(sizeof(uintptr_t) == 8, "the packed line node needs 64-bit addresses");
 
 inline bool is_sentinel(const LineNode* node) {
-    return node->length == -1;
+    return node->length() == -1;
 }
 
 struct Marker {

@@ -12,7 +12,7 @@ void free_file(FileInfo* file) {
     EditorStatus& es = editor_status;
     // A node of this file left in the line buffer must not be stored later.
     if (es.buffer_loaded == 1 && es.buffer_node != nullptr) {
-        for (LineNode* n = file->first_line; n != nullptr; n = n->next) {
+        for (LineNode* n = file->first_line; n != nullptr; n = n->next()) {
             if (n == es.buffer_node) {
                 es.buffer_loaded = 0;
                 break;

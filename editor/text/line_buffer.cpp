@@ -35,9 +35,9 @@ void load_line(LineNode* node) {
     if (es.buffer_loaded == 1 || is_sentinel(node))
         return;
     es.buffer_node = node;
-    if (node->text != nullptr)
-        std::memcpy(es.line_buffer, node->text, node->length);
-    es.buffer_length = node->length;
+    if (node->text() != nullptr)
+        std::memcpy(es.line_buffer, node->text(), node->length());
+    es.buffer_length = node->length();
     es.buffer_loaded = 1;
 }
 
@@ -61,9 +61,9 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
             repaint_line(window);
     }
     int n = es.buffer_length;
-    int old = node->text == nullptr ? 0 : node->length;
+    int old = node->text() == nullptr ? 0 : node->length();
     int delta = n - old;
-    char* text = node->text;
+    char* text = node->text();
     if (n != old || text == nullptr) {
         text = static_cast<char*>(far_alloc(n, status));
         if (status == -1) {
@@ -73,12 +73,12 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
             file->display_state = REPAINT_ALL;
             return status;
         }
-        far_free(node->text);
+        far_free(node->text());
     }
     if (n > 0)
         std::memcpy(text, es.line_buffer, n);
-    node->text = text;
-    node->length = static_cast<int16_t>(n);
+    node->set_text(text);
+    node->set_length(static_cast<int16_t>(n));
     file->byte_count += delta;
     if (delta != 0)
         shift_offsets_below(window, delta);

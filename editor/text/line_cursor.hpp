@@ -13,14 +13,14 @@ struct LineCursor {
 
     // To the next line; line must have one (it is not the end-of-file sentinel).
     void down() {
-        offset += line->length;
-        line = line->next;
+        offset += line->length();
+        line = line->next();
         ++number;
     }
     // To the previous line; number must be 2 or more.
     void up() {
-        line = line->prev;
-        offset -= line->length;
+        line = line->prev();
+        offset -= line->length();
         --number;
     }
 };

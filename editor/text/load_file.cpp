@@ -70,15 +70,15 @@ bool add_line(FileInfo* file, Source& source, const char* text, size_t length, b
         node = new_line_node(status);
         if (node == nullptr)
             return false;
-        node->text = const_cast<char*>(text);
-        node->length = static_cast<int16_t>(length);
+        node->set_text(const_cast<char*>(text));
+        node->set_length(static_cast<int16_t>(length));
         ++source.parts;
     } else {
         node = new_text_node(text, length, status);
         if (node == nullptr)
             return false;
     }
-    node->no_line_end = cut ? 1 : 0;
+    node->set_no_line_end(cut ? 1 : 0);
     append_line(file, file->last_line, node);
     ++file->line_count;
     return true;

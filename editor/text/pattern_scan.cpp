@@ -16,7 +16,7 @@ bool same_text(const uint8_t* text, const char* pattern, int length, bool ignore
 }
 
 const uint8_t* bytes(const LineNode* line) {
-    return reinterpret_cast<const uint8_t*>(line->text);
+    return reinterpret_cast<const uint8_t*>(line->text());
 }
 
 // The wrapped passes mark a stop line with length -1 for the time of a scan.
@@ -50,7 +50,7 @@ LineNode* scan_forward(const SearchPattern& pattern, LineCursor& at, int& column
     const bool ignore = ignoring_case();
     LineCursor c = at;
     int e = std::max(column, 0) + L - 1;
-    int r = c.line->length - e; // positions from e to the line's end
+    int r = c.line->length() - e; // positions from e to the line's end
     for (;;) {
         const uint8_t* text = bytes(c.line);
         while (r > 0) {
@@ -68,11 +68,11 @@ LineNode* scan_forward(const SearchPattern& pattern, LineCursor& at, int& column
             e += pattern.forward_rematch;
             r -= pattern.forward_rematch;
         }
-        if (ends_scan(c.line->next))
+        if (ends_scan(c.line->next()))
             return nullptr;
         c.down();
         e = L - 1;
-        r = c.line->length - e;
+        r = c.line->length() - e;
     }
 }
 
@@ -91,7 +91,7 @@ LineNode* scan_backward(const SearchPattern& pattern, LineCursor& at, int& colum
     const bool ignore = ignoring_case();
     LineCursor c = at;
     // A candidate reaching past the line's end cannot match.
-    int e = std::min(column + 1 - L, c.line->length - L);
+    int e = std::min(column + 1 - L, c.line->length() - L);
     int r = e + 1; // positions from e back to the line's start
     for (;;) {
         const uint8_t* text = bytes(c.line);
@@ -110,10 +110,10 @@ LineNode* scan_backward(const SearchPattern& pattern, LineCursor& at, int& colum
             e += pattern.backward_rematch;
             r += pattern.backward_rematch;
         }
-        if (ends_scan(c.line->prev))
+        if (ends_scan(c.line->prev()))
             return nullptr;
         c.up();
-        e = c.line->length - L;
+        e = c.line->length() - L;
         r = e + 1;
     }
 }

@@ -17,31 +17,31 @@ bool check_lines(const FileInfo* file, std::string& problem) {
     const LineNode* last = file->last_line;
     if (file->first_line == nullptr || last == nullptr)
         return fail(problem, file, "no line list");
-    if (!is_sentinel(last) || last->next != nullptr || last->text != nullptr)
+    if (!is_sentinel(last) || last->next() != nullptr || last->text() != nullptr)
         return fail(problem, file, "last_line is not a sentinel at the end");
-    if (file->first_line->prev != nullptr)
+    if (file->first_line->prev() != nullptr)
         return fail(problem, file, "first_line has a previous node");
     int64_t count = 0;
     const LineNode* node = file->first_line;
     // The walk is bounded by line_count, so that a cycle cannot hang the check.
-    for (; node != last; node = node->next) {
+    for (; node != last; node = node->next()) {
         if (node == nullptr || count > file->line_count)
             return fail(problem, file, "the list does not end at last_line after line_count lines");
         ++count;
         if (is_sentinel(node))
             return fail(problem, file, "a sentinel at line " + std::to_string(count));
-        if (node->length < 0 || node->length > display_info.max_line_length)
+        if (node->length() < 0 || node->length() > display_info.max_line_length)
             return fail(problem, file,
                         "line " + std::to_string(count) + " has length " +
-                            std::to_string(node->length));
-        if (node->length > 0 && node->text == nullptr)
+                            std::to_string(node->length()));
+        if (node->length() > 0 && node->text() == nullptr)
             return fail(problem, file, "line " + std::to_string(count) + " has no text");
-        if (node->next == nullptr || node->next->prev != node)
+        if (node->next() == nullptr || node->next()->prev() != node)
             return fail(problem, file, "line " + std::to_string(count) + " is badly linked");
     }
     int64_t bytes = 0;
-    for (const LineNode* n = file->first_line; n != last; n = n->next)
-        bytes += n->length;
+    for (const LineNode* n = file->first_line; n != last; n = n->next())
+        bytes += n->length();
     if (bytes != file->byte_count)
         return fail(problem, file,
                     "byte_count " + std::to_string(file->byte_count) + ", " +
@@ -56,17 +56,17 @@ bool check_lines(const FileInfo* file, std::string& problem) {
 bool check_undo(const FileInfo* file, std::string& problem) {
     const LineNode* bottom = file->undo_bottom;
     if (bottom == nullptr || file->undo_top == nullptr || !is_sentinel(bottom) ||
-        bottom->next != nullptr)
+        bottom->next() != nullptr)
         return fail(problem, file, "the undo stack has no sentinel at its bottom");
-    if (file->undo_top->prev != nullptr)
+    if (file->undo_top->prev() != nullptr)
         return fail(problem, file, "undo_top has a previous entry");
     int count = 0;
-    for (const LineNode* entry = file->undo_top; entry != bottom; entry = entry->next) {
+    for (const LineNode* entry = file->undo_top; entry != bottom; entry = entry->next()) {
         if (entry == nullptr || count > file->undo_count || is_sentinel(entry))
             return fail(problem, file, "the undo stack does not end at undo_bottom");
-        if (entry->length < 0 || (entry->length > 0 && entry->text == nullptr))
+        if (entry->length() < 0 || (entry->length() > 0 && entry->text() == nullptr))
             return fail(problem, file, "a broken undo entry");
-        if (entry->next == nullptr || entry->next->prev != entry)
+        if (entry->next() == nullptr || entry->next()->prev() != entry)
             return fail(problem, file, "the undo stack is badly linked");
         ++count;
     }
@@ -80,7 +80,7 @@ bool check_undo(const FileInfo* file, std::string& problem) {
 }
 
 bool holds_node(const FileInfo* file, const LineNode* wanted) {
-    for (const LineNode* node = file->first_line; node != nullptr; node = node->next)
+    for (const LineNode* node = file->first_line; node != nullptr; node = node->next())
         if (node == wanted)
             return true;
     return false;

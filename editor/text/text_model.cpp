@@ -7,16 +7,16 @@
 #include <cstring>
 
 LineNode* new_line_node(int16_t& status) {
-    auto* node = static_cast<LineNode*>(far_alloc(sizeof(LineNode), status));
+    auto* node = static_cast<LineNode*>(far_alloc_record(status));
     if (node != nullptr)
-        *node = LineNode{nullptr, 0, 0, 0, nullptr, nullptr};
+        node->set_length(0);
     return node;
 }
 
 LineNode* new_sentinel(int16_t& status) {
     LineNode* node = new_line_node(status);
     if (node != nullptr)
-        node->length = -1;
+        node->set_length(-1);
     return node;
 }
 
@@ -34,25 +34,25 @@ bool start_file_text(FileInfo* file) {
 
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     // Before the end-of-file sentinel is after the line above it, if there is one.
-    link_record_after(file->first_line, after->next != nullptr ? after : after->prev, node);
-    file->byte_count += node->length;
+    link_record_after(file->first_line, after->next() != nullptr ? after : after->prev(), node);
+    file->byte_count += node->length();
 }
 
 void insert_line_before(FileInfo* file, LineNode* before, LineNode* node) {
-    link_record_after(file->first_line, before->prev, node);
-    file->byte_count += node->length;
+    link_record_after(file->first_line, before->prev(), node);
+    file->byte_count += node->length();
 }
 
 void unlink_line(FileInfo* file, LineNode* node) {
     unlink_record(file->first_line, node);
-    file->byte_count -= node->length;
+    file->byte_count -= node->length();
 }
 
 namespace {
 int64_t bytes_of(const LineNode* first, const LineNode* last) {
     int64_t bytes = 0;
-    for (const LineNode* n = first;; n = n->next) {
-        bytes += n->length;
+    for (const LineNode* n = first;; n = n->next()) {
+        bytes += n->length();
         if (n == last)
             return bytes;
     }
@@ -60,19 +60,19 @@ int64_t bytes_of(const LineNode* first, const LineNode* last) {
 } // namespace
 
 void unlink_lines(FileInfo* file, LineNode* first, LineNode* last) {
-    if (first->prev != nullptr)
-        first->prev->next = last->next;
+    if (first->prev() != nullptr)
+        first->prev()->set_next(last->next());
     else
-        file->first_line = last->next;
-    last->next->prev = first->prev;
+        file->first_line = last->next();
+    last->next()->set_prev(first->prev());
     file->byte_count -= bytes_of(first, last);
 }
 
 void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode* last) {
-    last->next = after->next;
-    after->next->prev = last;
-    after->next = first;
-    first->prev = after;
+    last->set_next(after->next());
+    after->next()->set_prev(last);
+    after->set_next(first);
+    first->set_prev(after);
     file->byte_count += bytes_of(first, last);
 }
 
@@ -88,10 +88,10 @@ int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int leng
 }
 
 void take_line_text(FileInfo* file, LineNode* line, char* text, int length) {
-    far_free(line->text);
-    file->byte_count += length - line->length;
-    line->text = text;
-    line->length = static_cast<int16_t>(length);
+    far_free(line->text());
+    file->byte_count += length - line->length();
+    line->set_text(text);
+    line->set_length(static_cast<int16_t>(length));
 }
 
 LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
@@ -104,16 +104,16 @@ LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
     }
     if (length > 0)
         std::memcpy(copy, text, length);
-    node->text = copy;
-    node->length = static_cast<int16_t>(length);
+    node->set_text(copy);
+    node->set_length(static_cast<int16_t>(length));
     return node;
 }
 
 namespace {
 void free_list(LineNode* node) {
     while (node != nullptr) {
-        LineNode* next = node->next;
-        far_free(node->text);
+        LineNode* next = node->next();
+        far_free(node->text());
         far_free(node);
         node = next;
     }

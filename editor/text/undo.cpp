@@ -11,13 +11,13 @@
 void push_undo(FileInfo* file, const char* text, int16_t length) {
     int16_t status = 0;
     LineNode* entry = nullptr;
-    if (file->undo_count >= mode_settings.UndoDepth && file->undo_bottom->prev != nullptr) {
+    if (file->undo_count >= mode_settings.UndoDepth && file->undo_bottom->prev() != nullptr) {
         // Drop the oldest entry and reuse its node.
-        entry = file->undo_bottom->prev;
+        entry = file->undo_bottom->prev();
         unlink_record(file->undo_top, entry);
         --file->undo_count;
-        far_free(entry->text);
-        entry->text = nullptr;
+        far_free(entry->text());
+        entry->set_text(nullptr);
     } else {
         entry = new_line_node(status);
     }
@@ -29,12 +29,12 @@ void push_undo(FileInfo* file, const char* text, int16_t length) {
     }
     if (length > 0)
         std::memcpy(copy, text, length);
-    entry->text = copy;
-    entry->length = length;
-    entry->dirty = 1;
-    entry->prev = nullptr;
-    entry->next = file->undo_top;
-    file->undo_top->prev = entry;
+    entry->set_text(copy);
+    entry->set_length(length);
+    entry->set_dirty(1);
+    entry->set_prev(nullptr);
+    entry->set_next(file->undo_top);
+    file->undo_top->set_prev(entry);
     file->undo_top = entry;
     ++file->undo_count;
 }

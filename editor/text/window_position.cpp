@@ -83,14 +83,14 @@ void adjust_windows(WindowInfo* window, int32_t delta) {
         if (window->line_number < w->line_number && delta != 0) {
             file->display_state = REPAINT_OTHERS;
             if (delta < 0) {
-                for (int32_t i = 0; i < -delta && w->current_line->next != nullptr; ++i) {
-                    w->line_offset += w->current_line->length;
-                    w->current_line = w->current_line->next;
+                for (int32_t i = 0; i < -delta && w->current_line->next() != nullptr; ++i) {
+                    w->line_offset += w->current_line->length();
+                    w->current_line = w->current_line->next();
                 }
             } else {
-                for (int32_t i = 0; i < delta && w->current_line->prev != nullptr; ++i) {
-                    w->current_line = w->current_line->prev;
-                    w->line_offset -= w->current_line->length;
+                for (int32_t i = 0; i < delta && w->current_line->prev() != nullptr; ++i) {
+                    w->current_line = w->current_line->prev();
+                    w->line_offset -= w->current_line->length();
                 }
             }
         }

@@ -24,7 +24,7 @@ Span text_of(const LineNode* node, const LineNode* buffered) {
     const EditorStatus& es = editor_status;
     if (node == buffered && es.buffer_loaded == 1 && es.buffer_node == node)
         return {es.line_buffer, es.buffer_length};
-    return {node->text, node->text == nullptr ? 0 : node->length};
+    return {node->text(), node->text() == nullptr ? 0 : node->length()};
 }
 
 class LineOutput {
@@ -86,7 +86,7 @@ void copy_unloaded_text(LineOutput& out, const FileInfo* file, bool emergency) {
 void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int begin, int end,
                const LineNode* buffered) {
     int width = end - begin + 1;
-    for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next) {
+    for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next()) {
         Span line = text_of(node, buffered);
         if (mode_settings.InflateTabs && line.text != nullptr) {
             TextSpan expanded = expanded_copy(line.text, line.length);
@@ -108,7 +108,7 @@ void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int be
 bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool stream, int begin,
                 int end, bool text_file, bool control_z, bool whole_file,
                 const LineNode* buffered) {
-    for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next) {
+    for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next()) {
         Span line = text_of(node, buffered);
         int first = 0;
         int last = line.length; // one past the last character written
@@ -120,7 +120,7 @@ bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool 
         bool ends_in_control_z = last > first && line.text[last - 1] == CONTROL_Z;
         if (n == to && text_file && ends_in_control_z)
             return false; // the file ends here: no line end, and no second Ctrl-Z
-        if (node->no_line_end && (n < to || whole_file))
+        if (node->no_line_end() && (n < to || whole_file))
             continue;
         out.line_end();
     }
@@ -149,7 +149,7 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
     }
     LineNode* node = source->first_line;
     for (int32_t n = 1; n < from_line && !is_sentinel(node); ++n)
-        node = node->next;
+        node = node->next();
 
     LineOutput out(writer, line_end);
     // The whole of a file loaded in part: its last loaded line is not the end of the file.

@@ -25,8 +25,8 @@ void place_cursor(WindowInfo* window, int32_t line, int col) {
     window->current_line = line_at(file, line);
     window->line_number = line;
     window->line_offset = 0;
-    for (LineNode* n = file->first_line; n != window->current_line; n = n->next)
-        window->line_offset += n->length;
+    for (LineNode* n = file->first_line; n != window->current_line; n = n->next())
+        window->line_offset += n->length();
     int row = first_text_row(window) + line - 1;
     window->cursor_row = static_cast<int16_t>(row > window->bottom_row ? window->bottom_row : row);
     window->first_col = 0;
@@ -53,8 +53,8 @@ testing::AssertionResult window_on_line(const WindowInfo* window, int32_t n) {
     if (window->current_line != line_at(file, n))
         return testing::AssertionFailure() << "current_line is not the node of line " << n;
     int64_t offset = 0;
-    for (LineNode* node = file->first_line; node != window->current_line; node = node->next)
-        offset += node->length;
+    for (LineNode* node = file->first_line; node != window->current_line; node = node->next())
+        offset += node->length();
     if (window->line_offset != offset)
         return testing::AssertionFailure()
                << "line_offset " << window->line_offset << ", the lines above hold " << offset;

@@ -63,21 +63,21 @@ FileInfo* make_file(const std::vector<std::string>& lines, const char* name) {
     LineNode* prev = nullptr;
     for (const std::string& text : lines) {
         LineNode* node = new_line_node(status);
-        node->length = static_cast<int16_t>(text.size());
-        file->byte_count += node->length;
-        node->text = static_cast<char*>(far_alloc(text.size(), status));
+        node->set_length(static_cast<int16_t>(text.size()));
+        file->byte_count += node->length();
+        node->set_text(static_cast<char*>(far_alloc(text.size(), status)));
         if (!text.empty())
-            std::memcpy(node->text, text.data(), text.size());
-        node->prev = prev;
+            std::memcpy(node->text(), text.data(), text.size());
+        node->set_prev(prev);
         if (prev != nullptr)
-            prev->next = node;
+            prev->set_next(node);
         else
             file->first_line = node;
         prev = node;
     }
     if (prev != nullptr) {
-        prev->next = file->last_line;
-        file->last_line->prev = prev;
+        prev->set_next(file->last_line);
+        file->last_line->set_prev(prev);
     }
     file->line_count = static_cast<int32_t>(lines.size());
     if (es.current_file == nullptr) {
@@ -135,19 +135,19 @@ WindowInfo* make_upper_window(FileInfo* file, int bottom_row) {
 std::vector<std::string> file_lines(const FileInfo* file) {
     const EditorStatus& es = editor_status;
     std::vector<std::string> lines;
-    for (LineNode* n = file->first_line; n != nullptr && !is_sentinel(n); n = n->next) {
+    for (LineNode* n = file->first_line; n != nullptr && !is_sentinel(n); n = n->next()) {
         if (es.buffer_loaded && es.buffer_node == n)
             lines.emplace_back(es.line_buffer, es.buffer_length);
         else
-            lines.emplace_back(n->text == nullptr ? "" : std::string(n->text, n->length));
+            lines.emplace_back(n->text() == nullptr ? "" : std::string(n->text(), n->length()));
     }
     return lines;
 }
 
 LineNode* line_at(const FileInfo* file, int32_t n) {
     LineNode* node = file->first_line;
-    for (int32_t i = 1; i < n && node->next != nullptr; ++i)
-        node = node->next;
+    for (int32_t i = 1; i < n && node->next() != nullptr; ++i)
+        node = node->next();
     return node;
 }
 

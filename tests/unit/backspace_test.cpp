@@ -45,7 +45,7 @@ TEST_F(Backspace, DeletesOrUnindents) {
         EXPECT_EQ(file_lines(file)[last - 1], c.result) << c.lines.back() << " at " << c.col;
         EXPECT_EQ(w->line_col, c.want_col) << c.lines.back() << " at " << c.col;
         EXPECT_EQ(file->modified, 1);
-        EXPECT_EQ(line_at(file, last)->dirty, 1);
+        EXPECT_EQ(line_at(file, last)->dirty(), 1);
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(Backspace, InColumnZeroJoinsTheLineAbove) {
     EXPECT_EQ(editor_status.buffer_loaded, 1);
     EXPECT_EQ(editor_status.buffer_node, line_at(file, 1));
     EXPECT_EQ(file->undo_count, 1);
-    EXPECT_EQ(std::string(file->undo_top->text, file->undo_top->length), "cd");
+    EXPECT_EQ(std::string(file->undo_top->text(), file->undo_top->length()), "cd");
     // The window on the removed line goes to the line after it; the one below keeps its
     // number and shows the text that moved up to it.
     EXPECT_TRUE(window_on_line(on_removed, 2));

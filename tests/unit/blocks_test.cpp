@@ -645,7 +645,7 @@ TEST(BoxSortOrder, MatchesAStableSort) {
                 for (int i = n - 1; i >= 0; --i) {
                     int16_t status = 0;
                     LineNode* node = new_text_node(lines[i].data(), lines[i].size(), status);
-                    node->dirty = static_cast<int16_t>(i % 2);
+                    node->set_dirty(static_cast<int16_t>(i % 2));
                     append_line(file, file->first_line, node);
                     ++file->line_count;
                 }
@@ -667,18 +667,18 @@ TEST(BoxSortOrder, MatchesAStableSort) {
                                    std::to_string(direction);
                 ASSERT_TRUE(model_holds()) << what;
                 LineNode* node = file->first_line;
-                EXPECT_EQ(std::string(node->text, node->length), "head") << what;
-                node = node->next;
-                for (int i = 0; i < n; ++i, node = node->next) {
-                    ASSERT_EQ(std::string(node->text, node->length), want[i].text)
+                EXPECT_EQ(std::string(node->text(), node->length()), "head") << what;
+                node = node->next();
+                for (int i = 0; i < n; ++i, node = node->next()) {
+                    ASSERT_EQ(std::string(node->text(), node->length()), want[i].text)
                         << what << " " << i;
-                    ASSERT_EQ(node->dirty, want[i].dirty) << what << " " << i;
+                    ASSERT_EQ(node->dirty(), want[i].dirty) << what << " " << i;
                 }
                 EXPECT_TRUE(is_sentinel(node)) << what;
                 // From the start of the file: first_line follows.
                 sort_lines(file, nullptr, n + 1, key);
                 EXPECT_TRUE(model_holds()) << what;
-                EXPECT_EQ(file->first_line->prev, nullptr) << what;
+                EXPECT_EQ(file->first_line->prev(), nullptr) << what;
             }
 }
 
@@ -700,8 +700,8 @@ TEST(BoxSortOrder, OrganPipeKeysStayNearNLogN) {
     EXPECT_LT(comparisons, 6 * n_log_n);
     EXPECT_TRUE(model_holds());
     LineNode* node = file->first_line;
-    for (int i = 1; i < n; ++i, node = node->next)
-        ASSERT_LE(std::memcmp(node->text, node->next->text, 7), 0) << i;
+    for (int i = 1; i < n; ++i, node = node->next())
+        ASSERT_LE(std::memcmp(node->text(), node->next()->text(), 7), 0) << i;
 }
 
 TEST_F(Blocks, UnderTabInflationColumnsAreDisplayColumns) {

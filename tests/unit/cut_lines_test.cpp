@@ -56,8 +56,8 @@ TEST_F(CutLines, TheLoaderMarksWhereItCutAndNowhereElse) {
         int16_t mode = TEXT_MODE;
         ASSERT_EQ(load_file("in", file, mode, 0), 0) << c.name;
         std::vector<int> marks;
-        for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next)
-            marks.push_back(n->no_line_end);
+        for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next())
+            marks.push_back(n->no_line_end());
         EXPECT_EQ(marks, c.marks) << c.name;
         free_file(file);
     }
@@ -87,8 +87,8 @@ TEST_F(CutLines, EditsMoveOrClearTheMark) {
         mode_settings.IndentMode = 0;
         FileInfo* file = make_file({"head", "tail", "end"});
         file->eol_mode = EOL_LF;
-        line_at(file, 1)->no_line_end = 1;
-        line_at(file, 2)->no_line_end = 1;
+        line_at(file, 1)->set_no_line_end(1);
+        line_at(file, 2)->set_no_line_end(1);
         WindowInfo* w = make_window(file);
         place_cursor(w, c.line, c.col);
         if (c.command != 0) {
@@ -102,7 +102,7 @@ TEST_F(CutLines, EditsMoveOrClearTheMark) {
 TEST_F(CutLines, ABlockEndsWithALineEndEvenWhenCut) {
     FileInfo* file = make_file({"head", "tail", "end"});
     file->eol_mode = EOL_LF;
-    line_at(file, 1)->no_line_end = 1;
+    line_at(file, 1)->set_no_line_end(1);
     editor_status.marked_file = file;
     ASSERT_EQ(write_lines("block", 0, file, 1, 1, LINE), 0);
     std::ifstream in("block", std::ios::binary);

@@ -16,8 +16,8 @@ protected:
 std::string undo_text(const FileInfo* file, int depth = 0) {
     const LineNode* entry = file->undo_top;
     for (int i = 0; i < depth; ++i)
-        entry = entry->next;
-    return entry->text == nullptr ? "" : std::string(entry->text, entry->length);
+        entry = entry->next();
+    return entry->text() == nullptr ? "" : std::string(entry->text(), entry->length());
 }
 
 TEST_F(Deletion, DeleteCharAndStreamDeleteChar) {
@@ -139,7 +139,7 @@ TEST_F(Deletion, OtherWindowsFollowADeletedLine) {
     EXPECT_TRUE(window_on_line(on_it, 2));
     EXPECT_EQ(on_it->current_line, w->current_line);
     EXPECT_TRUE(window_on_line(below, 4));
-    EXPECT_EQ(std::string(below->current_line->text, below->current_line->length), "55555");
+    EXPECT_EQ(std::string(below->current_line->text(), below->current_line->length()), "55555");
 }
 
 TEST_F(Deletion, TheUndoStackKeepsItsDepth) {

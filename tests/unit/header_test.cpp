@@ -128,7 +128,7 @@ TEST_F(Header, BinaryFilesShowTheByteOffset) {
     paint_header(w);
     EXPECT_EQ(screen_text(0, 61, 67), "645    ");
     // On an empty line the offset alone.
-    w->current_line = file->first_line->next;
+    w->current_line = file->first_line->next();
     w->line_number = 2;
     w->line_offset = 650;
     show_position(w);

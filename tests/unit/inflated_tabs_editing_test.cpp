@@ -54,5 +54,5 @@ TEST_F(InflatedTabs, DelEndOfLineKeepsTheExpandedLineForUndo) {
     place_cursor(w, 1, 10);
     EXPECT_EQ(run_command(w, DEL_END_OF_LINE), 0);
     EXPECT_EQ(file_lines(file), (Lines{"\tab"}));
-    EXPECT_EQ(std::string(file->undo_top->text, file->undo_top->length), "        abcdef");
+    EXPECT_EQ(std::string(file->undo_top->text(), file->undo_top->length()), "        abcdef");
 }

@@ -29,8 +29,8 @@ TEST_F(Join, AttachesTheNextLineAtTheCursor) {
         EXPECT_TRUE(window_on_line(w, 1));
         EXPECT_EQ(w->line_col, c.col);
         EXPECT_EQ(file->undo_count, 1);
-        EXPECT_EQ(std::string(file->undo_top->text, file->undo_top->length), "abcdef");
-        EXPECT_EQ(line_at(file, 1)->dirty, 1);
+        EXPECT_EQ(std::string(file->undo_top->text(), file->undo_top->length()), "abcdef");
+        EXPECT_EQ(line_at(file, 1)->dirty(), 1);
     }
 }
 

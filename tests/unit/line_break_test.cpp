@@ -34,8 +34,8 @@ TEST_F(LineBreak, RturnSplitsAndMovesToTheNewLine) {
     EXPECT_TRUE(window_on_line(w, 2));
     EXPECT_EQ(w->line_col, 0);
     EXPECT_EQ(w->cursor_row, first_text_row(w) + 1);
-    EXPECT_EQ(line_at(file, 1)->dirty, 1);
-    EXPECT_EQ(line_at(file, 2)->dirty, 1);
+    EXPECT_EQ(line_at(file, 1)->dirty(), 1);
+    EXPECT_EQ(line_at(file, 2)->dirty(), 1);
     EXPECT_EQ(file->modified, 1);
 }
 
@@ -84,7 +84,7 @@ TEST_F(LineBreak, AnEmptyFileGetsItsFirstLine) {
     EXPECT_EQ(file_lines(file), (Lines{""}));
     EXPECT_EQ(file->first_line, w->current_line);
     EXPECT_TRUE(window_on_line(w, 1));
-    EXPECT_EQ(file->last_line->prev, file->first_line);
+    EXPECT_EQ(file->last_line->prev(), file->first_line);
 }
 
 TEST_F(LineBreak, SplitLineAndAddLineLeaveTheCursorWhereItWas) {
@@ -146,7 +146,7 @@ TEST_F(LineBreak, OtherWindowsKeepTheirLineNumbersAndOffsets) {
     ASSERT_EQ(run_command(w, RTURN), 0);
     EXPECT_TRUE(window_on_line(same, 1));
     EXPECT_TRUE(window_on_line(below, 3)); // now on the line that moved there, "22"
-    EXPECT_EQ(std::string(below->current_line->text, below->current_line->length), "22");
+    EXPECT_EQ(std::string(below->current_line->text(), below->current_line->length()), "22");
     ASSERT_EQ(run_command(w, SPLIT_LINE), 0);
     EXPECT_TRUE(window_on_line(below, 3));
     ASSERT_EQ(run_command(w, DUPLICATE_LINE), 0);
@@ -220,8 +220,8 @@ TEST_F(LineBreak, DuplicateLineCopiesTheLineBelowIt) {
     EXPECT_EQ(file_lines(file), (Lines{"aXbc", "aXbc", "z"}));
     EXPECT_TRUE(window_on_line(w, 1));
     EXPECT_EQ(w->line_col, 2);
-    EXPECT_EQ(line_at(file, 2)->dirty, 1);
-    EXPECT_NE(line_at(file, 1)->text, line_at(file, 2)->text);
+    EXPECT_EQ(line_at(file, 2)->dirty(), 1);
+    EXPECT_NE(line_at(file, 1)->text(), line_at(file, 2)->text());
 
     place_cursor(w, 4, 0);
     EXPECT_EQ(run_command(w, DUPLICATE_LINE), -1);

@@ -33,11 +33,11 @@ Loaded load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record_l
         EXPECT_EQ(file->line_count, static_cast<int32_t>(loaded.lines.size()));
         EXPECT_EQ(file->undo_top, file->undo_bottom);
         EXPECT_TRUE(is_sentinel(file->last_line));
-        for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next) {
-            EXPECT_EQ(n->dirty, 0);
-            EXPECT_EQ(n->next->prev, n);
-            if (n->length == 0) {
-                EXPECT_EQ(n->text, nullptr);
+        for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next()) {
+            EXPECT_EQ(n->dirty(), 0);
+            EXPECT_EQ(n->next()->prev(), n);
+            if (n->length() == 0) {
+                EXPECT_EQ(n->text(), nullptr);
             }
         }
     }
@@ -259,17 +259,17 @@ TEST_F(LoadFile, AppendLineKeepsOrderAndLinks) {
     LineNode* start = new_line_node(status);
     append_line(file, file->last_line, b);      // before the sentinel: the end of the file
     append_line(file, file->first_line, start); // after line 1
-    EXPECT_EQ(file->first_line->next, start);
-    EXPECT_EQ(start->next, b);
-    EXPECT_EQ(b->next, file->last_line);
-    EXPECT_EQ(file->last_line->prev, b);
-    EXPECT_EQ(b->prev, start);
+    EXPECT_EQ(file->first_line->next(), start);
+    EXPECT_EQ(start->next(), b);
+    EXPECT_EQ(b->next(), file->last_line);
+    EXPECT_EQ(file->last_line->prev(), b);
+    EXPECT_EQ(b->prev(), start);
 
     FileInfo* empty = make_file({});
     LineNode* only = new_line_node(status);
     append_line(empty, empty->last_line, only);
     EXPECT_EQ(empty->first_line, only);
-    EXPECT_EQ(only->prev, nullptr);
+    EXPECT_EQ(only->prev(), nullptr);
 }
 
 TEST_F(LoadFile, LinesOfARegularFileShareOneBlockThatGoesWithThem) {
@@ -285,10 +285,10 @@ TEST_F(LoadFile, LinesOfARegularFileShareOneBlockThatGoesWithThem) {
     int16_t mode = TEXT_MODE;
     ASSERT_EQ(load_file("shared", file, mode, 0), 0);
     ASSERT_EQ(file->line_count, 200);
-    const char* first = file->first_line->text;
-    const LineNode* last = file->last_line->prev;
-    EXPECT_EQ(last->text - first, static_cast<ptrdiff_t>(text.rfind("line 199")));
-    EXPECT_EQ(std::string(last->text, last->length), "line 199");
+    const char* first = file->first_line->text();
+    const LineNode* last = file->last_line->prev();
+    EXPECT_EQ(last->text() - first, static_cast<ptrdiff_t>(text.rfind("line 199")));
+    EXPECT_EQ(std::string(last->text(), last->length()), "line 199");
     free_file(file);
     EXPECT_EQ(far_budget_left(), before);
     far_set_budget(0);

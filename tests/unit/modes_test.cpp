@@ -189,7 +189,7 @@ TEST_F(Modes, UndoDeleteRestoresInReverseOrder) {
     run_command(w, UNDO_DELETE);
     EXPECT_EQ(file_lines(file), (Lines{"1", "5", "2", "3", "4", "6"}));
     EXPECT_EQ(file->line_count, 6);
-    EXPECT_EQ(line_at(file, 2)->dirty, 1);
+    EXPECT_EQ(line_at(file, 2)->dirty(), 1);
     EXPECT_EQ(file->undo_count, 0);
     EXPECT_EQ(run_command(w, UNDO_DELETE), 0); // an empty stack: nothing
     EXPECT_EQ(file->line_count, 6);
@@ -254,7 +254,7 @@ TEST_F(Modes, MarkersFollowTheirLinesAndAreCorrected) {
     run_command(w, DELETE_LINE);
     run_command(w, DELETE_LINE);
     EXPECT_EQ(run_command(w, GOTO_MARK2), 0);
-    EXPECT_EQ(w->current_line->text[0], '5');
+    EXPECT_EQ(w->current_line->text()[0], '5');
     EXPECT_TRUE(window_on_line(w, 3));
     EXPECT_EQ(w->line_col, 2);
 

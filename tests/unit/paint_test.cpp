@@ -159,7 +159,7 @@ TEST_F(Paint, TabInflationWithAndWithoutTheMark) {
 
 TEST_F(Paint, ColoursOfDirtyAndCursorLines) {
     FileInfo* file = make_file({"one", "two"});
-    file->first_line->next->dirty = 1;
+    file->first_line->next()->set_dirty(1);
     WindowInfo* w = make_window(file);
     paint_window(w);
     EXPECT_EQ(attribute_at(1, 0), distinct(ColorEntry::CurLine));

@@ -165,12 +165,12 @@ TEST_F(SaveFile, SaveWritesOnlyAModifiedFile) {
 
     file->modified = 1;
     file->new_file = 1;
-    line_at(file, 2)->dirty = 1;
+    line_at(file, 2)->set_dirty(1);
     ASSERT_EQ(Save(w), 0);
     EXPECT_EQ(read_file("doc"), "a\nb\n");
     EXPECT_EQ(file->modified, 0);
     EXPECT_EQ(file->new_file, 0);
-    EXPECT_EQ(line_at(file, 2)->dirty, 0);
+    EXPECT_EQ(line_at(file, 2)->dirty(), 0);
     EXPECT_EQ(file->display_state, REPAINT_ALL);
 }
 
@@ -257,15 +257,15 @@ TEST_F(SaveFile, AFileLoadedInPartKeepsItsRestWhenSaved) {
     ASSERT_EQ(file->loaded_in_part, 1);
     ASSERT_LT(file->line_count, 3001);
     LineNode* first = file->first_line;
-    first->text[0] = 'F';
+    first->text()[0] = 'F';
     ASSERT_EQ(write_lines("big.txt", 0, file, 1, file->line_count, 0), 0);
     EXPECT_EQ(read_file("big.txt"), "First\r\n" + rest + "\x1a");
     // Saved again after the first line got longer: the rest moved and is found again.
     int16_t status = 0;
-    far_free(first->text);
-    first->text = static_cast<char*>(far_alloc(7, status));
-    std::memcpy(first->text, "FIRST!!", 7);
-    first->length = 7;
+    far_free(first->text());
+    first->set_text(static_cast<char*>(far_alloc(7, status)));
+    std::memcpy(first->text(), "FIRST!!", 7);
+    first->set_length(7);
     ASSERT_EQ(write_lines("big.txt", 0, file, 1, file->line_count, 0), 0);
     EXPECT_EQ(read_file("big.txt"), "FIRST!!\r\n" + rest + "\x1a");
     ASSERT_EQ(write_lines("copy.txt", 0, file, 1, file->line_count, 0), 0);

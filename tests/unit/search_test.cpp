@@ -172,7 +172,7 @@ TEST_F(Search, WrappedPassesRejectTheCursorPosition) {
         EXPECT_EQ(editor_status.search_message_shown != 0, c.wrapped);
         editor_status.search_message_shown = 0;
         for (int32_t i = 1; i <= file->line_count; ++i) // no length stays changed
-            EXPECT_EQ(line_at(file, i)->length, static_cast<int16_t>(c.lines[i - 1].size()));
+            EXPECT_EQ(line_at(file, i)->length(), static_cast<int16_t>(c.lines[i - 1].size()));
         if (c.want_line == 0) {
             EXPECT_EQ(hit, nullptr);
             continue;

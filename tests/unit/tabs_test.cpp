@@ -94,7 +94,7 @@ TEST_F(Tabs, TabAndBackTabInBothModes) {
         EXPECT_EQ(file_lines(file)[n - 1], c.result) << c.command << " at " << c.col;
         EXPECT_EQ(w->line_col, c.new_col) << c.command << " at " << c.col;
         EXPECT_EQ(w->cursor_col - w->start_col + w->first_col, w->line_col);
-        EXPECT_EQ(line_at(file, n)->dirty, std::string(c.result) != c.lines.back() ? 1 : 0);
+        EXPECT_EQ(line_at(file, n)->dirty(), std::string(c.result) != c.lines.back() ? 1 : 0);
     }
 }
 

@@ -33,13 +33,14 @@ TEST_F(TextInvariants, FindsDamage) {
         std::function<void(FileInfo*, WindowInfo*)> damage;
     } cases[] = {
         {"line_count", [](FileInfo* f, WindowInfo*) { ++f->line_count; }},
-        {"badly linked", [](FileInfo* f, WindowInfo*) { f->first_line->next->prev = nullptr; }},
-        {"sentinel", [](FileInfo* f, WindowInfo*) { f->first_line->next->length = -1; }},
-        {"cycle", [](FileInfo* f, WindowInfo*) { f->first_line->next->next = f->first_line; }},
-        {"too long", [](FileInfo* f, WindowInfo*) { f->first_line->length = 1041; }},
-        {"no text", [](FileInfo* f, WindowInfo*) { f->first_line->next->text = nullptr; }},
+        {"badly linked",
+         [](FileInfo* f, WindowInfo*) { f->first_line->next()->set_prev(nullptr); }},
+        {"sentinel", [](FileInfo* f, WindowInfo*) { f->first_line->next()->set_length(-1); }},
+        {"cycle", [](FileInfo* f, WindowInfo*) { f->first_line->next()->set_next(f->first_line); }},
+        {"too long", [](FileInfo* f, WindowInfo*) { f->first_line->set_length(1041); }},
+        {"no text", [](FileInfo* f, WindowInfo*) { f->first_line->next()->set_text(nullptr); }},
         {"undo_count", [](FileInfo* f, WindowInfo*) { f->undo_count = 2; }},
-        {"other line", [](FileInfo* f, WindowInfo*) { load_line(f->first_line->next); }},
+        {"other line", [](FileInfo* f, WindowInfo*) { load_line(f->first_line->next()); }},
         {"buffer length",
          [](FileInfo*, WindowInfo* w) {
              load_line(w->current_line);
@@ -54,7 +55,7 @@ TEST_F(TextInvariants, FindsDamage) {
         push_undo(file, "u", 1);
         // The damage is undone after the check, so that the next reset can free the file.
         std::vector<std::pair<LineNode*, LineNode>> lines;
-        for (LineNode* n = file->first_line; n != nullptr; n = n->next)
+        for (LineNode* n = file->first_line; n != nullptr; n = n->next())
             lines.emplace_back(n, *n);
         const int32_t line_count = file->line_count;
         const int16_t undo_count = file->undo_count;

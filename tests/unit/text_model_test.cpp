@@ -29,12 +29,12 @@ TEST_F(TextModel, StoringAnEmptyBufferLeavesNoText) {
     load_line(w->current_line);
     editor_status.buffer_length = 0;
     ASSERT_EQ(store_line(w->current_line, w, 1), 0);
-    EXPECT_EQ(w->current_line->text, nullptr);
-    EXPECT_EQ(w->current_line->length, 0);
+    EXPECT_EQ(w->current_line->text(), nullptr);
+    EXPECT_EQ(w->current_line->length(), 0);
     EXPECT_EQ(file->modified, 1);
     load_line(w->current_line);
     ASSERT_EQ(store_line(w->current_line, w, 1), 0);
-    EXPECT_EQ(w->current_line->text, nullptr);
+    EXPECT_EQ(w->current_line->text(), nullptr);
 }
 
 TEST_F(TextModel, TrimmingFollowsTheModes) {
@@ -80,8 +80,9 @@ TEST_F(TextModel, UndoStackDropsTheOldestAtTheDepth) {
         push_undo(file, text.data(), static_cast<int16_t>(text.size()));
     }
     EXPECT_EQ(file->undo_count, 200);
-    EXPECT_EQ(std::string(file->undo_top->text, file->undo_top->length), "200");
-    EXPECT_EQ(std::string(file->undo_bottom->prev->text, file->undo_bottom->prev->length), "1");
+    EXPECT_EQ(std::string(file->undo_top->text(), file->undo_top->length()), "200");
+    EXPECT_EQ(std::string(file->undo_bottom->prev()->text(), file->undo_bottom->prev()->length()),
+              "1");
 }
 
 TEST_F(TextModel, SetColumnKeepsTheInvariants) {
@@ -119,16 +120,16 @@ TEST_F(TextModel, AdjustWindowsKeepsOtherWindowsOnTheirText) {
     a->current_line = line_at(file, 2);
     a->line_number = 2;
     LineNode* gone = a->current_line;
-    gone->prev->next = gone->next;
-    gone->next->prev = gone->prev;
-    a->current_line = gone->next;
+    gone->prev()->set_next(gone->next());
+    gone->next()->set_prev(gone->prev());
+    a->current_line = gone->next();
     file->line_count = 4;
     adjust_windows(a, -1);
     EXPECT_EQ(b->line_number, 4);
-    EXPECT_EQ(std::string(b->current_line->text, 1), "5"); // the text that moved there
+    EXPECT_EQ(std::string(b->current_line->text(), 1), "5"); // the text that moved there
     EXPECT_EQ(b->line_offset, 4);
     EXPECT_EQ(file->display_state, REPAINT_OTHERS);
-    far_free(gone->text);
+    far_free(gone->text());
     far_free(gone);
 }
 
@@ -142,17 +143,17 @@ TEST_F(TextModel, WindowOnEndOfFileStaysThereWhenLastLinesGo) {
     a->line_number = 2;
     // lines 2 and 3 deleted
     LineNode* one = line_at(file, 1);
-    LineNode* gone = one->next;
-    one->next = file->last_line;
-    file->last_line->prev = one;
+    LineNode* gone = one->next();
+    one->set_next(file->last_line);
+    file->last_line->set_prev(one);
     a->current_line = file->last_line;
     file->line_count = 1;
     adjust_windows(a, -2);
     EXPECT_EQ(b->line_number, 2);
     EXPECT_EQ(b->current_line, file->last_line);
     for (LineNode* n = gone; n != file->last_line;) {
-        LineNode* next = n->next;
-        far_free(n->text);
+        LineNode* next = n->next();
+        far_free(n->text());
         far_free(n);
         n = next;
     }

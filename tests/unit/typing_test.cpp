@@ -37,7 +37,7 @@ TEST_F(Typing, InsertsOverwritesAndPadsPastTheEnd) {
         EXPECT_EQ(file_lines(file)[0], c.result) << c.line << " at " << c.col;
         EXPECT_EQ(w->line_col, c.col + static_cast<int>(std::string(c.typed).size()));
         EXPECT_EQ(file->modified, 1);
-        EXPECT_EQ(line_at(file, 1)->dirty, 1);
+        EXPECT_EQ(line_at(file, 1)->dirty(), 1);
         EXPECT_EQ(file_lines(file)[1], "next");
     }
 }
@@ -118,7 +118,7 @@ TEST_F(Typing, OnTheEndOfFileLineANewLineTakesTheCharacter) {
         EXPECT_EQ(w->line_number, line);
         EXPECT_EQ(w->line_col, c.col + 2);
         EXPECT_FALSE(is_sentinel(w->current_line));
-        EXPECT_TRUE(is_sentinel(w->current_line->next));
+        EXPECT_TRUE(is_sentinel(w->current_line->next()));
         EXPECT_EQ(file->modified, 1);
     }
 }
@@ -141,7 +141,7 @@ TEST_F(Typing, TheLineStaysInTheBufferUntilTheCursorLeaves) {
     type_text(w, "c");
     EXPECT_EQ(editor_status.buffer_loaded, 1);
     EXPECT_EQ(editor_status.buffer_node, w->current_line);
-    EXPECT_EQ(std::string(w->current_line->text, w->current_line->length), "ab");
+    EXPECT_EQ(std::string(w->current_line->text(), w->current_line->length()), "ab");
 }
 
 TEST_F(Typing, ALineWhoseTabsReachPastTheLimitKeepsItsTailUnderInflation) {

@@ -68,8 +68,8 @@ void place(WindowInfo* w, int32_t n, int distance, int col = 0) {
     w->current_line = line_at(w->file, n);
     w->line_number = n;
     w->line_offset = 0;
-    for (LineNode* node = w->file->first_line; node != w->current_line; node = node->next)
-        w->line_offset += node->length;
+    for (LineNode* node = w->file->first_line; node != w->current_line; node = node->next())
+        w->line_offset += node->length();
     w->cursor_row = static_cast<int16_t>(first_text_row(w) + distance);
     set_column(w, col, w->start_col + col - w->first_col);
 }
