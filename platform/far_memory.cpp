@@ -358,6 +358,15 @@ void far_share(char* block, size_t parts) {
         release_shared(it);
 }
 
+bool far_shared_bounds(const void* p, const char*& begin, const char*& end) {
+    auto it = shared_block_of(p);
+    if (it == shared.end())
+        return false;
+    begin = it->base;
+    end = it->base + it->size;
+    return true;
+}
+
 void far_set_budget(size_t bytes) {
     budget = bytes;
     used = 0;

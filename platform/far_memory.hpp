@@ -20,6 +20,8 @@ char* far_alloc_shared(size_t size, int16_t& status);
 bool far_charge_part(char* block, size_t size);
 // parts more parts of block have been handed out; a block with none left is freed.
 void far_share(char* block, size_t parts);
+// The shared block that holds p: true, with the block's bounds, or false for any other address.
+bool far_shared_bounds(const void* p, const char*& begin, const char*& end);
 
 // Records: blocks of RECORD_SIZE bytes from a range of their own, each named by a 32-bit
 // number, so that records link to one another in 4 bytes. Number 0 names none. A record comes

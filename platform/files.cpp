@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -418,6 +419,56 @@ Synced sync_file(int fd, const char* path, bool whole_again) {
     return Synced::YES;
 }
 
+// A name the editor's own backup of the file st describes has: a link of that file under
+// this name is not one of the links a save must keep.
+bool is_backup_link(const char* backup, const struct stat& st) {
+    struct stat link;
+    return backup != nullptr && backup[0] != '\0' && ::lstat(backup, &link) == 0 &&
+           S_ISREG(link.st_mode) && link.st_dev == st.st_dev && link.st_ino == st.st_ino;
+}
+
+// A copy never replaces a directory, nor a read-only file of its name.
+bool copy_refused(const char* path) {
+    struct stat st;
+    return ::lstat(path, &st) == 0 &&
+           (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0));
+}
+
+// Whether FileWriter::open would replace the regular file st describes by rename, as far as
+// can be told without writing: a writable file with no other link than its backup, the
+// editor's owner and group, no extended attributes to carry over, in a directory that takes
+// new files.
+bool replaced_by_rename(const char* resolved, const struct stat& st, const char* backup) {
+    nlink_t links = is_backup_link(backup, st) ? 2 : 1;
+    if (!S_ISREG(st.st_mode) || st.st_nlink > links || (st.st_mode & 0222) == 0 ||
+        st.st_uid != ::geteuid() || st.st_gid != ::getegid() || ::access(resolved, W_OK) != 0)
+        return false;
+    std::string directory(resolved, directory_length_of(resolved));
+    if (::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0)
+        return false;
+    ssize_t attributes = ::listxattr(resolved, nullptr, 0);
+    return attributes == 0 || (attributes < 0 && errno == ENOTSUP);
+}
+
+// Six characters for a temporary name, as mkostemp would choose them.
+std::string random_suffix() {
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+               static_cast<uint64_t>(::getpid());
+    }
+    std::string suffix;
+    for (size_t i = 0; i < TEMPORARY_SUFFIX; ++i, bits /= sizeof LETTERS - 1)
+        suffix += LETTERS[bits % (sizeof LETTERS - 1)];
+    return suffix;
+}
+
+// The bytes the copies move from one file into another go through here.
+char copy_block[1 << 16];
+
 void sync_directory_of(const char* path) {
     std::string directory(path);
     size_t slash = directory.rfind('/');
@@ -622,6 +673,43 @@ FileStamp stamp_of(const char* path) {
     return stamp_from(st);
 }
 
+int16_t link_backup(const char* original, const FileStamp& expected, const char* path) {
+    char resolved[PATH_MAX];
+    struct stat st;
+    if (::realpath(original, resolved) == nullptr || ::stat(resolved, &st) != 0 ||
+        !same_stamp(stamp_from(st), expected) || !replaced_by_rename(resolved, st, path) ||
+        copy_refused(path))
+        return -1;
+    // A new name first, which then replaces whatever has the backup's name (a planted link
+    // is not followed), as a copy would.
+    size_t directory_length = directory_length_of(path);
+    std::string prefix =
+        std::string(path, directory_length) + temporary_prefix(path + directory_length);
+    static char temporary[4096 + 1];
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 16 ||
+            !copy_string(temporary, sizeof temporary, (prefix + random_suffix()).c_str()))
+            return -1;
+        if (::linkat(AT_FDCWD, resolved, AT_FDCWD, temporary, 0) == 0)
+            break;
+        if (errno != EEXIST && errno != EINTR)
+            return -1; // a file system without hard links, another device, too many links
+    }
+    track_temporary(temporary, true);
+    // Linked as it was loaded, or not at all: it may have changed in between.
+    struct stat linked;
+    bool ok = ::lstat(temporary, &linked) == 0 && same_stamp(stamp_from(linked), expected);
+    struct stat old;
+    bool already = ok && ::lstat(path, &old) == 0 && old.st_dev == linked.st_dev &&
+                   old.st_ino == linked.st_ino; // where a rename would do nothing
+    if (ok && !already)
+        ok = ::rename(temporary, path) == 0;
+    if (!ok || already)
+        ::unlink(temporary);
+    track_temporary(temporary, false);
+    return ok ? 0 : -1;
+}
+
 bool is_special_file(const char* path) {
     struct stat st;
     return ::stat(path, &st) == 0 &&
@@ -762,6 +850,7 @@ bool FileWriter::start(const char* path) {
     m_append_from = -1;
     m_temporary[0] = '\0';
     m_kept[0] = '\0';
+    m_backup[0] = '\0';
     return copy_string(m_target, sizeof m_target, path);
 }
 
@@ -796,10 +885,12 @@ int16_t FileWriter::open_elsewhere() {
     return 0;
 }
 
-int16_t FileWriter::open(const char* path, bool append, bool replace_only) {
+int16_t FileWriter::open(const char* path, bool append, bool replace_only, const char* backup) {
     if (!start(path))
         return DOS_PATH_NOT_FOUND;
     m_append = append;
+    if (backup != nullptr && !copy_string(m_backup, sizeof m_backup, backup))
+        m_backup[0] = '\0';
 
     struct stat st;
     bool exists = stat_retrying(path, st) == 0;
@@ -855,7 +946,9 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only) {
         bool foreign = st.st_uid != ::geteuid() || st.st_gid != ::getegid();
         if (foreign && ::fchown(m_fd, st.st_uid, st.st_gid) != 0)
             m_copy_in_place = true;
-        if (st.st_nlink > 1 || !copy_extended_attributes(m_target, m_fd))
+        // The backup's link goes with the old file: a rename keeps it as it is.
+        nlink_t links = is_backup_link(m_backup, st) ? 2 : 1;
+        if (st.st_nlink > links || !copy_extended_attributes(m_target, m_fd))
             m_copy_in_place = true;
     } else {
         ::fchmod(m_fd, new_file_mode());
@@ -866,13 +959,8 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only) {
 int16_t FileWriter::open_copy(const char* path, const char* original, bool private_copy) {
     if (!start(path))
         return DOS_PATH_NOT_FOUND;
-    struct stat st;
-    if (::lstat(path, &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return DOS_ACCESS_DENIED;
-        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
-            return DOS_ACCESS_DENIED; // a read-only copy stays, as any read-only file
-    }
+    if (copy_refused(path))
+        return DOS_ACCESS_DENIED; // a read-only copy stays, as any read-only file
     size_t directory_length = directory_length_of(path);
     int error_number = open_temporary(path, directory_length, path + directory_length);
     if (error_number != 0)
@@ -906,8 +994,7 @@ bool FileWriter::flush_buffer() {
 // Starts the disk writing every few megabytes, so that the sync at commit has little left
 // to wait for. Devices and pipes refuse it, which does no harm.
 void FileWriter::start_writeback() {
-    constexpr int64_t STEP = 8 << 20;
-    if (m_written - m_started < STEP)
+    if (m_written - m_started < static_cast<int64_t>(WRITEBACK_STEP))
         return;
     ::sync_file_range(m_fd, m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
     m_started = m_written;
@@ -920,12 +1007,18 @@ bool FileWriter::write(const void* data, size_t size) {
     if (size >= BUFFER_SIZE) {
         if (!flush_buffer())
             return false;
-        if (!write_all(m_fd, bytes, size, written_path())) {
-            m_failed = true;
-            m_error = dos_error(errno, 1);
+        // In steps, so that the disk starts on the first while the next are handed over.
+        while (size > 0 && !m_failed) {
+            size_t step = std::min(size, WRITEBACK_STEP);
+            if (!write_all(m_fd, bytes, step, written_path())) {
+                m_failed = true;
+                m_error = dos_error(errno, 1);
+            }
+            m_written += static_cast<int64_t>(step);
+            bytes += step;
+            size -= step;
+            start_writeback();
         }
-        m_written += static_cast<int64_t>(size);
-        start_writeback();
         return !m_failed;
     }
     if (m_used + size > BUFFER_SIZE && !flush_buffer())
@@ -949,16 +1042,15 @@ int16_t FileWriter::copy_in_place() {
         return error;
     }
     bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0;
-    static char block[1 << 16];
     while (ok) {
-        ssize_t n = ::read(m_fd, block, sizeof block);
+        ssize_t n = ::read(m_fd, copy_block, sizeof copy_block);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        ok = write_all(out, block, static_cast<size_t>(n), m_target);
+        ok = write_all(out, copy_block, static_cast<size_t>(n), m_target);
     }
     ok = ok && ::ftruncate(out, static_cast<off_t>(m_written)) == 0 &&
          sync_file(out, m_target, false) == Synced::YES;
@@ -975,6 +1067,33 @@ int16_t FileWriter::copy_in_place() {
     return 0;
 }
 
+// Before the file is written in place: a backup that is a link of it is given the old text as
+// a file of its own, else writing in place would change it with the file. Where that copy
+// cannot be made the save goes on all the same.
+void FileWriter::keep_backup_apart() {
+    struct stat st;
+    if (m_backup[0] == '\0' || ::stat(m_target, &st) != 0 || !is_backup_link(m_backup, st))
+        return;
+    int in = ::open(m_target, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return;
+    FileWriter copy;
+    bool ok = copy.open_copy(m_backup, m_target, false) == 0;
+    while (ok) {
+        ssize_t n = ::read(in, copy_block, sizeof copy_block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = copy.write(copy_block, static_cast<size_t>(n));
+    }
+    ::close(in);
+    if (ok)
+        copy.commit();
+}
+
 int16_t FileWriter::commit() {
     if (m_fd < 0)
         return m_error != 0 ? m_error : DOS_GENERAL_FAILURE;
@@ -988,6 +1107,7 @@ int16_t FileWriter::commit() {
     if (!ok && m_append_from >= 0)
         (void)!::ftruncate(m_fd, m_append_from);
     if (ok && copying && m_copy_in_place) {
+        keep_backup_apart();
         m_error = copy_in_place();
         ok = m_error == 0;
     }

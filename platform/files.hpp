@@ -135,12 +135,19 @@ private:
 // file's permission bits, extended attributes (and owner, where allowed) are kept. Where a
 // rename would break a hard link, lose the owner or the attributes, or the directory takes
 // no new file, the complete copy is copied into the file in place, once the room for it is
-// reserved; special files and appends are written in place. Symbolic links are followed and
+// reserved (a backup that is a link of the file is first made a copy of its own); special
+// files and appends are written in place. Symbolic links are followed and
 // kept. A successful replacement removes stale temporaries an earlier save left behind.
 //
 // A copy (open_copy) is the editor's own file beside another: a backup or an emergency copy.
 // It is always a new file that is renamed over the name itself, so a link planted there is
 // replaced and never followed; it gets the original's permission bits.
+// A backup that costs no copy: the file itself under the backup's name `path` too, by a hard
+// link, made only where it is still as `expected` (as loaded) and a save will replace it by
+// rename, so that the link keeps the old text. Like a copy it replaces whatever has the name,
+// never following a planted link. 0, or -1 when no link was made (make a copy instead).
+int16_t link_backup(const char* original, const FileStamp& expected, const char* path);
+
 // For a program that ends at once: removes the temporary files of the writers in progress.
 void remove_temporary_files();
 
@@ -153,7 +160,10 @@ public:
 
     // 0 or a DOS error. With replace_only the file is never written in place for want of room
     // for the temporary: such an open fails with DOS_ACCESS_DENIED.
-    int16_t open(const char* path, bool append, bool replace_only = false);
+    // backup: the name of the editor's backup of the file; where it is a link of the file,
+    // that link does not keep the file from being replaced (the backup keeps the old text).
+    int16_t open(const char* path, bool append, bool replace_only = false,
+                 const char* backup = nullptr);
     // original: the file whose permission bits the copy takes (null: a new file's); a
     // private copy gets no more than 0600.
     int16_t open_copy(const char* path, const char* original, bool private_copy);
@@ -175,8 +185,10 @@ private:
     bool flush_buffer();
     const char* written_path() const;
     void start_writeback();
+    void keep_backup_apart();
 
     static constexpr size_t BUFFER_SIZE = 1 << 16;
+    static constexpr size_t WRITEBACK_STEP = 8 << 20;
     int m_fd = -1;
     bool m_failed = false;
     bool m_append = false;
@@ -190,5 +202,6 @@ private:
     char m_target[4096 + 1] = {};
     char m_temporary[4096 + 1] = {}; // empty when writing in place
     char m_kept[4096 + 1] = {};
+    char m_backup[4096 + 1] = {};
     char m_buffer[BUFFER_SIZE];
 };

@@ -1,4 +1,5 @@
-// The ".bak" copy: written from the lines as stored at the file's first change.
+// The ".bak" copy: the file as loaded, linked, or written from the lines as stored at the
+// file's first change.
 #include "editor/text/backup.hpp"
 
 #include "editor/state/critical_error.hpp"
@@ -6,12 +7,21 @@
 #include "editor/text/file_name.hpp"
 #include "editor/text/save_file.hpp"
 #include "editor/text/write_lines.hpp"
+#include "platform/files.hpp"
 
 #include <cstring>
 
 namespace {
 constexpr char BACKUP_EXTENSION[] = ".bak";
+
+// A file on disk as it was loaded (or last saved) is its own backup: the backup's name
+// becomes a second link of it, which keeps the old text when the save replaces the file.
+// The file as it was, byte for byte: the copy would be the lines as the save writes them.
+bool backup_by_link(const FileInfo* file) {
+    return file->loaded_in_part == 0 && file->disk_stamp.known != 0 &&
+           link_backup(file->file_name, file->disk_stamp, file->backup_name) == 0;
 }
+} // namespace
 
 // The line writer leaves the line and expansion buffers alone, so the line being edited
 // survives the backup without being copied aside. A backup that cannot be made is warned of
@@ -21,7 +31,7 @@ int16_t make_backup(WindowInfo* window) {
     if (file->backed_up != BACKUP_DUE || !file->modified)
         return 0;
     CopyTarget copy{file->file_name, false, false, nullptr};
-    if (save_to_name(window, file->backup_name, &copy) == 0) {
+    if (backup_by_link(file) || save_to_name(window, file->backup_name, &copy) == 0) {
         file->backed_up = BACKUP_DONE;
         return 0;
     }

@@ -1,4 +1,5 @@
-// The ".bak" copy: written from the lines as stored at the file's first change.
+// The ".bak" copy: the file as loaded, linked, or written from the lines as stored at the
+// file's first change.
 #pragma once
 
 #include <cstdint>

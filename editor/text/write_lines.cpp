@@ -6,6 +6,7 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
 
+#include "platform/far_memory.hpp"
 #include "platform/files.hpp"
 
 #include <algorithm>
@@ -27,6 +28,11 @@ Span text_of(const LineNode* node, const LineNode* buffered) {
     return {node->text(), node->text() == nullptr ? 0 : node->length()};
 }
 
+// What the writer is given, passed on in the same order. Bytes that lie in a file's text as
+// loaded (a shared block) right after the bytes before them are not copied out but gathered
+// into one span of the block, written at once: a file saved with few changes goes out in a
+// few large writes. A line end joins the span only where the block holds the same bytes, so
+// what is written never differs from what would have been formatted.
 class LineOutput {
 public:
     LineOutput(FileWriter& writer, const char* line_end)
@@ -37,11 +43,35 @@ public:
     void fail() { m_ok = false; }
 
     void bytes(const char* text, size_t length) {
-        if (length > 0 && ok())
-            m_ok = m_writer.write(text, length);
+        if (length == 0)
+            return;
         m_written += static_cast<int64_t>(length);
+        if (text == m_span_end && length <= static_cast<size_t>(m_block_end - text)) {
+            m_span_end += length;
+            return;
+        }
+        finish();
+        const char* block_begin;
+        const char* block_end;
+        if (far_shared_bounds(text, block_begin, block_end) &&
+            length <= static_cast<size_t>(block_end - text)) {
+            m_span = text;
+            m_span_end = text + length;
+            m_block_end = block_end;
+            return;
+        }
+        put(text, length);
     }
-    void line_end() { bytes(m_line_end, m_end_length); }
+    void line_end() {
+        if (m_span_end != nullptr &&
+            m_end_length <= static_cast<size_t>(m_block_end - m_span_end) &&
+            std::memcmp(m_span_end, m_line_end, m_end_length) == 0) {
+            m_span_end += m_end_length;
+            m_written += static_cast<int64_t>(m_end_length);
+            return;
+        }
+        bytes(m_line_end, m_end_length);
+    }
     void spaces(int count) {
         static const char BLANKS[] = "                                ";
         while (count > 0) {
@@ -50,13 +80,27 @@ public:
             count -= n;
         }
     }
+    // Writes the span gathered so far; ok() then tells of everything given.
+    void finish() {
+        if (m_span_end != nullptr)
+            put(m_span, static_cast<size_t>(m_span_end - m_span));
+        m_span = m_span_end = m_block_end = nullptr;
+    }
 
 private:
+    void put(const char* text, size_t length) {
+        if (ok())
+            m_ok = m_writer.write(text, length);
+    }
+
     FileWriter& m_writer;
     const char* m_line_end;
     size_t m_end_length;
     bool m_ok = true;
     int64_t m_written = 0;
+    const char* m_span = nullptr; // the span of a shared block not written yet
+    const char* m_span_end = nullptr;
+    const char* m_block_end = nullptr; // the end of the block that holds it
 };
 
 char kept_copy[NAME_SIZE];
@@ -169,6 +213,7 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
     }
     if (control_z)
         out.bytes(&CONTROL_Z, 1);
+    out.finish();
     if (!out.ok()) {
         // After a critical error the file is not touched again; the copy being written goes.
         writer.abandon();
@@ -206,7 +251,8 @@ int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t fr
     int16_t result;
     do {
         FileWriter writer;
-        if (critical_error.failed == -1 || writer.open(name, append != 0) != 0 ||
+        if (critical_error.failed == -1 ||
+            writer.open(name, append != 0, false, file->backup_name) != 0 ||
             critical_error.failed == -1)
             return -1;
         result = write_into(writer, name, append, file, from_line, to_line, kind, nullptr);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,25 @@ mode_t permissions(const std::string& name) {
     struct stat st {};
     stat(name.c_str(), &st);
     return st.st_mode & 07777;
+}
+
+struct stat status_of(const std::string& name) {
+    struct stat st {};
+    stat(name.c_str(), &st);
+    return st;
+}
+
+// Opens name as the editor does and changes its first character to upper case, as a typed
+// character stored on leaving the line would.
+WindowInfo* open_and_change(const char* name) {
+    if (create_file(name, TEXT_MODE, 0) != 0)
+        return nullptr;
+    FileInfo* file = editor_status.current_file;
+    WindowInfo* w = make_window(file);
+    file->first_line->text()[0] = static_cast<char>(std::toupper(file->first_line->text()[0]));
+    file->first_line->set_dirty(1);
+    file->modified = 1;
+    return w;
 }
 } // namespace
 
@@ -221,6 +241,74 @@ TEST_F(SaveFile, BackupIsWrittenOnceFromTheStoredLines) {
     unlink("prog.bak");
     ASSERT_EQ(make_backup(w), 0);
     EXPECT_FALSE(file_present("prog.bak"));
+}
+
+// A file unchanged since it was loaded is its own backup: a second link of it, which keeps
+// the old text when the save replaces the file by rename. A backup left linked by an earlier
+// session is the save's own too; a link planted at the backup's name is replaced, not followed.
+TEST_F(SaveFile, AnUnchangedFileIsLinkedAsItsBackup) {
+    enum Before { NO_BACKUP, LINKED_BEFORE, PLANTED_LINK };
+    for (Before before : {NO_BACKUP, LINKED_BEFORE, PLANTED_LINK}) {
+        write_file("prog.c", "one\r\ntwo\r\n");
+        write_file("victim", "keep\n");
+        unlink("prog.bak");
+        if (before == LINKED_BEFORE) {
+            ASSERT_EQ(link("prog.c", "prog.bak"), 0);
+        } else if (before == PLANTED_LINK) {
+            ASSERT_EQ(symlink("victim", "prog.bak"), 0);
+        }
+        WindowInfo* w = open_and_change("prog.c");
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(make_backup(w), 0);
+        EXPECT_EQ(status_of("prog.bak").st_ino, status_of("prog.c").st_ino) << before;
+        ASSERT_EQ(Save(w), 0);
+        EXPECT_EQ(read_file("prog.c"), "One\r\ntwo\r\n");
+        EXPECT_EQ(read_file("prog.bak"), "one\r\ntwo\r\n");
+        EXPECT_EQ(read_file("victim"), "keep\n");
+        EXPECT_EQ(status_of("prog.c").st_nlink, 1u);
+        EXPECT_EQ(status_of("prog.bak").st_nlink, 1u);
+        EXPECT_EQ(directory_listing(), "prog.bak prog.c victim");
+        reset_editor_state();
+    }
+}
+
+// Where the file is not as loaded, or a save would write it in place, the backup is a copy of
+// the lines as stored, and the file's other links follow the save.
+TEST_F(SaveFile, AChangedOrSharedFileGetsACopyAsItsBackup) {
+    write_file("changed", "old text\n");
+    WindowInfo* w = open_and_change("changed");
+    ASSERT_NE(w, nullptr);
+    write_file("changed", "changed by another program\n");
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_EQ(read_file("changed.bak"), "Old text\n");
+    EXPECT_NE(status_of("changed.bak").st_ino, status_of("changed").st_ino);
+
+    reset_editor_state();
+    write_file("shared", "old text\n");
+    ASSERT_EQ(link("shared", "other"), 0);
+    w = open_and_change("shared");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_EQ(status_of("shared.bak").st_nlink, 1u);
+    ASSERT_EQ(Save(w), 0);
+    EXPECT_EQ(read_file("other"), "Old text\n");
+    EXPECT_EQ(read_file("shared.bak"), "Old text\n");
+}
+
+// A save that must write in place first gives a backup that is a link of the file a copy of
+// its own, or writing in place would change the backup with it.
+TEST_F(SaveFile, WritingInPlaceLeavesALinkedBackupAsItWas) {
+    write_file("doc", "old\n");
+    ASSERT_EQ(link("doc", "doc.bak"), 0);
+    ASSERT_EQ(link("doc", "other"), 0); // a link a rename would break
+    FileInfo* file = make_file({"new"}, "doc");
+    file->eol_mode = EOL_LF;
+    make_backup_name(file);
+    ASSERT_EQ(write_lines("doc", 0, file, 1, 1, 0), 0);
+    EXPECT_EQ(read_file("doc"), "new\n");
+    EXPECT_EQ(read_file("other"), "new\n");
+    EXPECT_EQ(read_file("doc.bak"), "old\n");
+    EXPECT_EQ(directory_listing(), "doc doc.bak other");
 }
 
 TEST_F(SaveFile, EmergencyCopiesBesideModifiedFiles) {
