@@ -469,6 +469,20 @@ std::string random_suffix() {
 // The bytes the copies move from one file into another go through here.
 char copy_block[1 << 16];
 
+// Reads in to its end, a block at a time, handing put the length of each block read into
+// copy_block. False on a read error or when put refuses.
+template <typename Put> bool copy_out(int in, Put put) {
+    for (;;) {
+        ssize_t n = ::read(in, copy_block, sizeof copy_block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!put(static_cast<size_t>(n)))
+            return false;
+    }
+}
+
 void sync_directory_of(const char* path) {
     std::string directory(path);
     size_t slash = directory.rfind('/');
@@ -1041,17 +1055,8 @@ int16_t FileWriter::copy_in_place() {
         ::close(out);
         return error;
     }
-    bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0;
-    while (ok) {
-        ssize_t n = ::read(m_fd, copy_block, sizeof copy_block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = write_all(out, copy_block, static_cast<size_t>(n), m_target);
-    }
+    bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0 &&
+              copy_out(m_fd, [&](size_t n) { return write_all(out, copy_block, n, m_target); });
     ok = ok && ::ftruncate(out, static_cast<off_t>(m_written)) == 0 &&
          sync_file(out, m_target, false) == Synced::YES;
     int16_t error = ok ? 0 : dos_error(errno, 1);
@@ -1078,17 +1083,8 @@ void FileWriter::keep_backup_apart() {
     if (in < 0)
         return;
     FileWriter copy;
-    bool ok = copy.open_copy(m_backup, m_target, false) == 0;
-    while (ok) {
-        ssize_t n = ::read(in, copy_block, sizeof copy_block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = copy.write(copy_block, static_cast<size_t>(n));
-    }
+    bool ok = copy.open_copy(m_backup, m_target, false) == 0 &&
+              copy_out(in, [&](size_t n) { return copy.write(copy_block, n); });
     ::close(in);
     if (ok)
         copy.commit();
