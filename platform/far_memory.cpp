@@ -278,28 +278,59 @@ void far_record_points_to(const void* record, const void* pointer) {
 }
 #endif
 
+namespace {
+// count records never handed out, from the top of the range; null when it has no room.
+char* take_fresh_records(size_t count) {
+    if (!records.tried)
+        reserve_records();
+    if (records.next + count > records.count)
+        return nullptr;
+#ifdef KWE_LEAK_CHECKED
+    // The checker is shown the plain pointers of the records handed out, a step at a time.
+    constexpr size_t SHOWN_STEP = 1 << 16;
+    for (size_t step = (records.next + SHOWN_STEP - 1) / SHOWN_STEP;
+         step * SHOWN_STEP < records.next + count; ++step)
+        __lsan_register_root_region(records.pointers + step * SHOWN_STEP,
+                                    SHOWN_STEP * sizeof(void*));
+    if (records.next == 1)
+        __lsan_register_root_region(records.pointers, SHOWN_STEP * sizeof(void*));
+#endif
+    char* first = far_record_base + records.next * RECORD_SIZE;
+    records.next += count;
+    return first;
+}
+} // namespace
+
+void* far_take_records(size_t count) {
+    return take_fresh_records(count);
+}
+
+void far_give_back_records(void* first, size_t count) {
+    auto* record = static_cast<char*>(first);
+    if (record + count * RECORD_SIZE == far_record_base + records.next * RECORD_SIZE) {
+        records.next -= count; // the top of the range, still as fresh as it came
+        return;
+    }
+    for (size_t i = 0; i < count; ++i, record += RECORD_SIZE) {
+        used += RECORD_SIZE; // far_free takes back what it did not pay
+        far_free(record);
+    }
+}
+
+void far_charge(size_t bytes) {
+    used += bytes;
+}
+
 void* far_alloc_record(int16_t& status) {
     if (budget != 0 && RECORD_SIZE > budget - std::min(used, budget)) {
         status = -1;
         return nullptr;
     }
-    if (!records.tried)
-        reserve_records();
     char* record = records.free_list;
     if (record != nullptr) {
         UNPOISON(record, RECORD_SIZE);
         std::memcpy(&records.free_list, record, sizeof(char*));
-    } else if (records.next < records.count) {
-#ifdef KWE_LEAK_CHECKED
-        // The checker is shown the plain pointers of the records handed out, a step at a time.
-        constexpr size_t SHOWN_STEP = 1 << 16;
-        if (records.next % SHOWN_STEP == 0 || records.next == 1)
-            __lsan_register_root_region(records.pointers + records.next / SHOWN_STEP * SHOWN_STEP,
-                                        SHOWN_STEP * sizeof(void*));
-#endif
-        record = far_record_base + records.next++ * RECORD_SIZE;
-        UNPOISON(record, RECORD_SIZE);
-    } else {
+    } else if ((record = take_fresh_records(1)) == nullptr) {
         status = -1;
         return nullptr;
     }

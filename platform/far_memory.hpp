@@ -30,6 +30,11 @@ using RecordNumber = uint32_t;
 constexpr size_t RECORD_SIZE = 16;
 void* far_alloc_record(int16_t& status);
 extern char* far_record_base; // the range's start, so that a number costs one add
+// For a loader: count records numbered in a row, zeroed and not charged (far_charge pays for
+// those kept); null when the range has no room for them. The ones not used go back with
+// far_give_back_records (the last `count` of a run).
+void* far_take_records(size_t count);
+void far_give_back_records(void* first, size_t count);
 
 // A record that packs a pointer with other bits hides it from the leak checker of a sanitized
 // build, which is given a plain copy of it here. Elsewhere this costs nothing.
@@ -58,6 +63,8 @@ inline RecordNumber far_record_number(const void* record) {
 
 // A byte budget makes allocations fail for real once it is spent. Unlimited by default.
 void far_set_budget(size_t bytes);
+// A charge its caller knows the budget has room for.
+void far_charge(size_t bytes);
 bool far_budget_set();
 // A budget for a run that was given none: most of the memory the machine has available
 // now, so that a file too big for it loads in part instead of bringing in the system's

@@ -125,6 +125,7 @@ public:
     FileStamp stamp() const; // of the file opened
 
 private:
+    friend class ReadAhead;
     int m_fd = -1;
     bool m_fifo = false;
     char m_path[4096 + 1] = {};

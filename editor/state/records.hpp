@@ -45,6 +45,13 @@ struct LineNode {
     void set_no_line_end(int cut) {
         m_text = cut != 0 ? m_text | NO_LINE_END_BIT : m_text & ~NO_LINE_END_BIT;
     }
+    // All of a line as a loader makes it, in one store: its text, length and cut, not dirty.
+    void set_loaded(char* text, int length, int cut) {
+        m_text = reinterpret_cast<uintptr_t>(text) |
+                 (static_cast<uint64_t>(length + 1) & LENGTH_MASK) << LENGTH_SHIFT |
+                 (cut != 0 ? NO_LINE_END_BIT : 0);
+        far_record_points_to(this, text);
+    }
     void set_next(LineNode* next) { m_next = far_record_number(next); }
     void set_prev(LineNode* prev) { m_prev = far_record_number(prev); }
 

@@ -11,10 +11,12 @@
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/files.hpp"
+#include "platform/read_ahead.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 constexpr int LONGEST_LINE = 1023; // a longer file line is cut into lines of this length
@@ -27,8 +29,10 @@ constexpr char CR = '\r';
 // Static: a 256 KiB block on the stack would be rude, and loads never nest.
 constexpr size_t BLOCK_SIZE = 256 * 1024;
 char block[BLOCK_SIZE];
-// A file read whole is read in steps of this size, so that the break key can stop it.
+// A file read whole is read and scanned in steps of this size, so that the break key can stop
+// it; from this size on it is read on another thread while the lines are cut.
 constexpr size_t READ_STEP = 16 * BLOCK_SIZE;
+constexpr size_t READ_AHEAD_FROM = 2 * READ_STEP;
 
 constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
 
@@ -49,22 +53,90 @@ void report_not_loaded(const char* name) {
 // Where lines take their text from: the file read whole into one shared block, of which each
 // line keeps its part (no copy, no allocation per text), or `block`, from which lines are
 // copied. `parts` counts the parts handed out; they are declared to the block at the end.
+//
+// Lines of the shared block are made many at a time: their records come from far memory in
+// runs, zeroed and numbered in a row, and what texts and records cost is counted against what
+// the budget had left and paid after each step (settle). A line that would not fit is left to
+// add_line's one-by-one way, which runs out of memory exactly where it always did.
 struct Source {
+    static constexpr size_t RUN = 4096;
     const char* data;
     char* shared = nullptr;
     size_t parts = 0;
+    LineNode* run = nullptr; // the next record of the run
+    size_t run_left = 0;
+    size_t left = 0;      // of the budget, less what is owed
+    size_t owed_text = 0; // charges not paid yet
+    size_t owed_records = 0;
+    bool counting = false; // whether left is known
+
     ~Source() {
+        settle();
+        if (run_left > 0)
+            far_give_back_records(run, run_left);
         if (shared != nullptr)
             far_share(shared, parts);
     }
+    bool from_shared() const { return shared != nullptr && data == shared; }
+    void settle() {
+        if (owed_text > 0)
+            far_charge_part(shared, owed_text);
+        far_charge(owed_records * RECORD_SIZE);
+        owed_text = owed_records = 0;
+        counting = false;
+    }
 };
+
+// A shared line made in a run; false when it is to be made alone instead.
+bool add_shared_line(FileInfo* file, Source& source, const char* text, size_t length, bool cut) {
+    if (!source.counting) {
+        source.left = far_budget_set() ? far_budget_left() : SIZE_MAX;
+        source.counting = true;
+    }
+    size_t cost = (length > 0 ? std::max(length, sizeof(void*)) : 0) + RECORD_SIZE;
+    if (cost > source.left)
+        return false;
+    if (source.run_left == 0) {
+        source.run = static_cast<LineNode*>(far_take_records(Source::RUN));
+        if (source.run == nullptr)
+            return false;
+        source.run_left = Source::RUN;
+    }
+    LineNode* node = source.run++;
+    --source.run_left;
+    source.left -= cost;
+    source.owed_records += 1;
+    if (length > 0) {
+        source.owed_text += cost - RECORD_SIZE;
+        ++source.parts;
+    }
+    node->set_loaded(length > 0 ? const_cast<char*>(text) : nullptr, static_cast<int>(length),
+                     cut ? 1 : 0);
+    LineNode* end = file->last_line;
+    LineNode* last = end->prev();
+    node->set_prev(last);
+    node->set_next(end);
+    if (last != nullptr)
+        last->set_next(node);
+    else
+        file->first_line = node;
+    end->set_prev(node);
+    file->byte_count += static_cast<int64_t>(length);
+    ++file->line_count;
+    return true;
+}
 
 // Appends one line before the end-of-file sentinel; false when memory ran out.
 // A line cut from a longer one (`cut`) has no line end of its own in the file.
 bool add_line(FileInfo* file, Source& source, const char* text, size_t length, bool cut = false) {
+    if (source.from_shared()) {
+        if (add_shared_line(file, source, text, length, cut))
+            return true;
+        source.settle();
+    }
     int16_t status = 0;
     LineNode* node;
-    if (source.shared != nullptr && source.data == source.shared && length > 0) {
+    if (source.from_shared() && length > 0) {
         if (!far_charge_part(source.shared, length))
             return false;
         node = new_line_node(status);
@@ -87,10 +159,10 @@ bool add_line(FileInfo* file, Source& source, const char* text, size_t length, b
 // What a block scan ended with.
 enum Scan { NEED_MORE, OUT_OF_MEMORY };
 
-// Cuts text lines from data[0..end). Returns where the unfinished rest begins in `rest`.
-Scan scan_text(FileInfo* file, Source& source, size_t end, bool at_end, int16_t& mode,
+// Cuts text lines from data[start..end). Returns where the unfinished rest begins in `rest`.
+Scan scan_text(FileInfo* file, Source& source, size_t start, size_t end, bool at_end, int16_t& mode,
                size_t& rest) {
-    size_t p = 0;
+    size_t p = start;
     while (p < end) {
         size_t available = end - p;
         size_t window = available < LONGEST_LINE + 1 ? available : LONGEST_LINE + 1;
@@ -134,9 +206,9 @@ Scan scan_text(FileInfo* file, Source& source, size_t end, bool at_end, int16_t&
     return NEED_MORE;
 }
 
-Scan scan_records(FileInfo* file, Source& source, size_t end, bool at_end, size_t record,
-                  size_t& rest) {
-    size_t p = 0;
+Scan scan_records(FileInfo* file, Source& source, size_t start, size_t end, bool at_end,
+                  size_t record, size_t& rest) {
+    size_t p = start;
     while (p < end && (end - p >= record || at_end)) {
         size_t length = end - p < record ? end - p : record;
         if (!add_line(file, source, source.data + p, length)) {
@@ -173,8 +245,6 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     } else {
         mode = EOL_LF;
     }
-    size_t kept = 0;
-    int64_t offset = 0; // of data[0] in the file
     file->loaded_in_part = 0;
     file->unloaded_offset = 0;
     // A regular file is read whole into one block when the budget has room for it; what
@@ -190,38 +260,47 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             capacity = static_cast<size_t>(size);
         }
     }
+    // After `source`, so that it stops before the block can go.
+    std::optional<ReadAhead> ahead;
+    if (data == source.shared && capacity >= READ_AHEAD_FROM)
+        ahead.emplace(reader, data, capacity);
+    size_t start = 0;   // where the unfinished line or record begins in data
+    size_t end = 0;     // the bytes in data
+    int64_t offset = 0; // of data[0] in the file
     for (;;) {
         // A load can be endless (a FIFO) or huge (a sparse file): the break key stops it,
         // keeping what was read, and a termination signal ends the editor from here.
         if (break_pressed()) {
             // Of a FIFO the rest is gone; of a file it is saved from disk with the text.
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;
-            file->unloaded_offset = offset;
+            file->unloaded_offset = offset + static_cast<int64_t>(start);
             take_break_key();
             report("loading of '", name, "' stopped: the rest is not loaded");
             return 1;
         }
         long n = 0;
         if (data == source.shared) {
-            // The whole file, read in steps between which the break key is looked at; a
-            // break scans what came, and stops above.
-            size_t got = 0;
-            while (kept + got < capacity && !break_pressed()) {
-                size_t step = std::min(capacity - kept - got, READ_STEP);
-                long part = reader.read(data + kept + got, step);
-                if (part <= 0) {
-                    n = part < 0 ? -1 : 0;
-                    break;
-                }
-                got += static_cast<size_t>(part);
+            // The whole file, a step at a time. What the reading thread could not read is
+            // read here, where an error is retried or reported.
+            size_t want = std::min(capacity, end + READ_STEP);
+            size_t in = end;
+            if (ahead) {
+                in = ahead->wait_for(want);
+                if (in < want || in == capacity)
+                    ahead.reset();
+            }
+            if (in < want && !ahead) {
+                long part = reader.read(data + in, want - in);
+                in += part > 0 ? static_cast<size_t>(part) : 0;
+                n = part < 0 ? -1 : 0;
             }
             if (n == 0) {
-                n = static_cast<long>(got);
+                n = static_cast<long>(in - end);
                 if (n == 0 && break_pressed())
                     continue;
             }
         } else {
-            n = reader.read(data + kept, capacity - kept);
+            n = reader.read(data + end, capacity - end);
         }
         if (n == READ_WAITING)
             continue;
@@ -230,10 +309,11 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             return -1;
         }
         bool at_end = n == 0;
-        size_t end = kept + static_cast<size_t>(n);
-        size_t rest = 0;
-        Scan scan = binary ? scan_records(file, source, end, at_end, record, rest)
-                           : scan_text(file, source, end, at_end, mode, rest);
+        end += static_cast<size_t>(n);
+        size_t rest = start;
+        Scan scan = binary ? scan_records(file, source, start, end, at_end, record, rest)
+                           : scan_text(file, source, start, end, at_end, mode, rest);
+        source.settle();
         if (scan == OUT_OF_MEMORY) {
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;
             file->unloaded_offset = offset + static_cast<int64_t>(rest);
@@ -243,10 +323,14 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         }
         if (at_end)
             return 0;
-        kept = end - rest;
+        start = rest;
+        if (data == source.shared && end < capacity)
+            continue; // the unfinished line stays where it is, for the next step
+        end -= rest;
         offset += static_cast<int64_t>(rest);
-        std::memmove(block, data + rest, kept); // an unfinished line or record: it fits
+        std::memmove(block, data + rest, end); // an unfinished line or record: it fits
         source.data = data = block;
         capacity = BLOCK_SIZE;
+        start = 0;
     }
 }
