@@ -129,8 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input in;
     if (!parse(data, size, in) || in.lines.size() > 40)
         return 0;
+    // A replaced line stays under the longest line allowed: each character at most 7.
     for (const std::string& line : in.lines)
-        if (line.size() > 200) // a replaced line stays well under the longest line allowed
+        if (line.size() > 140)
             return 0;
     reset_editor_state();
     EditorStatus& es = editor_status;

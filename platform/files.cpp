@@ -833,6 +833,20 @@ int64_t FileReader::size() const {
     return static_cast<int64_t>(info.st_size);
 }
 
+size_t FileReader::read_at(char* buffer, size_t size, int64_t offset) const {
+    size_t total = 0;
+    while (total < size) {
+        ssize_t n = ::pread(m_fd, buffer + total, size - total,
+                            static_cast<off_t>(offset + static_cast<int64_t>(total)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        total += static_cast<size_t>(n);
+    }
+    return total;
+}
+
 bool FileReader::seek(int64_t offset) {
     return m_fd >= 0 && !m_fifo && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == offset;
 }

@@ -117,6 +117,10 @@ public:
     // Bytes read (0 at the end), or -1 on an error. Reads until size bytes or the end; from
     // a FIFO, what came within a short wait, or READ_WAITING when nothing did.
     long read(char* buffer, size_t size);
+    // For threads that read parts of a regular file at once: reads size bytes from offset
+    // without moving the file's position, retrying nothing and reporting nothing. The bytes
+    // read: fewer than size at the end of the file or on an error.
+    size_t read_at(char* buffer, size_t size, int64_t offset) const;
     bool seek(int64_t offset); // from the start
     // The size of a regular file as it stands now, or -1 (another kind of file, or unknown).
     int64_t size() const;
@@ -125,7 +129,6 @@ public:
     FileStamp stamp() const; // of the file opened
 
 private:
-    friend class ReadAhead;
     int m_fd = -1;
     bool m_fifo = false;
     char m_path[4096 + 1] = {};

@@ -11,6 +11,7 @@
 #include "editor/text/backup.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
+#include "editor/text/text_model.hpp"
 #include "platform/console.hpp"
 
 #include <cstring>
@@ -77,7 +78,6 @@ private:
     }
     void set_pivot(const LineNode* node) { m_pivot = text_of(node, m_pivot_buffer); }
     void quicksort(Range range);
-    void relink(LineNode* before, LineNode* after, LineNode* head, LineNode* tail);
     Range partition(Range range, Range& greater);
     void merge_sort(const Range& range);
     LineNode* merge_chain(LineNode* head, int32_t count);
@@ -109,17 +109,6 @@ Sorter::Text Sorter::text_of(const LineNode* node, char* buffer) const {
             buffer[n++] = ' ';
     }
     return {buffer, n};
-}
-
-// Puts the chain head..tail between before (the file's start when null) and after.
-void Sorter::relink(LineNode* before, LineNode* after, LineNode* head, LineNode* tail) {
-    head->set_prev(before);
-    if (before != nullptr)
-        before->set_next(head);
-    else
-        m_file->first_line = head;
-    tail->set_next(after);
-    after->set_prev(tail);
 }
 
 // Splits the range into less, equal and greater chains, each in its old order, and links
@@ -188,7 +177,7 @@ Range Sorter::partition(Range range, Range& greater) {
         more_head->set_prev(equal_tail);
         tail = more_tail;
     }
-    relink(before, after, head, tail);
+    splice_lines(m_file, before, after, head, tail);
     greater = {range.hi - more + 1, range.hi, more_head, more_tail};
     return {range.lo, range.lo + less - 1, less_head, less_tail};
 }
@@ -238,7 +227,7 @@ void Sorter::merge_sort(const Range& range) {
         previous = node;
         tail = node;
     }
-    relink(before, after, head, tail);
+    splice_lines(m_file, before, after, head, tail);
 }
 
 void Sorter::quicksort(Range range) {

@@ -8,31 +8,26 @@
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/line_scan.hpp"
+#include "editor/text/load_in_parts.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/files.hpp"
-#include "platform/read_ahead.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace {
-constexpr int LONGEST_LINE = 1023; // a longer file line is cut into lines of this length
-constexpr int LONGEST_RECORD = 1024;
 constexpr int DEFAULT_RECORD = 64;
-constexpr char LF = '\n';
-constexpr char CR = '\r';
 
 // One block of the file, and the start of a line or record carried over from the last one.
 // Static: a 256 KiB block on the stack would be rude, and loads never nest.
 constexpr size_t BLOCK_SIZE = 256 * 1024;
 char block[BLOCK_SIZE];
 // A file read whole is read and scanned in steps of this size, so that the break key can stop
-// it; from this size on it is read on another thread while the lines are cut.
+// it (unless it is loaded in parts at once).
 constexpr size_t READ_STEP = 16 * BLOCK_SIZE;
-constexpr size_t READ_AHEAD_FROM = 2 * READ_STEP;
 
 constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
 
@@ -112,15 +107,7 @@ bool add_shared_line(FileInfo* file, Source& source, const char* text, size_t le
     }
     node->set_loaded(length > 0 ? const_cast<char*>(text) : nullptr, static_cast<int>(length),
                      cut ? 1 : 0);
-    LineNode* end = file->last_line;
-    LineNode* last = end->prev();
-    node->set_prev(last);
-    node->set_next(end);
-    if (last != nullptr)
-        last->set_next(node);
-    else
-        file->first_line = node;
-    end->set_prev(node);
+    splice_lines(file, file->last_line->prev(), file->last_line, node, node);
     file->byte_count += static_cast<int64_t>(length);
     ++file->line_count;
     return true;
@@ -156,70 +143,6 @@ bool add_line(FileInfo* file, Source& source, const char* text, size_t length, b
     return true;
 }
 
-// What a block scan ended with.
-enum Scan { NEED_MORE, OUT_OF_MEMORY };
-
-// Cuts text lines from data[start..end). Returns where the unfinished rest begins in `rest`.
-Scan scan_text(FileInfo* file, Source& source, size_t start, size_t end, bool at_end, int16_t& mode,
-               size_t& rest) {
-    size_t p = start;
-    while (p < end) {
-        size_t available = end - p;
-        size_t window = available < LONGEST_LINE + 1 ? available : LONGEST_LINE + 1;
-        const char* start = source.data + p;
-        auto* lf = static_cast<const char*>(std::memchr(start, LF, window));
-        size_t length;
-        size_t used;
-        bool cut = false;
-        if (lf != nullptr) {
-            length = static_cast<size_t>(lf - start);
-            used = length + 1;
-            if (length > 0 && start[length - 1] == CR) {
-                --length;
-                mode = EOL_CRLF;
-            }
-        } else if (available > LONGEST_LINE + 1 || (at_end && available > LONGEST_LINE)) {
-            // A line too long to keep: it ends after LONGEST_LINE characters, unless a
-            // CR LF comes right there.
-            length = LONGEST_LINE;
-            used = LONGEST_LINE;
-            cut = true;
-            if (available > LONGEST_LINE + 1 && start[LONGEST_LINE] == CR &&
-                start[LONGEST_LINE + 1] == LF) {
-                used += 2;
-                mode = EOL_CRLF;
-                cut = false;
-            }
-        } else if (at_end) {
-            length = available; // the last line, without a line end; a CR stays in it
-            used = available;
-        } else {
-            break;
-        }
-        if (!add_line(file, source, start, length, cut)) {
-            rest = p;
-            return OUT_OF_MEMORY;
-        }
-        p += used;
-    }
-    rest = p;
-    return NEED_MORE;
-}
-
-Scan scan_records(FileInfo* file, Source& source, size_t start, size_t end, bool at_end,
-                  size_t record, size_t& rest) {
-    size_t p = start;
-    while (p < end && (end - p >= record || at_end)) {
-        size_t length = end - p < record ? end - p : record;
-        if (!add_line(file, source, source.data + p, length)) {
-            rest = p;
-            return OUT_OF_MEMORY;
-        }
-        p += length;
-    }
-    rest = p;
-    return NEED_MORE;
-}
 } // namespace
 
 int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
@@ -260,13 +183,20 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             capacity = static_cast<size_t>(size);
         }
     }
-    // After `source`, so that it stops before the block can go.
-    std::optional<ReadAhead> ahead;
-    if (data == source.shared && capacity >= READ_AHEAD_FROM)
-        ahead.emplace(reader, data, capacity);
     size_t start = 0;   // where the unfinished line or record begins in data
     size_t end = 0;     // the bytes in data
     int64_t offset = 0; // of data[0] in the file
+    LoadedParts loaded;
+    if (data == source.shared && capacity >= LOAD_IN_PARTS_FROM &&
+        load_in_parts(file, reader, data, capacity, binary ? record : 0, mode, loaded)) {
+        // As after the last step of the block: the unfinished rest goes on in `block`.
+        source.parts += loaded.texts;
+        end = capacity - loaded.rest;
+        offset = static_cast<int64_t>(loaded.rest);
+        std::memmove(block, data + loaded.rest, end);
+        source.data = data = block;
+        capacity = BLOCK_SIZE;
+    }
     for (;;) {
         // A load can be endless (a FIFO) or huge (a sparse file): the break key stops it,
         // keeping what was read, and a termination signal ends the editor from here.
@@ -280,25 +210,10 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         }
         long n = 0;
         if (data == source.shared) {
-            // The whole file, a step at a time. What the reading thread could not read is
-            // read here, where an error is retried or reported.
-            size_t want = std::min(capacity, end + READ_STEP);
-            size_t in = end;
-            if (ahead) {
-                in = ahead->wait_for(want);
-                if (in < want || in == capacity)
-                    ahead.reset();
-            }
-            if (in < want && !ahead) {
-                long part = reader.read(data + in, want - in);
-                in += part > 0 ? static_cast<size_t>(part) : 0;
-                n = part < 0 ? -1 : 0;
-            }
-            if (n == 0) {
-                n = static_cast<long>(in - end);
-                if (n == 0 && break_pressed())
-                    continue;
-            }
+            // The whole file, a step at a time.
+            n = reader.read(data + end, std::min(capacity, end + READ_STEP) - end);
+            if (n == 0 && break_pressed())
+                continue;
         } else {
             n = reader.read(data + end, capacity - end);
         }
@@ -311,8 +226,11 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         bool at_end = n == 0;
         end += static_cast<size_t>(n);
         size_t rest = start;
-        Scan scan = binary ? scan_records(file, source, start, end, at_end, record, rest)
-                           : scan_text(file, source, start, end, at_end, mode, rest);
+        auto add = [&](const char* text, size_t length, bool cut) {
+            return add_line(file, source, text, length, cut);
+        };
+        Scan scan = binary ? scan_records(add, data, start, end, at_end, record, rest)
+                           : scan_text(add, data, start, end, at_end, mode, rest);
         source.settle();
         if (scan == OUT_OF_MEMORY) {
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;

@@ -19,6 +19,19 @@ bool start_file_text(FileInfo* file);
 // afterwards. The FileInfo itself stays.
 void free_file_text(FileInfo* file);
 
+// Puts the chain head..tail (linked within itself) between before (the file's start when
+// null) and after. Neither count changes.
+inline void splice_lines(FileInfo* file, LineNode* before, LineNode* after, LineNode* head,
+                         LineNode* tail) {
+    head->set_prev(before);
+    if (before != nullptr)
+        before->set_next(head);
+    else
+        file->first_line = head;
+    tail->set_next(after);
+    after->set_prev(tail);
+}
+
 // Links node into file's list after the line after, or before it when after is the
 // end-of-file sentinel (the node becomes the last line). line_count is not changed.
 void append_line(FileInfo* file, LineNode* after, LineNode* node);

@@ -4,7 +4,8 @@
 // open, write, read, fsync, close, rename, fsetxattr, stat (stat, lstat, fstatat and fstat of a
 // file opened by path), opendir, chdir, getcwd (the directory it would give), chmod or unlink; a
 // rule applies to a file whose path contains path-part (for rename, the source or the
-// target). write and read fail once `after` bytes went through the file descriptor; a rule
+// target). write and read fail once `after` bytes went through the file descriptor (pread:
+// when it reads a byte at `after` or beyond); a rule
 // fails `times` calls and then lets them pass (0 or absent: every call). The variable is
 // read again whenever it changes.
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -194,6 +196,30 @@ ssize_t read(int fd, void* data, size_t size) {
     if (n > 0 && fd >= 0 && fd < MAX_FDS)
         fd_bytes[fd] += n;
     return n;
+}
+
+// A read at an offset (of threads reading parts of a file at once) fails where any of its
+// bytes lie at `after` or beyond. The rules are shared: one thread at a time.
+ssize_t pread_with(const char* name, int fd, void* data, size_t size, off_t offset) {
+    static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_lock(&lock);
+    Rule* r =
+        size > 0 ? rule_for("read", path_of(fd), static_cast<long>(offset + size - 1)) : nullptr;
+    int error_number = r != nullptr ? r->error_number : 0;
+    pthread_mutex_unlock(&lock);
+    if (r != nullptr) {
+        errno = error_number;
+        return -1;
+    }
+    return real<ssize_t (*)(int, void*, size_t, off_t)>(name)(fd, data, size, offset);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+    return pread_with("pread", fd, data, size, offset);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off_t offset) {
+    return pread_with("pread64", fd, data, size, offset);
 }
 
 int fsync(int fd) {

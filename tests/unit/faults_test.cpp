@@ -6,6 +6,7 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
+#include "editor/text/load_in_parts.hpp"
 #include "editor/text/save_file.hpp"
 #include "editor/text/write_lines.hpp"
 #include "platform/files.hpp"
@@ -111,13 +112,17 @@ TEST_F(Faults, FailingCopyIntoAHardLinkKeepsTheCompleteCopy) {
     EXPECT_EQ(read_file(copy), expected);
 }
 
+// Read step by step, or by parts at once (a big file): the error is met all the same.
 TEST_F(Faults, ReadErrorsLoadNothing) {
-    write_file("input", std::string(600000, 'x'));
-    setenv("KWE_FAULTS", "read:input:5:300000", 1);
-    auto* file = new FileInfo{};
-    int16_t mode = TEXT_MODE;
-    EXPECT_EQ(load_file("input", file, mode, 0), -1);
-    free_file(file);
+    for (size_t size : {size_t{600000}, LOAD_IN_PARTS_FROM + 600000}) {
+        write_file("input", std::string(size, 'x'));
+        setenv("KWE_FAULTS", ("read:input:5:" + std::to_string(size / 2)).c_str(), 1);
+        auto* file = new FileInfo{};
+        int16_t mode = TEXT_MODE;
+        EXPECT_EQ(load_file("input", file, mode, 0), -1) << size;
+        free_file(file);
+        critical_error.failed = 0;
+    }
 }
 
 TEST_F(Faults, DeviceFaultsAskTheHook) {

@@ -4,8 +4,10 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
+#include "editor/text/load_in_parts.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
+#include "platform/workers.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
@@ -31,6 +33,10 @@ Loaded load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record_l
     if (loaded.result != -1) {
         loaded.lines = file_lines(file);
         EXPECT_EQ(file->line_count, static_cast<int32_t>(loaded.lines.size()));
+        int64_t bytes = 0;
+        for (const std::string& line : loaded.lines)
+            bytes += static_cast<int64_t>(line.size());
+        EXPECT_EQ(file->byte_count, bytes);
         EXPECT_EQ(file->undo_top, file->undo_bottom);
         EXPECT_TRUE(is_sentinel(file->last_line));
         for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next()) {
@@ -78,6 +84,31 @@ Loaded reference_split(const std::string& s) {
         }
     }
     return want;
+}
+
+// The lines load_in_parts makes of the file "input", and where it left the rest; false (no
+// lines) when it did not do it.
+bool loaded_in_parts(size_t size, size_t record, Loaded& got, size_t& rest) {
+    auto* file = new FileInfo{};
+    bool done = false;
+    FileReader reader;
+    int16_t status = 0;
+    char* block = far_alloc_shared(size, status);
+    LoadedParts parts;
+    got.mode = EOL_LF;
+    if (start_file_text(file) && reader.open("input") == 0 && block != nullptr &&
+        load_in_parts(file, reader, block, size, record, got.mode, parts)) {
+        done = true;
+        got.lines = file_lines(file);
+        rest = parts.rest;
+        EXPECT_EQ(reader.read(block, 1), 0); // the file stands at its end
+    } else {
+        EXPECT_EQ(file->line_count, 0); // nothing changed
+        EXPECT_EQ(file->first_line, file->last_line);
+    }
+    far_share(block, parts.texts);
+    free_file(file);
+    return done;
 }
 } // namespace
 
@@ -170,6 +201,87 @@ TEST_F(LoadFile, RandomFilesSplitLikeTheByteWalk) {
         ASSERT_EQ(got.lines.size(), want.lines.size()) << round;
         EXPECT_TRUE(got.lines == want.lines) << round;
     }
+}
+
+// A big file is loaded on several threads, each cutting lines from a part of it: the lines
+// are those of the byte walk all the same, wherever a part begins (in a long line, between a
+// CR and its LF), and whatever ends the file.
+TEST_F(LoadFile, BigFilesLoadedInPartsSplitLikeTheByteWalk) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 3; ++round) {
+        std::string bytes;
+        while (bytes.size() < LOAD_IN_PARTS_FROM + 3000000) {
+            int kind = static_cast<int>(random() % 50);
+            size_t length = kind == 0 ? 1000 + random() % 300000 : random() % 120;
+            for (size_t i = 0; i < length; ++i)
+                bytes += static_cast<char>(random() % 50 == 0 ? '\r' : 'a' + random() % 26);
+            bytes += round == 1 || random() % 3 == 0 ? "\r\n" : "\n";
+        }
+        if (round == 2)
+            bytes += std::string(5000, 'z'); // a last line without a line end, cut too
+        Loaded want = reference_split(bytes);
+        Loaded got = load(bytes);
+        EXPECT_EQ(got.result, 0);
+        EXPECT_EQ(got.mode, want.mode) << round;
+        ASSERT_EQ(got.lines.size(), want.lines.size()) << round;
+        EXPECT_TRUE(got.lines == want.lines) << round;
+        // Each part on a thread of its own, where there are cores for it.
+        Loaded parts{};
+        size_t rest = 0;
+        if (worker_count(2) == 2) {
+            ASSERT_TRUE(loaded_in_parts(bytes.size(), 0, parts, rest)) << round;
+            EXPECT_LE(bytes.size() - rest, 1025u);
+            Loaded head = reference_split(bytes.substr(0, rest));
+            EXPECT_EQ(parts.mode, head.mode) << round;
+            EXPECT_TRUE(parts.lines == head.lines) << round;
+        }
+    }
+    // Binary records, of a length that no part's size is a multiple of.
+    std::string bytes(LOAD_IN_PARTS_FROM + 12345, 'r');
+    for (size_t i = 0; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(i & 0xFF);
+    Loaded got = load(bytes, BINARY_MODE, 1000);
+    ASSERT_EQ(got.lines.size(), (bytes.size() + 999) / 1000);
+    std::string joined;
+    for (const std::string& line : got.lines)
+        joined += line;
+    EXPECT_TRUE(joined == bytes);
+    Loaded parts{};
+    size_t rest = 0;
+    if (worker_count(2) == 2) {
+        ASSERT_TRUE(loaded_in_parts(bytes.size(), 1000, parts, rest));
+        EXPECT_EQ(rest, bytes.size() / 1000 * 1000);
+        EXPECT_EQ(parts.lines.size(), bytes.size() / 1000);
+        EXPECT_TRUE(std::equal(parts.lines.begin(), parts.lines.end(), got.lines.begin()));
+    }
+}
+
+// Where the machine has the cores, the parts are loaded at once, the file left at its end;
+// a budget too small for all the lines leaves it to the load one step at a time, which stops
+// exactly where it runs out.
+TEST_F(LoadFile, LoadingInPartsIsAllOrNothing) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < LOAD_IN_PARTS_FROM; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    write_file("input", bytes);
+    Loaded parts{};
+    size_t rest = 0;
+    if (worker_count(2) == 2) {
+        ASSERT_TRUE(loaded_in_parts(bytes.size(), 0, parts, rest));
+        EXPECT_EQ(rest, bytes.size());
+        EXPECT_EQ(parts.lines.back(), "line " + std::to_string(parts.lines.size() - 1));
+        // With a budget for the block but not for its lines, nothing is loaded in parts.
+        far_set_budget(bytes.size() * 2);
+        EXPECT_FALSE(loaded_in_parts(bytes.size(), 0, parts, rest));
+        far_set_budget(0);
+    }
+    far_set_budget(bytes.size() * 2);
+    Loaded got = load(bytes);
+    far_set_budget(0);
+    EXPECT_EQ(got.result, 1);
+    ASSERT_GT(got.lines.size(), 1000u);
+    for (size_t i = 0; i < got.lines.size(); ++i)
+        ASSERT_EQ(got.lines[i], "line " + std::to_string(i));
 }
 
 TEST_F(LoadFile, BinaryRecords) {

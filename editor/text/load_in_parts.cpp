@@ -1,0 +1,173 @@
+// Each thread works on a part of the file, in three steps with all threads meeting after
+// each: it reads its part; then, the parts moved to begin where a line (or record) begins,
+// it counts the lines of its part and what they cost; then, records numbered in a row for
+// all parts once taken, it makes its lines, each linked to the numbers beside it.
+#include "editor/text/load_in_parts.hpp"
+
+#include "editor/text/line_scan.hpp"
+#include "editor/text/text_model.hpp"
+#include "platform/far_memory.hpp"
+#include "platform/workers.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr size_t MOST_THREADS = 8;
+constexpr size_t PARTS_PER_THREAD = 4;
+
+struct Part {
+    size_t from = 0;
+    size_t to = 0;
+    bool read = false;
+    size_t lines = 0;
+    size_t texts = 0;
+    size_t text_cost = 0;
+    int64_t bytes = 0;
+    size_t rest = 0;
+    int16_t mode = EOL_LF;
+    size_t first_index = 0; // of its first line among all
+    LineNode* first = nullptr;
+};
+
+size_t text_cost(size_t length) {
+    return length > 0 ? std::max(length, sizeof(void*)) : 0;
+}
+
+// Where the line holding `at` ends: just after the next LF, or at `size`.
+size_t next_line_start(const char* block, size_t at, size_t size) {
+    auto* lf = static_cast<const char*>(std::memchr(block + at - 1, '\n', size - at + 1));
+    return lf == nullptr ? size : static_cast<size_t>(lf - block) + 1;
+}
+} // namespace
+
+bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size, size_t record,
+                   int16_t& mode, LoadedParts& loaded) {
+    size_t threads = worker_count(MOST_THREADS);
+    size_t count = threads * PARTS_PER_THREAD;
+    if (threads < 2 || size < count)
+        return false;
+    std::vector<Part> parts(count);
+    for (size_t i = 0; i < count; ++i) {
+        parts[i].from = size / count * i;
+        parts[i].to = i + 1 == count ? size : size / count * (i + 1);
+    }
+    // Each thread takes the next part not taken yet, so that one started late, or slowed
+    // down, does less.
+    std::atomic<size_t> next{0};
+    auto scan = [&](auto&& add, Part& part) {
+        if (record == 0)
+            scan_text(add, block, part.from, part.to, false, part.mode, part.rest);
+        else
+            scan_records(add, block, part.from, part.to, false, record, part.rest);
+    };
+
+    // Between the steps, on one thread while the others wait.
+    bool failed = false;
+    size_t step = 0;
+    size_t lines = 0;
+    size_t cost = 0;
+    LineNode* run = nullptr;
+    auto between = [&]() noexcept {
+        next = 0;
+        if (step++ == 0) {
+            for (Part& part : parts)
+                failed = failed || !part.read;
+            // Every part begins where a line does: after an LF, or on a record.
+            for (size_t i = 1; i < count && !failed; ++i) {
+                size_t at = parts[i].from;
+                at = record == 0 ? next_line_start(block, at, size) : at - at % record;
+                parts[i].from = parts[i - 1].to = std::max(at, parts[i - 1].from);
+            }
+            return;
+        }
+        if (step == 2 && !failed) {
+            for (Part& part : parts) {
+                // Only the part that ends the block may end in an unfinished line.
+                if (part.to < size && part.rest != part.to)
+                    failed = true;
+                part.first_index = lines;
+                lines += part.lines;
+                cost += part.text_cost + part.lines * RECORD_SIZE;
+            }
+            size_t left = far_budget_set() ? far_budget_left() : SIZE_MAX;
+            // Were the budget to run out, a load one line at a time says where.
+            if (failed || cost > left || lines == 0 ||
+                (run = static_cast<LineNode*>(far_take_records(lines))) == nullptr) {
+                failed = true;
+                return;
+            }
+            // The file goes on from here; a load from the start would find it at 0.
+            if (!reader.seek(static_cast<int64_t>(size))) {
+                far_give_back_records(run, lines);
+                failed = true;
+                return;
+            }
+            for (Part& part : parts)
+                part.first = run + part.first_index;
+        }
+    };
+    std::barrier meeting(static_cast<std::ptrdiff_t>(threads), between);
+    auto each_part = [&](auto&& work) {
+        for (size_t k; (k = next.fetch_add(1)) < count;)
+            work(parts[k]);
+    };
+    run_at_once(threads, [&](size_t) {
+        each_part([&](Part& part) {
+            size_t length = part.to - part.from;
+            part.read = reader.read_at(block + part.from, length,
+                                       static_cast<int64_t>(part.from)) == length;
+        });
+        meeting.arrive_and_wait();
+        if (!failed)
+            each_part([&](Part& part) {
+                scan(
+                    [&part](const char*, size_t length, bool) {
+                        ++part.lines;
+                        part.texts += length > 0 ? 1 : 0;
+                        part.text_cost += text_cost(length);
+                        part.bytes += static_cast<int64_t>(length);
+                        return true;
+                    },
+                    part);
+            });
+        meeting.arrive_and_wait();
+        if (!failed)
+            each_part([&](Part& part) {
+                LineNode* node = part.first;
+                scan(
+                    [&node](const char* text, size_t length, bool cut) {
+                        node->set_loaded(length > 0 ? const_cast<char*>(text) : nullptr,
+                                         static_cast<int>(length), cut ? 1 : 0);
+                        node->set_prev(node - 1); // the first and the last are linked after
+                        node->set_next(node + 1);
+                        ++node;
+                        return true;
+                    },
+                    part);
+            });
+    });
+    if (failed)
+        return false;
+    splice_lines(file, file->last_line->prev(), file->last_line, run, run + lines - 1);
+    file->line_count += static_cast<int32_t>(lines);
+    loaded.texts = 0;
+    size_t text_total = 0;
+    for (const Part& part : parts) {
+        file->byte_count += part.bytes;
+        loaded.texts += part.texts;
+        text_total += part.text_cost;
+        if (part.mode == EOL_CRLF)
+            mode = EOL_CRLF;
+    }
+    if (text_total > 0)
+        far_charge_part(block, text_total);
+    far_charge(lines * RECORD_SIZE);
+    for (const Part& part : parts)
+        if (part.to == size && part.from < size)
+            loaded.rest = part.rest; // of the part that ends the block, not of an empty one
+    return true;
+}
