@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -833,11 +834,12 @@ int64_t FileReader::size() const {
     return static_cast<int64_t>(info.st_size);
 }
 
-size_t FileReader::read_at(char* buffer, size_t size, int64_t offset) const {
+size_t FileReader::read_cached_at(char* buffer, size_t size, int64_t offset) const {
     size_t total = 0;
     while (total < size) {
-        ssize_t n = ::pread(m_fd, buffer + total, size - total,
-                            static_cast<off_t>(offset + static_cast<int64_t>(total)));
+        iovec part{buffer + total, size - total};
+        ssize_t n = ::preadv2(m_fd, &part, 1,
+                              static_cast<off_t>(offset + static_cast<int64_t>(total)), RWF_NOWAIT);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -118,9 +118,11 @@ public:
     // a FIFO, what came within a short wait, or READ_WAITING when nothing did.
     long read(char* buffer, size_t size);
     // For threads that read parts of a regular file at once: reads size bytes from offset
-    // without moving the file's position, retrying nothing and reporting nothing. The bytes
-    // read: fewer than size at the end of the file or on an error.
-    size_t read_at(char* buffer, size_t size, int64_t offset) const;
+    // without moving the file's position, retrying nothing and reporting nothing, and only
+    // what the system holds in memory already (a file not read lately is better read in
+    // order, as the disk serves it best). The bytes read: fewer than size at the end of the
+    // file, on an error, or where the system would have to wait for the disk.
+    size_t read_cached_at(char* buffer, size_t size, int64_t offset) const;
     bool seek(int64_t offset); // from the start
     // The size of a regular file as it stands now, or -1 (another kind of file, or unknown).
     int64_t size() const;

@@ -118,8 +118,8 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
     run_at_once(threads, [&](size_t) {
         each_part([&](Part& part) {
             size_t length = part.to - part.from;
-            part.read = reader.read_at(block + part.from, length,
-                                       static_cast<int64_t>(part.from)) == length;
+            part.read = reader.read_cached_at(block + part.from, length,
+                                              static_cast<int64_t>(part.from)) == length;
         });
         meeting.arrive_and_wait();
         if (!failed)

@@ -19,7 +19,8 @@ struct LoadedParts {
 // size) and makes its lines (records of `record` bytes; 0: text lines, with CR LF setting
 // mode) before file's end-of-file sentinel, each keeping its text in the block, charged to the
 // budget; the file then stands at `size`. Exactly the lines a load one step at a time makes.
-// False, with nothing changed, when it cannot be done at once: too few cores, a failed or
-// short read, too small a budget. The caller then loads the file from its start as always.
+// False, with nothing changed, when it cannot be done at once: too few cores, a part not in
+// the system's memory (a file not read lately), a failed or short read, too small a budget. The
+// caller then loads the file from its start as always.
 bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size, size_t record,
                    int16_t& mode, LoadedParts& loaded);

@@ -4,7 +4,7 @@
 // open, write, read, fsync, close, rename, fsetxattr, stat (stat, lstat, fstatat and fstat of a
 // file opened by path), opendir, chdir, getcwd (the directory it would give), chmod or unlink; a
 // rule applies to a file whose path contains path-part (for rename, the source or the
-// target). write and read fail once `after` bytes went through the file descriptor (pread:
+// target). write and read fail once `after` bytes went through the file descriptor (preadv2:
 // when it reads a byte at `after` or beyond); a rule
 // fails `times` calls and then lets them pass (0 or absent: every call). The variable is
 // read again whenever it changes.
@@ -19,6 +19,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -200,26 +201,30 @@ ssize_t read(int fd, void* data, size_t size) {
 
 // A read at an offset (of threads reading parts of a file at once) fails where any of its
 // bytes lie at `after` or beyond. The rules are shared: one thread at a time.
-ssize_t pread_with(const char* name, int fd, void* data, size_t size, off_t offset) {
+ssize_t preadv2_with(const char* name, int fd, const iovec* parts, int count, off_t offset,
+                     int flags) {
     static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    long size = 0;
+    for (int i = 0; i < count; ++i)
+        size += static_cast<long>(parts[i].iov_len);
     pthread_mutex_lock(&lock);
-    Rule* r =
-        size > 0 ? rule_for("read", path_of(fd), static_cast<long>(offset + size - 1)) : nullptr;
+    Rule* r = size > 0 ? rule_for("read", path_of(fd), offset + size - 1) : nullptr;
     int error_number = r != nullptr ? r->error_number : 0;
     pthread_mutex_unlock(&lock);
     if (r != nullptr) {
         errno = error_number;
         return -1;
     }
-    return real<ssize_t (*)(int, void*, size_t, off_t)>(name)(fd, data, size, offset);
+    return real<ssize_t (*)(int, const iovec*, int, off_t, int)>(name)(fd, parts, count, offset,
+                                                                       flags);
 }
 
-ssize_t pread(int fd, void* data, size_t size, off_t offset) {
-    return pread_with("pread", fd, data, size, offset);
+ssize_t preadv2(int fd, const iovec* parts, int count, off_t offset, int flags) {
+    return preadv2_with("preadv2", fd, parts, count, offset, flags);
 }
 
-ssize_t pread64(int fd, void* data, size_t size, off_t offset) {
-    return pread_with("pread64", fd, data, size, offset);
+ssize_t preadv64v2(int fd, const iovec* parts, int count, off_t offset, int flags) {
+    return preadv2_with("preadv64v2", fd, parts, count, offset, flags);
 }
 
 int fsync(int fd) {
