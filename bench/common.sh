@@ -8,10 +8,13 @@ kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
 
 now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
 
-# best_us CMD...: the shortest wall time of RUNS runs, in microseconds. A command in the
-# variable `before` runs ahead of each run, untimed.
+# best_us CMD...: the shortest wall time of RUNS runs, in microseconds, after one run untimed
+# (the first run of a program after another one's warms the system's caches and memory). A
+# command in the variable `before` runs ahead of each run, untimed.
 best_us() {
     local best=
+    [ -n "${before:-}" ] && eval "$before"
+    "$@" >/dev/null 2>&1 || true
     for _ in $(seq 1 "$runs"); do
         [ -n "${before:-}" ] && eval "$before"
         local start end
@@ -30,7 +33,7 @@ best_time() {
 }
 
 # make_big_file FILE: the 100 MiB test file, about 1.5 million lines of about 70 bytes
-# (lengths 20 to 120): a seven-digit number and lower-case words.
+# (lengths 20 to 120): a seven-digit number and lower-case words, synced to disk.
 make_big_file() {
     awk 'BEGIN {
         srand(1);
@@ -47,6 +50,7 @@ make_big_file() {
             total += len + 1;
         }
     }' >"$1"
+    sync "$1" # written out before anything is timed, not while
 }
 
 # ratio A B: A / B to two places (0 when B is 0); minus A B: A - B, never below 0.

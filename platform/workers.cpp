@@ -1,27 +1,25 @@
-// The threads of run_at_once.
+// The threads of start_helpers.
 #include "platform/workers.hpp"
 
 #include <algorithm>
 #include <csignal>
 #include <pthread.h>
 #include <thread>
-#include <vector>
 
 size_t worker_count(size_t most) {
     return std::min<size_t>(most, std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void run_at_once(size_t count, const std::function<void(size_t)>& work) {
-    std::vector<std::thread> threads;
-    threads.reserve(count);
+void start_helpers(size_t count, const std::function<void()>& work) {
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
-    for (size_t i = 1; i < count; ++i)
-        threads.emplace_back(work, i);
+    for (size_t i = 0; i < count; ++i) {
+        try {
+            std::thread(work).detach();
+        } catch (const std::system_error&) {
+            break; // no more threads: those started and the caller do the work
+        }
+    }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    if (count > 0)
-        work(0);
-    for (std::thread& thread : threads)
-        thread.join();
 }

@@ -1,4 +1,4 @@
-// Work shared out to the machine's cores: threads started for one task and joined after it.
+// Work shared out to the machine's cores.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,8 @@
 // The threads worth starting for work that every core can share: the cores, at most `most`.
 size_t worker_count(size_t most);
 
-// Runs work(i) for every i below count, all at once, work(0) on the calling thread, and
-// returns when every one has returned. The other threads start with every signal blocked, so
-// that the editor's handlers, and the waits they wake, stay on the main thread.
-void run_at_once(size_t count, const std::function<void(size_t)>& work);
+// Starts count threads running work, not waited for: the work itself tells its caller when
+// it is done, so that a thread the system starts late holds nobody up (it must then find
+// nothing left to do, and touch only what it owns). The threads start with every signal
+// blocked, so that the editor's handlers, and the waits they wake, stay on the main thread.
+void start_helpers(size_t count, const std::function<void()>& work);

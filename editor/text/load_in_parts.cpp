@@ -1,7 +1,8 @@
-// Each thread works on a part of the file, in three steps with all threads meeting after
-// each: it reads its part; then, the parts moved to begin where a line (or record) begins,
-// it counts the lines of its part and what they cost; then, records numbered in a row for
-// all parts once taken, it makes its lines, each linked to the numbers beside it.
+// The file is cut into parts, a few for each thread, and the threads go through them in
+// three steps, meeting after each: each part is read; then, the parts moved to begin where a
+// line (or record) begins, the lines of each are counted with what they cost; then, records
+// numbered in a row for all parts taken, each part's lines are made, each linked to the
+// numbers beside it.
 #include "editor/text/load_in_parts.hpp"
 
 #include "editor/text/line_scan.hpp"
@@ -11,13 +12,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 constexpr size_t MOST_THREADS = 8;
 constexpr size_t PARTS_PER_THREAD = 4;
+constexpr int STEPS = 3; // read, count, make
 
 struct Part {
     size_t from = 0;
@@ -32,6 +35,41 @@ struct Part {
     size_t first_index = 0; // of its first line among all
     LineNode* first = nullptr;
 };
+
+// What the threads share. It lives as long as the last of them: one that the system starts
+// after all is done finds the steps over and leaves, touching nothing else.
+struct Job {
+    explicit Job(size_t count) : parts(count) {}
+    std::vector<Part> parts;
+    std::atomic<size_t> taken[STEPS] = {};
+    std::atomic<size_t> finished[STEPS] = {};
+    std::atomic<int> step{0}; // the step under way; STEPS once all are done
+    bool failed = false;      // set between steps only
+    std::function<void(int, Part&)> do_part;
+    std::function<void(int)> between; // once a step's parts are all done, before the next
+};
+
+// A thread's share: the parts not taken yet of each step, in turn. The thread that finishes
+// the last part of a step does what comes between and opens the next.
+void take_parts(Job& job) {
+    size_t count = job.parts.size();
+    for (int step = 0; step < STEPS; ++step) {
+        int at;
+        while ((at = job.step.load(std::memory_order_acquire)) < step)
+            job.step.wait(at, std::memory_order_acquire);
+        if (at > step)
+            continue;
+        for (size_t k; (k = job.taken[step].fetch_add(1)) < count;) {
+            if (!job.failed)
+                job.do_part(step, job.parts[k]);
+            if (job.finished[step].fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                job.between(step);
+                job.step.store(step + 1, std::memory_order_release);
+                job.step.notify_all();
+            }
+        }
+    }
+}
 
 size_t text_cost(size_t length) {
     return length > 0 ? std::max(length, sizeof(void*)) : 0;
@@ -50,30 +88,52 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
     size_t count = threads * PARTS_PER_THREAD;
     if (threads < 2 || size < count)
         return false;
-    std::vector<Part> parts(count);
+    auto job = std::make_shared<Job>(count);
+    std::vector<Part>& parts = job->parts;
     for (size_t i = 0; i < count; ++i) {
         parts[i].from = size / count * i;
         parts[i].to = i + 1 == count ? size : size / count * (i + 1);
     }
-    // Each thread takes the next part not taken yet, so that one started late, or slowed
-    // down, does less.
-    std::atomic<size_t> next{0};
     auto scan = [&](auto&& add, Part& part) {
         if (record == 0)
             scan_text(add, block, part.from, part.to, false, part.mode, part.rest);
         else
             scan_records(add, block, part.from, part.to, false, record, part.rest);
     };
-
-    // Between the steps, on one thread while the others wait.
-    bool failed = false;
-    size_t step = 0;
+    job->do_part = [&](int step, Part& part) {
+        if (step == 0) {
+            size_t length = part.to - part.from;
+            part.read = reader.read_cached_at(block + part.from, length,
+                                              static_cast<int64_t>(part.from)) == length;
+        } else if (step == 1) {
+            scan(
+                [&part](const char*, size_t length, bool) {
+                    ++part.lines;
+                    part.texts += length > 0 ? 1 : 0;
+                    part.text_cost += text_cost(length);
+                    part.bytes += static_cast<int64_t>(length);
+                    return true;
+                },
+                part);
+        } else {
+            LineNode* node = part.first;
+            scan(
+                [&node](const char* text, size_t length, bool cut) {
+                    node->set_loaded(length > 0 ? const_cast<char*>(text) : nullptr,
+                                     static_cast<int>(length), cut ? 1 : 0);
+                    node->set_prev(node - 1); // the first and the last are linked after
+                    node->set_next(node + 1);
+                    ++node;
+                    return true;
+                },
+                part);
+        }
+    };
     size_t lines = 0;
-    size_t cost = 0;
     LineNode* run = nullptr;
-    auto between = [&]() noexcept {
-        next = 0;
-        if (step++ == 0) {
+    bool& failed = job->failed;
+    job->between = [&](int step) {
+        if (step == 0) {
             for (Part& part : parts)
                 failed = failed || !part.read;
             // Every part begins where a line does: after an LF, or on a record.
@@ -82,9 +142,8 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
                 at = record == 0 ? next_line_start(block, at, size) : at - at % record;
                 parts[i].from = parts[i - 1].to = std::max(at, parts[i - 1].from);
             }
-            return;
-        }
-        if (step == 2 && !failed) {
+        } else if (step == 1 && !failed) {
+            size_t cost = 0;
             for (Part& part : parts) {
                 // Only the part that ends the block may end in an unfinished line.
                 if (part.to < size && part.rest != part.to)
@@ -110,46 +169,10 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
                 part.first = run + part.first_index;
         }
     };
-    std::barrier meeting(static_cast<std::ptrdiff_t>(threads), between);
-    auto each_part = [&](auto&& work) {
-        for (size_t k; (k = next.fetch_add(1)) < count;)
-            work(parts[k]);
-    };
-    run_at_once(threads, [&](size_t) {
-        each_part([&](Part& part) {
-            size_t length = part.to - part.from;
-            part.read = reader.read_cached_at(block + part.from, length,
-                                              static_cast<int64_t>(part.from)) == length;
-        });
-        meeting.arrive_and_wait();
-        if (!failed)
-            each_part([&](Part& part) {
-                scan(
-                    [&part](const char*, size_t length, bool) {
-                        ++part.lines;
-                        part.texts += length > 0 ? 1 : 0;
-                        part.text_cost += text_cost(length);
-                        part.bytes += static_cast<int64_t>(length);
-                        return true;
-                    },
-                    part);
-            });
-        meeting.arrive_and_wait();
-        if (!failed)
-            each_part([&](Part& part) {
-                LineNode* node = part.first;
-                scan(
-                    [&node](const char* text, size_t length, bool cut) {
-                        node->set_loaded(length > 0 ? const_cast<char*>(text) : nullptr,
-                                         static_cast<int>(length), cut ? 1 : 0);
-                        node->set_prev(node - 1); // the first and the last are linked after
-                        node->set_next(node + 1);
-                        ++node;
-                        return true;
-                    },
-                    part);
-            });
-    });
+    start_helpers(threads - 1, [job] { take_parts(*job); });
+    take_parts(*job);
+    for (int at; (at = job->step.load(std::memory_order_acquire)) < STEPS;)
+        job->step.wait(at, std::memory_order_acquire);
     if (failed)
         return false;
     splice_lines(file, file->last_line->prev(), file->last_line, run, run + lines - 1);
