@@ -13,9 +13,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 
 # The file of open_save.sh: about 70 bytes a line, lengths varying from 20 to 120, lower-case
 # words after a seven-digit number.

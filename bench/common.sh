@@ -8,6 +8,18 @@ kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
 
 now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
 
+# into_scratch_dir: makes a fresh directory (`work`), removed on exit, and goes there.
+into_scratch_dir() {
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cd "$work"
+}
+
+# needs_gnu_time: stops with a clear message where /usr/bin/time is missing.
+needs_gnu_time() {
+    [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
+}
+
 # best_us CMD...: the shortest wall time of RUNS runs, in microseconds, after one run untimed
 # (the first run of a program after another one's warms the system's caches and memory). A
 # command in the variable `before` runs ahead of each run, untimed.

@@ -11,9 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 runs=${RUNS:-5}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 for i in $(seq -w 1 9999); do printf 'file %s\n' "$i" >"f$i.txt"; done
 echo "the file opened" >a.txt
 printf 'c+f4 enter esc\n' >list.keys

@@ -16,9 +16,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 
 awk 'BEGIN {
     for (p = 1; p <= 20000; ++p) {

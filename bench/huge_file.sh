@@ -9,11 +9,9 @@
 set -euo pipefail
 
 source "$(dirname "$0")/common.sh"
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
+needs_gnu_time
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 
 make_big_file part.txt
 for _ in $(seq 1 10); do cat part.txt; done >huge.txt

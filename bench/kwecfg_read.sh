@@ -17,9 +17,7 @@ for program in "$kwe" "$kwecfg"; do
     [ -x "$program" ] || { echo "no program at $program (build first)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 cp "$kwe" kwe.fresh
 cp "$kwecfg" kwecfg
 

@@ -12,9 +12,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 
 lines=100000
 seq 1 "$lines" | sed 's/^/line number /' >big.txt

@@ -12,11 +12,9 @@
 set -euo pipefail
 
 source "$(dirname "$0")/common.sh"
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
+needs_gnu_time
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 
 # About 70 bytes a line, lengths varying from 20 to 120.
 make_big_file big.txt

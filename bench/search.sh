@@ -12,9 +12,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+into_scratch_dir
 
 make_big_file big.txt
 echo "the last line holds a needle" >>big.txt
