@@ -154,14 +154,15 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
             }
             size_t left = far_budget_set() ? far_budget_left() : SIZE_MAX;
             // Were the budget to run out, a load one line at a time says where.
-            if (failed || cost > left || lines == 0 ||
-                (run = static_cast<LineNode*>(far_take_records(lines))) == nullptr) {
+            if (failed || cost > left ||
+                (lines > 0 && (run = static_cast<LineNode*>(far_take_records(lines))) == nullptr)) {
                 failed = true;
                 return;
             }
             // The file goes on from here; a load from the start would find it at 0.
             if (!reader.seek(static_cast<int64_t>(size))) {
-                far_give_back_records(run, lines);
+                if (lines > 0)
+                    far_give_back_records(run, lines);
                 failed = true;
                 return;
             }
@@ -175,7 +176,8 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
         job->step.wait(at, std::memory_order_acquire);
     if (failed)
         return false;
-    splice_lines(file, file->last_line->prev(), file->last_line, run, run + lines - 1);
+    if (lines > 0)
+        splice_lines(file, file->last_line->prev(), file->last_line, run, run + lines - 1);
     file->line_count += static_cast<int32_t>(lines);
     loaded.texts = 0;
     size_t text_total = 0;

@@ -256,6 +256,41 @@ TEST_F(LoadFile, BigFilesLoadedInPartsSplitLikeTheByteWalk) {
     }
 }
 
+// Small files cut into many small parts: every way a part can begin (in a long line, in a
+// cut line's CR LF, on a line end of its own) makes the lines the byte walk makes.
+TEST_F(LoadFile, SmallPartsSplitLikeTheByteWalk) {
+    if (worker_count(2) < 2)
+        GTEST_SKIP() << "one core: nothing is loaded in parts";
+    std::mt19937 random(5);
+    const char alphabet[] = "ab\r\n\n\r";
+    for (int round = 0; round < 300; ++round) {
+        size_t size = 40 + random() % (round % 3 == 0 ? 5000 : 300);
+        std::string bytes;
+        int stretch = round % 4; // some files with long runs of one kind of byte
+        while (bytes.size() < size) {
+            char c = alphabet[random() % (sizeof alphabet - 1)];
+            bytes.append(stretch == 0 ? 1 + random() % 1500 : 1, stretch == 0 ? 'x' : c);
+            if (stretch == 0 && random() % 2 == 0)
+                bytes += random() % 2 == 0 ? "\r\n" : "\n";
+        }
+        bytes.resize(size);
+        write_file("input", bytes);
+        Loaded parts{};
+        size_t rest = 0;
+        ASSERT_TRUE(loaded_in_parts(bytes.size(), 0, parts, rest)) << round;
+        ASSERT_LE(bytes.size() - rest, 1025u) << round;
+        Loaded head = reference_split(bytes.substr(0, rest));
+        ASSERT_EQ(parts.lines, head.lines) << round;
+        ASSERT_EQ(parts.mode, head.mode) << round;
+        size_t record = 1 + random() % 40;
+        ASSERT_TRUE(loaded_in_parts(bytes.size(), record, parts, rest)) << round;
+        EXPECT_EQ(rest, bytes.size() / record * record) << round;
+        ASSERT_EQ(parts.lines.size(), bytes.size() / record) << round;
+        for (size_t i = 0; i < parts.lines.size(); ++i)
+            ASSERT_EQ(parts.lines[i], bytes.substr(i * record, record)) << round;
+    }
+}
+
 // Where the machine has the cores, the parts are loaded at once, the file left at its end;
 // a budget too small for all the lines leaves it to the load one step at a time, which stops
 // exactly where it runs out.
