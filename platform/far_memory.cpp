@@ -31,7 +31,6 @@
 
 namespace {
 constexpr size_t SLAB_LIMIT = 2048;
-constexpr size_t MIN_BLOCK = sizeof(void*); // room for the free-list link
 constexpr int GRANULE_SHIFT = 14;           // runs are multiples of 16 KiB
 constexpr size_t GRANULE = size_t{1} << GRANULE_SHIFT;
 constexpr size_t BLOCKS_PER_RUN = 16; // so that the tail a run cannot use stays small
@@ -143,7 +142,7 @@ void release_shared(std::vector<Shared>::iterator it) {
 }
 
 size_t block_size(size_t size) {
-    return std::max(size, MIN_BLOCK);
+    return far_cost(size);
 }
 
 void reserve_arena() {

@@ -4,6 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// What a block of size bytes (above 0) costs the budget: never less than a pointer, the room
+// a freed block needs for its free-list link.
+inline size_t far_cost(size_t size) {
+    return size < sizeof(void*) ? sizeof(void*) : size;
+}
+
 // Returns null for size 0 (not a failure). When memory is exhausted it returns null and
 // sets status to -1; it never sets status to anything else.
 void* far_alloc(size_t size, int16_t& status);
@@ -16,7 +22,8 @@ void far_free(void* pointer);
 // is only made when the budget has room for all of it; the budget is charged part by part,
 // as far_alloc would charge a block of each part's size, and given back with the block.
 char* far_alloc_shared(size_t size, int16_t& status);
-// Charges one part of `size` bytes of block; false when the budget has no room for it.
+// Charges one part of `size` bytes of block, or several whose far_cost adds up to size;
+// false when the budget has no room for it.
 bool far_charge_part(char* block, size_t size);
 // parts more parts of block have been handed out; a block with none left is freed.
 void far_share(char* block, size_t parts);

@@ -88,7 +88,7 @@ bool add_shared_line(FileInfo* file, Source& source, const char* text, size_t le
         source.left = far_budget_set() ? far_budget_left() : SIZE_MAX;
         source.counting = true;
     }
-    size_t cost = (length > 0 ? std::max(length, sizeof(void*)) : 0) + RECORD_SIZE;
+    size_t cost = (length > 0 ? far_cost(length) : 0) + RECORD_SIZE;
     if (cost > source.left)
         return false;
     if (source.run_left == 0) {

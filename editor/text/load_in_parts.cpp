@@ -71,10 +71,6 @@ void take_parts(Job& job) {
     }
 }
 
-size_t text_cost(size_t length) {
-    return length > 0 ? std::max(length, sizeof(void*)) : 0;
-}
-
 // Where the line holding `at` ends: just after the next LF, or at `size`.
 size_t next_line_start(const char* block, size_t at, size_t size) {
     auto* lf = static_cast<const char*>(std::memchr(block + at - 1, '\n', size - at + 1));
@@ -110,7 +106,7 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
                 [&part](const char*, size_t length, bool) {
                     ++part.lines;
                     part.texts += length > 0 ? 1 : 0;
-                    part.text_cost += text_cost(length);
+                    part.text_cost += length > 0 ? far_cost(length) : 0;
                     part.bytes += static_cast<int64_t>(length);
                     return true;
                 },
