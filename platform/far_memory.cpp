@@ -31,7 +31,7 @@
 
 namespace {
 constexpr size_t SLAB_LIMIT = 2048;
-constexpr int GRANULE_SHIFT = 14;           // runs are multiples of 16 KiB
+constexpr int GRANULE_SHIFT = 14; // runs are multiples of 16 KiB
 constexpr size_t GRANULE = size_t{1} << GRANULE_SHIFT;
 constexpr size_t BLOCKS_PER_RUN = 16; // so that the tail a run cannot use stays small
 constexpr size_t HEADER = 16;         // malloc blocks: their size, keeping 16-byte alignment
@@ -277,31 +277,23 @@ void far_record_points_to(const void* record, const void* pointer) {
 }
 #endif
 
-namespace {
-// count records never handed out, from the top of the range; null when it has no room.
-char* take_fresh_records(size_t count) {
+void* far_take_records(size_t count) {
     if (!records.tried)
         reserve_records();
     if (records.next + count > records.count)
         return nullptr;
 #ifdef KWE_LEAK_CHECKED
-    // The checker is shown the plain pointers of the records handed out, a step at a time.
+    // The checker is shown the plain pointers of the records handed out, a step at a time:
+    // each step the first time a record of it is handed out.
     constexpr size_t SHOWN_STEP = 1 << 16;
-    for (size_t step = (records.next + SHOWN_STEP - 1) / SHOWN_STEP;
-         step * SHOWN_STEP < records.next + count; ++step)
+    size_t step = records.next == 1 ? 0 : (records.next + SHOWN_STEP - 1) / SHOWN_STEP;
+    for (; step * SHOWN_STEP < records.next + count; ++step)
         __lsan_register_root_region(records.pointers + step * SHOWN_STEP,
                                     SHOWN_STEP * sizeof(void*));
-    if (records.next == 1)
-        __lsan_register_root_region(records.pointers, SHOWN_STEP * sizeof(void*));
 #endif
     char* first = far_record_base + records.next * RECORD_SIZE;
     records.next += count;
     return first;
-}
-} // namespace
-
-void* far_take_records(size_t count) {
-    return take_fresh_records(count);
 }
 
 void far_give_back_records(void* first, size_t count) {
@@ -329,7 +321,7 @@ void* far_alloc_record(int16_t& status) {
     if (record != nullptr) {
         UNPOISON(record, RECORD_SIZE);
         std::memcpy(&records.free_list, record, sizeof(char*));
-    } else if ((record = take_fresh_records(1)) == nullptr) {
+    } else if ((record = static_cast<char*>(far_take_records(1))) == nullptr) {
         status = -1;
         return nullptr;
     }

@@ -428,6 +428,12 @@ bool is_backup_link(const char* backup, const struct stat& st) {
            S_ISREG(link.st_mode) && link.st_dev == st.st_dev && link.st_ino == st.st_ino;
 }
 
+// The links the file st describes may have and still be replaced by rename: its own, and
+// the editor's backup of it, which keeps the old text.
+nlink_t links_of_its_own(const char* backup, const struct stat& st) {
+    return is_backup_link(backup, st) ? 2 : 1;
+}
+
 // A copy never replaces a directory, nor a read-only file of its name.
 bool copy_refused(const char* path) {
     struct stat st;
@@ -440,9 +446,9 @@ bool copy_refused(const char* path) {
 // editor's owner and group, no extended attributes to carry over, in a directory that takes
 // new files.
 bool replaced_by_rename(const char* resolved, const struct stat& st, const char* backup) {
-    nlink_t links = is_backup_link(backup, st) ? 2 : 1;
-    if (!S_ISREG(st.st_mode) || st.st_nlink > links || (st.st_mode & 0222) == 0 ||
-        st.st_uid != ::geteuid() || st.st_gid != ::getegid() || ::access(resolved, W_OK) != 0)
+    if (!S_ISREG(st.st_mode) || st.st_nlink > links_of_its_own(backup, st) ||
+        (st.st_mode & 0222) == 0 || st.st_uid != ::geteuid() || st.st_gid != ::getegid() ||
+        ::access(resolved, W_OK) != 0)
         return false;
     std::string directory(resolved, directory_length_of(resolved));
     if (::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0)
@@ -976,9 +982,8 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only, const
         bool foreign = st.st_uid != ::geteuid() || st.st_gid != ::getegid();
         if (foreign && ::fchown(m_fd, st.st_uid, st.st_gid) != 0)
             m_copy_in_place = true;
-        // The backup's link goes with the old file: a rename keeps it as it is.
-        nlink_t links = is_backup_link(m_backup, st) ? 2 : 1;
-        if (st.st_nlink > links || !copy_extended_attributes(m_target, m_fd))
+        if (st.st_nlink > links_of_its_own(m_backup, st) ||
+            !copy_extended_attributes(m_target, m_fd))
             m_copy_in_place = true;
     } else {
         ::fchmod(m_fd, new_file_mode());
