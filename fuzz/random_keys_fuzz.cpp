@@ -1,8 +1,8 @@
 // Fuzz target: long random runs of the editing, movement, block, mode, tab and formatting
 // commands over small files shown in several windows, with the model's invariants checked
 // after every key.
-#include "editor/display/keyboard.hpp"
 #include "editor/edit/line_break.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/screen/paint.hpp"
 
 #include "editor/screen/window_invariants.hpp"

@@ -1,8 +1,8 @@
 // The marked block as every block command finds it.
 #include "editor/blocks/block_core.hpp"
 
-#include "editor/display/break_poll.hpp"
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"

@@ -3,9 +3,9 @@
 
 #include "editor/blocks/block_core.hpp"
 
-#include "editor/display/break_poll.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -4,8 +4,8 @@
 #include "editor/blocks/block_core.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/break_poll.hpp"
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -4,8 +4,8 @@
 #include "editor/blocks/block_core.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

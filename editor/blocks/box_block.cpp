@@ -7,8 +7,8 @@
 #include "editor/blocks/number_field.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/break_poll.hpp"
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -5,7 +5,7 @@
 #include "editor/blocks/block_job.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
 

@@ -2,7 +2,7 @@
 #include "editor/blocks/mark_block.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
 

@@ -3,9 +3,9 @@
 
 #include "editor/blocks/block_core.hpp"
 
-#include "editor/display/break_poll.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_buffer.hpp"

@@ -3,8 +3,8 @@
 
 #include "editor/blocks/block_core.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -2,8 +2,8 @@
 #include "editor/dirlist/dir_list.hpp"
 
 #include "editor/dirlist/browse.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/files/open_file.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -1,9 +1,9 @@
 // BackSpace: deletes left of the cursor, un-indents, or joins the line to the one above.
 #include "editor/edit/backspace.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
+#include "editor/input/prompt.hpp"
 
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"

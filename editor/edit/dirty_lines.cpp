@@ -1,9 +1,9 @@
 // NextDirtyLine and PrevDirtyLine: the nearest line changed since the last save.
 #include "editor/edit/dirty_lines.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/found_position.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/window_position.hpp"

@@ -1,8 +1,8 @@
 // DuplicateLine: a copy of the cursor line below it.
 #include "editor/edit/duplicate_line.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/edit/edit_steps.hpp"
+#include "editor/input/prompt.hpp"
 
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"

@@ -1,8 +1,8 @@
 // JoinLine: the next line attached to the cursor line at the cursor.
 #include "editor/edit/join_line.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/edit/edit_steps.hpp"
+#include "editor/input/prompt.hpp"
 
 #include "editor/edit/line_links.hpp"
 #include "editor/state/configuration.hpp"

@@ -1,10 +1,10 @@
 // JumpToLine: the cursor to a line number typed at a prompt, keeping its column.
 #include "editor/edit/jump_to_line.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/found_position.hpp"
 #include "editor/edit/number_answer.hpp"
+#include "editor/input/prompt.hpp"
 
 #include "editor/screen/show_line.hpp"
 #include "editor/state/display_info.hpp"

@@ -2,9 +2,9 @@
 // margin, against the right margin, or to the middle between them.
 #include "editor/edit/justify.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/word_wrap.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -3,10 +3,10 @@
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/new_line_indent.hpp"
+#include "editor/input/prompt.hpp"
 
 #include "editor/screen/paint.hpp"
 #include "editor/screen/show_line.hpp"

@@ -2,8 +2,8 @@
 // Margins are stored 0-based; the prompts show and take 1-based columns.
 #include "editor/edit/margins.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/edit/number_answer.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"

@@ -2,8 +2,8 @@
 #include "editor/edit/markers.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 #include "editor/text/window_position.hpp"

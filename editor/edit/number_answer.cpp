@@ -1,7 +1,7 @@
 // Numbers typed at a prompt.
 #include "editor/edit/number_answer.hpp"
 
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/records.hpp"
 

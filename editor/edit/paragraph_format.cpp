@@ -2,11 +2,11 @@
 #include "editor/edit/paragraph_format.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/break_poll.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/new_line_indent.hpp"
 #include "editor/edit/word_delete.hpp"
 #include "editor/edit/word_wrap.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -3,11 +3,11 @@
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
-#include "editor/display/key_reader.hpp"
-#include "editor/display/keyboard.hpp"
 #include "editor/edit/line_break.hpp"
 #include "editor/edit/line_movement.hpp"
 #include "editor/edit/typing.hpp"
+#include "editor/input/key_reader.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/state/records.hpp"

@@ -2,11 +2,11 @@
 // smart-tab distances, and SetTabs.
 #include "editor/edit/tabs.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/number_answer.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

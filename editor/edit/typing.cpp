@@ -2,10 +2,10 @@
 #include "editor/edit/typing.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/edit/line_break.hpp"
+#include "editor/input/prompt.hpp"
 
 #include "editor/edit/word_wrap.hpp"
 #include "editor/screen/paint.hpp"

@@ -3,9 +3,9 @@
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/edit/line_break.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/paint.hpp"
 
 #include "editor/screen/windows.hpp"

@@ -2,8 +2,8 @@
 #include "editor/files/quit.hpp"
 #include "editor/windows/window_close.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"
 

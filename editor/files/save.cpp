@@ -1,9 +1,9 @@
 // Save, SaveAs and File: writing a file under its own name or another, and closing after.
 #include "editor/files/save.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
 #include "editor/files/open_file.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_store.hpp"

@@ -1,8 +1,8 @@
 // SetFileAttributes: the DOS attribute letters of a file, typed at a prompt.
 #include "editor/files/set_file_attributes.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -2,10 +2,10 @@
 #include "editor/macro/pause.hpp"
 
 #include "common/key_codes.hpp"
-#include "editor/display/key_reader.hpp"
 #include "editor/display/macro_status.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/key_reader.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 

@@ -3,10 +3,10 @@
 
 #include "common/function_codes.hpp"
 #include "common/macro_store.hpp"
-#include "editor/display/break_poll.hpp"
-#include "editor/display/keyboard.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"

@@ -2,9 +2,9 @@
 #include "editor/macro/save_macro.hpp"
 
 #include "common/macro_file.hpp"
-#include "editor/display/key_reader.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/key_reader.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"

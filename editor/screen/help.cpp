@@ -1,8 +1,8 @@
 // The help screen and the sign-on box.
 #include "editor/screen/help.hpp"
 
-#include "editor/display/key_reader.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/key_reader.hpp"
 #include "editor/screen/paint.hpp"
 
 #include "editor/state/configuration.hpp"

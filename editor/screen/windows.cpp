@@ -1,7 +1,7 @@
 // Window management: creating windows and opening a window for a new file.
 #include "editor/screen/windows.hpp"
 
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/configuration.hpp"

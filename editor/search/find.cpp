@@ -2,10 +2,10 @@
 #include "editor/search/find.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/found_position.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/search/search_tables.hpp"
 #include "editor/search/search_words.hpp"

@@ -2,11 +2,11 @@
 #include "editor/search/search_and_seize.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
 #include "editor/edit/found_position.hpp"
 #include "editor/files/open_file.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/search/search_tables.hpp"

@@ -2,11 +2,11 @@
 #include "editor/search/window_diff.hpp"
 
 #include "common/function_codes.hpp"
-#include "editor/display/break_poll.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/found_position.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"

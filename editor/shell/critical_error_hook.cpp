@@ -1,8 +1,8 @@
 // Device faults from the file services, answered through the critical-error dialog.
 #include "editor/shell/critical_error_hook.hpp"
 
-#include "editor/display/critical_error_dialog.hpp"
 #include "editor/files/emergency_save.hpp"
+#include "editor/input/critical_error_dialog.hpp"
 #include "editor/state/critical_error.hpp"
 #include "platform/console.hpp"
 #include "platform/files.hpp"

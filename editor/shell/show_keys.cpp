@@ -4,7 +4,7 @@
 #include "common/key_codes.hpp"
 
 #include "common/names.hpp"
-#include "editor/display/keyboard.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/macro/recorder.hpp"
 #include "editor/state/configuration.hpp"
 #include "platform/console.hpp"

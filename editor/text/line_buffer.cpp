@@ -6,8 +6,8 @@
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/repaint.hpp"

@@ -1,9 +1,9 @@
 // Loading a file into a LineList: text lines or fixed-length binary records.
 #include "editor/text/load_file.hpp"
 
-#include "editor/display/break_poll.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"

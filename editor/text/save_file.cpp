@@ -3,8 +3,8 @@
 
 #include "editor/text/write_lines.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"

@@ -3,11 +3,11 @@
 
 #include "editor/screen/windows.hpp"
 
-#include "editor/display/key_reader.hpp"
-#include "editor/display/keyboard.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/key_reader.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
 

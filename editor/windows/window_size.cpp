@@ -3,10 +3,10 @@
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
-#include "editor/display/key_reader.hpp"
-#include "editor/display/keyboard.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/key_reader.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
 

@@ -3,8 +3,8 @@
 
 #include "editor/screen/windows.hpp"
 
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/screen/paint.hpp"
 
 #include "editor/screen/window_geometry.hpp"

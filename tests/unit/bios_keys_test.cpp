@@ -2,7 +2,7 @@
 #include "platform/bios_keys.hpp"
 
 #include "common/names.hpp"
-#include "editor/display/keyboard.hpp"
+#include "editor/keyboard/keyboard.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The break key as long commands see it, on the headless console: SIGINT, or c+c as the next
 // key of the script, which then reads as the 0000h reading; c+c read as a key stays a key.
 #include "common/key_codes.hpp"
-#include "editor/display/break_poll.hpp"
-#include "editor/display/keyboard.hpp"
+#include "editor/keyboard/break_poll.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/state/editor_status.hpp"
 #include "platform/console.hpp"
 #include "platform/headless_console.hpp"

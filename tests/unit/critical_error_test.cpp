@@ -1,7 +1,7 @@
 // Device faults as the critical-error dialog shows them: the table from a system error to the
 // record, and the dialog's rows, answers and the screen it puts back.
-#include "editor/display/critical_error_dialog.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/critical_error_dialog.hpp"
 #include "editor/state/critical_error.hpp"
 #include "platform/files.hpp"
 #include "platform/screen.hpp"

@@ -1,7 +1,7 @@
 // Key decoding: byte sequences to PC readings and, through the editor's algorithm, KeyCodes.
 #include "platform/key_decoder.hpp"
 
-#include "editor/display/keyboard.hpp"
+#include "editor/keyboard/keyboard.hpp"
 
 #include <gtest/gtest.h>
 

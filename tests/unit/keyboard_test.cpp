@@ -1,5 +1,5 @@
 // Keyboard input: the KeyCodes of BIOS readings and their translation to FunctionCodes.
-#include "editor/display/keyboard.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"

@@ -1,8 +1,8 @@
 // The mode toggles, the undo commands, the markers, the dirty-line search, the margin
 // prompts and the date stamp.
 #include "common/function_codes.hpp"
-#include "editor/display/prompt.hpp"
 #include "editor/edit/date_stamp.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "platform/far_memory.hpp"

@@ -1,7 +1,7 @@
 // The line-input prompt, the single-key questions, warnings and messages.
-#include "editor/display/prompt.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/prompt.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"

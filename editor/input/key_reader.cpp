@@ -1,12 +1,12 @@
 // The one key reader, and the hook that records keys into a macro.
-#include "editor/display/key_reader.hpp"
+#include "editor/input/key_reader.hpp"
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
 #include "common/macro_store.hpp"
-#include "editor/display/keyboard.hpp"
 #include "editor/display/macro_status.hpp"
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 

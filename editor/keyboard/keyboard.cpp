@@ -1,5 +1,5 @@
 // Keyboard input: BIOS readings to KeyCodes, KeyCodes to FunctionCodes.
-#include "editor/display/keyboard.hpp"
+#include "editor/keyboard/keyboard.hpp"
 
 #include "common/key_codes.hpp"
 

@@ -1,12 +1,12 @@
 // Prompts, questions and warnings on one borrowed screen row.
-#include "editor/display/prompt.hpp"
+#include "editor/input/prompt.hpp"
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
-#include "editor/display/key_reader.hpp"
-#include "editor/display/keyboard.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
+#include "editor/input/key_reader.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"

@@ -1,5 +1,5 @@
 // The break key, as long commands see it.
-#include "editor/display/break_poll.hpp"
+#include "editor/keyboard/break_poll.hpp"
 
 #include "editor/state/editor_status.hpp"
 #include "platform/console.hpp"
