@@ -7,7 +7,7 @@ import os
 import signal
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "terminal"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from terminal_test import kwe_pid  # noqa: E402
 from tmux_session import TmuxSession  # noqa: E402
 
