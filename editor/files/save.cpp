@@ -4,13 +4,29 @@
 #include "editor/display/video.hpp"
 #include "editor/files/open_file.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/save_file.hpp"
 #include "editor/windows/window_close.hpp"
 
 #include <cstring>
+
+namespace {
+// Before a save over the file loaded: 0 when it is as loaded, or the user wants it
+// overwritten all the same; -1 to leave it.
+int16_t confirm_unchanged_on_disk(const FileInfo* file, int row) {
+    if (file->loaded_in_part || !changed_on_disk(file))
+        return 0; // a file loaded in part is refused by the save itself
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    show_text("File changed on disk since it was loaded.  Overwrite anyway? (y/n): ", row);
+    int16_t result = ask_yes_no() == 1 ? 0 : -1;
+    restore_row(0, row, saved);
+    return result;
+}
+} // namespace
 
 int16_t Save(WindowInfo* window) {
     if (write_back(window) != 0)

@@ -3,12 +3,12 @@
 
 #include "editor/screen/paint.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/diff_definition.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 int16_t ZoomWindow(WindowInfo* window) {
     if (write_back(window) != 0)
