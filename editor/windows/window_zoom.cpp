@@ -3,7 +3,6 @@
 
 #include "editor/screen/paint.hpp"
 
-#include "editor/screen/line_store.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/diff_definition.hpp"
@@ -11,8 +10,6 @@
 #include "editor/state/editor_status.hpp"
 
 int16_t ZoomWindow(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     diff_definition.defined = 0;
     for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next) {
         if (w != window)
