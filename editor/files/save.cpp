@@ -4,8 +4,8 @@
 #include "editor/display/video.hpp"
 #include "editor/files/open_file.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/saving.hpp"
-#include "editor/state/commands.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/save_file.hpp"
@@ -28,14 +28,14 @@ int16_t confirm_unchanged_on_disk(const FileInfo* file, int row) {
 }
 } // namespace
 
-// Save and SaveAs find the line buffer written back by the dispatch (WRITES_BACK); File and
-// Save run them as the loop does, write-back first.
+// Save and SaveAs find the line buffer written back by the dispatch (WRITES_BACK); File, which
+// runs Save, writes it back itself. Save runs SaveAs with the line already stored.
 int16_t Save(WindowInfo* window) {
     FileInfo* file = window->file;
     if (!file->modified)
         return 0;
     if (file->file_name[0] == '\0')
-        return run_command(SAVE_AS, window);
+        return SaveAs(window);
     if (confirm_unchanged_on_disk(file, window->bottom_row) != 0 ||
         save_to_name(window, file->file_name) != 0)
         return -1;
@@ -48,7 +48,7 @@ int16_t Save(WindowInfo* window) {
 }
 
 int16_t File(WindowInfo* window) {
-    if (run_command(SAVE, window) == 0)
+    if (write_back(window) == 0 && Save(window) == 0)
         close_window(window);
     return 0;
 }
