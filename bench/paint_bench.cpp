@@ -20,7 +20,7 @@ namespace {
 WindowInfo* window_on_lines(int count, const std::string& text) {
     int16_t status = 0;
     auto* file = new FileInfo{};
-    start_file_text(file);
+    (void)start_file_text(file); // a benchmark has its memory
     for (int i = 0; i < count; ++i) {
         LineNode* node = new_line_node(status);
         node->set_length(static_cast<int16_t>(text.size()));

@@ -4,9 +4,9 @@
 #include "editor/input/prompt.hpp"
 #include "editor/keyboard/break_poll.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
-#include "editor/text/line_buffer.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
@@ -134,7 +134,7 @@ int16_t store_each_line(WindowInfo& work, bool (*change)(LineNode* line), bool& 
         LineNode* next = line->next();
         es.buffer_loaded = 0;
         if (change(line)) {
-            status = store_line(line, &work, 1);
+            status = store_edited_line(line, &work, 1);
             changed = true;
         }
         es.buffer_loaded = 0;

@@ -6,10 +6,11 @@
 #include "editor/display/status_line.hpp"
 #include "editor/input/prompt.hpp"
 #include "editor/keyboard/break_poll.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/window_position.hpp"
@@ -24,7 +25,7 @@ int16_t start(WindowInfo* window, const char* refusal, bool reply, int16_t& resu
               WindowInfo& work) {
     EditorStatus& es = editor_status;
     compress_line_buffer();
-    int16_t stored = store_line(window->current_line, window, 1);
+    int16_t stored = store_edited_line(window->current_line, window, 1);
     result = reply ? 0 : stored;
     if (stored != 0 || resolve_block() != 0)
         return -1;
@@ -39,7 +40,7 @@ int16_t start(WindowInfo* window, const char* refusal, bool reply, int16_t& resu
         return -1;
     if (mode_settings.Backups == 1) {
         file->modified = 1;
-        if (make_backup(owner) != 0) {
+        if (make_backup_shown(owner) != 0) {
             result = reply ? 0 : -1;
             return -1;
         }

@@ -14,12 +14,12 @@
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
 #include "editor/text/block_adjust.hpp"
-#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 
 namespace {
@@ -110,14 +110,14 @@ int16_t back_up(WindowInfo* window) {
     if (window == nullptr || mode_settings.Backups != 1)
         return 0;
     window->file->modified = 1;
-    return make_backup(window);
+    return make_backup_shown(window);
 }
 } // namespace
 
 int16_t block_operation(WindowInfo* window) {
     EditorStatus& es = editor_status;
     compress_line_buffer();
-    int16_t stored = store_line(window->current_line, window, 1);
+    int16_t stored = store_edited_line(window->current_line, window, 1);
     if (es.block_marked != 1 || stored != 0)
         return -1;
     BlockJob job{};

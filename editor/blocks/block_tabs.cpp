@@ -6,6 +6,7 @@
 #include "common/function_codes.hpp"
 #include "editor/input/prompt.hpp"
 #include "editor/keyboard/break_poll.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -33,7 +34,7 @@ int16_t start(WindowInfo* window, bool compress, int16_t& result, WindowInfo& wo
     EditorStatus& es = editor_status;
     if (compress)
         compress_line_buffer();
-    result = store_line(window->current_line, window, 1);
+    result = store_edited_line(window->current_line, window, 1);
     if (result != 0)
         return -1;
     if (resolve_block() != 0)

@@ -6,12 +6,12 @@
 #include "common/function_codes.hpp"
 #include "editor/display/video.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_attributes.hpp"
-#include "editor/text/line_buffer.hpp"
-#include "editor/text/save_file.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/write_lines.hpp"
 #include "platform/files.hpp"
@@ -47,7 +47,7 @@ int16_t write_block(const char* name, bool append, int row) {
 int16_t BlockToFile(WindowInfo* window) {
     EditorStatus& es = editor_status;
     compress_line_buffer();
-    if (store_line(window->current_line, window, 1) != 0 || resolve_block() != 0)
+    if (store_edited_line(window->current_line, window, 1) != 0 || resolve_block() != 0)
         return -1;
     const int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];

@@ -4,10 +4,10 @@
 #include "editor/blocks/block_core.hpp"
 
 #include "common/function_codes.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
-#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 
 namespace {
@@ -68,12 +68,12 @@ uint8_t transformed_byte(int16_t command, uint8_t c) {
 int16_t block_transform(WindowInfo* window) {
     EditorStatus& es = editor_status;
     compress_line_buffer();
-    if (store_line(window->current_line, window, 1) != 0 || resolve_block() != 0)
+    if (store_edited_line(window->current_line, window, 1) != 0 || resolve_block() != 0)
         return -1;
     FileInfo* file = es.marked_file;
     file->modified = 1;
     WindowInfo* owner = block_window();
-    if (mode_settings.Backups == 1 && owner != nullptr && make_backup(owner) != 0)
+    if (mode_settings.Backups == 1 && owner != nullptr && make_backup_shown(owner) != 0)
         return -1;
     uint8_t map[256];
     for (int c = 0; c < 256; ++c)

@@ -6,9 +6,9 @@
 #include "editor/display/video.hpp"
 #include "editor/input/prompt.hpp"
 #include "editor/keyboard/break_poll.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "platform/console.hpp"
 #include "platform/files.hpp"
@@ -100,7 +100,7 @@ int16_t print_lines(const Lines& lines, int row) {
 int16_t PrintBlock(WindowInfo* window) {
     EditorStatus& es = editor_status;
     compress_line_buffer();
-    if (store_line(window->current_line, window, 1) != 0)
+    if (store_edited_line(window->current_line, window, 1) != 0)
         return -1;
     const int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];

@@ -5,11 +5,11 @@
 
 #include "editor/display/video.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
-#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/console.hpp"
@@ -335,7 +335,7 @@ int64_t sort_lines(FileInfo* file, LineNode* before, int32_t count, const SortKe
 int16_t SortBoxBlock(WindowInfo* window) {
     EditorStatus& es = editor_status;
     compress_line_buffer();
-    if (store_line(window->current_line, window, 1) != 0)
+    if (store_edited_line(window->current_line, window, 1) != 0)
         return -1;
     if (resolve_block() != 0) {
         warning(window, "Box block not marked");
@@ -351,7 +351,7 @@ int16_t SortBoxBlock(WindowInfo* window) {
         return -1;
     file->modified = 1;
     WindowInfo* owner = block_window();
-    if (mode_settings.Backups == 1 && owner != nullptr && make_backup(owner) != 0)
+    if (mode_settings.Backups == 1 && owner != nullptr && make_backup_shown(owner) != 0)
         return -1;
     const int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];

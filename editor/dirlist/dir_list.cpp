@@ -4,10 +4,10 @@
 #include "editor/dirlist/browse.hpp"
 #include "editor/files/open_file.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 int16_t DirList(WindowInfo* window) {
     if (window != nullptr && write_back(window) != 0)

@@ -5,9 +5,9 @@
 #include "common/key_codes.hpp"
 #include "editor/edit/cursor_steps.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 namespace {
 // Rows from the cursor down to the middle row (negative above it); the ruler does not count,

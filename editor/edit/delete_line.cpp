@@ -6,9 +6,9 @@
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"
 
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/undo.hpp"
 
@@ -20,7 +20,7 @@ int16_t DeleteLine(WindowInfo* window) {
         return -1;
     file->modified = 1;
     if (mode_settings.Backups == 1) {
-        int16_t status = make_backup(window);
+        int16_t status = make_backup_shown(window);
         if (status != 0)
             return status;
     }

@@ -7,12 +7,12 @@
 #include "editor/edit/line_links.hpp"
 #include "editor/screen/paint.hpp"
 
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
 #include "editor/text/block_adjust.hpp"
 #include "editor/text/line_cursor.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
 
@@ -29,7 +29,7 @@ int16_t DuplicateLine(WindowInfo* window) {
     }
     file->modified = 1;
     if (mode_settings.Backups == 1)
-        status = make_backup(window);
+        status = make_backup_shown(window);
 
     copy->set_dirty(1);
     append_line(file, line, copy);

@@ -5,11 +5,11 @@
 #include "editor/input/prompt.hpp"
 
 #include "editor/edit/line_links.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
-#include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/undo.hpp"
@@ -37,14 +37,14 @@ int16_t JoinLine(WindowInfo* window) {
     if (mode_settings.Backups == 1) {
         file->modified = 1;
         // A failed backup makes the store below fail too.
-        (void)make_backup(window);
+        (void)make_backup_shown(window);
     }
     std::memset(es.line_buffer + head, ' ', fill);
     if (attached.length > 0)
         std::memcpy(es.line_buffer + head + fill, attached.text, attached.length);
     es.buffer_length = static_cast<int16_t>(head + fill + attached.length);
     compress_line_buffer();
-    if (store_line(line, window, 0) != 0)
+    if (store_edited_line(line, window, 0) != 0)
         return -1;
 
     line->set_dirty(1);

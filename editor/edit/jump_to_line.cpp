@@ -6,10 +6,10 @@
 #include "editor/edit/number_answer.hpp"
 #include "editor/input/prompt.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 #include <cstdio>
 

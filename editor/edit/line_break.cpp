@@ -8,16 +8,16 @@
 #include "editor/edit/new_line_indent.hpp"
 #include "editor/input/prompt.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/backup.hpp"
 #include "editor/text/block_adjust.hpp"
 #include "editor/text/line_buffer.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
@@ -90,7 +90,7 @@ int16_t line_break(WindowInfo* window) {
         es.buffer_length = 0;
     } else {
         file->modified = 1;
-        if (mode_settings.Backups == 1 && (status = make_backup(window)) != 0) {
+        if (mode_settings.Backups == 1 && (status = make_backup_shown(window)) != 0) {
             far_free(node);
             return status;
         }
@@ -133,7 +133,7 @@ int16_t line_break(WindowInfo* window) {
     if (on_end_of_file)
         window->current_line = node;
     ++file->line_count;
-    int16_t result = store_line(node, window, 0);
+    int16_t result = store_edited_line(node, window, 0);
     adjust_windows(window, +1);
     if (on_end_of_file) {
         // Other windows on the end-of-file line stay on it; it is one line further down now.

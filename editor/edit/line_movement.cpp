@@ -5,8 +5,8 @@
 
 #include "editor/edit/cursor_steps.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/show_line.hpp"
-#include "editor/text/line_store.hpp"
 
 namespace {
 // LineUp without the write-back and the synchronisation.

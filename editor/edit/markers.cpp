@@ -4,8 +4,8 @@
 #include "common/function_codes.hpp"
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/window_position.hpp"
 
 #include <algorithm>

@@ -5,13 +5,13 @@
 #include "editor/display/video.hpp"
 #include "editor/edit/edit_steps.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 namespace {
 // Any value but 0 counts as on.

@@ -7,12 +7,12 @@
 #include "editor/edit/word_delete.hpp"
 #include "editor/edit/word_wrap.hpp"
 #include "editor/keyboard/break_poll.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/line_cursor.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/window_position.hpp"
@@ -109,7 +109,7 @@ int16_t format_paragraph(WindowInfo* window) {
         bool next_is_new = false;
         if (es.buffer_length <= right + 1) {
             compress_line_buffer();
-            (void)store_line(line, &copy, 1);
+            (void)store_edited_line(line, &copy, 1);
             if (!goes_on)
                 break;
         } else {

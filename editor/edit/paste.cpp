@@ -8,10 +8,10 @@
 #include "editor/edit/typing.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/keyboard/keyboard.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/state/records.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/text_model.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "editor/edit/cursor_steps.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/show_line.hpp"
-#include "editor/text/line_store.hpp"
 
 int16_t ScreenDown(WindowInfo* window) {
     LineCursor cursor = cursor_of(window);

@@ -3,11 +3,11 @@
 #include "editor/edit/undo_commands.hpp"
 
 #include "editor/edit/edit_steps.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/paint.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/state/repaint.hpp"
 #include "editor/text/block_adjust.hpp"
 #include "editor/text/line_cursor.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"

@@ -4,9 +4,9 @@
 #include "editor/edit/cursor_steps.hpp"
 #include "editor/edit/found_position.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"

@@ -7,6 +7,7 @@
 #include "editor/edit/line_break.hpp"
 #include "editor/edit/new_line_indent.hpp"
 #include "editor/edit/word_delete.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -86,7 +87,7 @@ int16_t store_line_at(LineNode* node, const WindowInfo* window) {
         if (can_go_down)
             down.down();
     }
-    return store_line(node, &at, 1);
+    return store_edited_line(node, &at, 1);
 }
 
 bool is_blank_line(const LineNode* line) {
@@ -284,14 +285,14 @@ void split_and_pull(WindowInfo* window, int column, int indent, int right, int32
         // A refused join leaves q loaded; only the cursor line may stay in the buffer.
         if (es.buffer_loaded == 1 && es.buffer_node != window->current_line) {
             compress_line_buffer();
-            (void)store_line(es.buffer_node, &copy, 1);
+            (void)store_edited_line(es.buffer_node, &copy, 1);
         }
         return;
     }
     load_cursor_line(&copy);
     squeeze_blanks(indent);
     compress_line_buffer();
-    (void)store_line(q, &copy, 1);
+    (void)store_edited_line(q, &copy, 1);
     window->file->display_state = REPAINT_ALL;
 }
 

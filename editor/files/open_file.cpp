@@ -8,6 +8,7 @@
 #include "editor/input/prompt.hpp"
 #include "editor/screen/paint.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/windows.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
@@ -16,8 +17,6 @@
 #include "editor/text/directory_search.hpp"
 #include "editor/text/file_attributes.hpp"
 #include "editor/text/file_list.hpp"
-#include "editor/text/file_name.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/pattern_scan.hpp"
 #include "editor/text/record_links.hpp"
@@ -39,21 +38,53 @@ bool seizing() {
     return command == DEFINE_SEARCH_AND_SEIZE || command == REPEAT_SEARCH_AND_SEIZE;
 }
 
+// What each LoadNote tells, around the file's name; the texts are the system's own exactly as
+// written (no space before "not found" or "too big"): do not fix.
+struct LoadTelling {
+    const char* before;
+    const char* after;
+};
+constexpr LoadTelling LOAD_TELLINGS[] = {
+    {nullptr, nullptr},                                    // NONE
+    {"File '", "'not found or error loading file"},        // NOT_LOADED
+    {"'", "' is a device, not a file: not loaded"},        // DEVICE
+    {"error reading file '", "'"},                         // READ_ERROR
+    {"file '", "'too big"},                                // TOO_BIG
+    {"loading of '", "' stopped: the rest is not loaded"}, // STOPPED
+};
+
+// load_file with what it has to tell shown on the last row: a warning, or for a file not
+// loaded its message until a key is pressed.
+int16_t load_told(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
+    LoadNote note = LoadNote::NONE;
+    int16_t result = load_file(name, file, mode, record_length, &note);
+    if (note == LoadNote::NONE)
+        return result;
+    const LoadTelling& telling = LOAD_TELLINGS[static_cast<int>(note)];
+    char message[NAME_SIZE + 64];
+    concat3(message, sizeof message, telling.before, name, telling.after);
+    if (note == LoadNote::NOT_LOADED)
+        show_until_key(message, display_info.last_row);
+    else
+        warning(display_info.last_row, message);
+    return result;
+}
+
 // Loading for search-and-seize: the file counts only when it holds the pattern. The match
 // is kept in sas_match_line_number, sas_match_col and sas_match_line.
 int16_t load_for_seize(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
     EditorStatus& es = editor_status;
     if (es.sas_active != 1)
         return -1;
-    int16_t result = load_file(name, file, mode, record_length);
+    int16_t result = load_told(name, file, mode, record_length);
     if (result == -1)
         return -1;
-    int32_t line_number = 1;
+    LineCursor at = file_start(file);
     int column = 0;
-    LineNode* line = scan_forward(file->first_line, line_number, column);
+    LineNode* line = scan_forward(es.seize_pattern, at, column);
     if (line == nullptr)
         return -1;
-    es.sas_match_line_number = line_number;
+    es.sas_match_line_number = at.number;
     es.sas_match_col = static_cast<int16_t>(column);
     es.sas_match_line = line;
     return result;
@@ -138,7 +169,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
     int16_t result;
     if (exists) {
         result = seizing() ? load_for_seize(name, file, mode, record_length)
-                           : load_file(name, file, mode, record_length);
+                           : load_told(name, file, mode, record_length);
     } else if (critical_error.failed == -1) {
         result = -1;
     } else {

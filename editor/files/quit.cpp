@@ -4,8 +4,8 @@
 
 #include "editor/display/video.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 int16_t Quit(WindowInfo* window) {
     FileInfo* file = window->file;

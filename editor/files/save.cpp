@@ -4,17 +4,33 @@
 #include "editor/display/video.hpp"
 #include "editor/files/open_file.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/line_store.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/save_file.hpp"
 #include "editor/windows/window_close.hpp"
 
 #include <cstring>
 
+namespace {
+// Before a save over the file loaded: 0 when it is as loaded, or the user wants it
+// overwritten all the same; -1 to leave it.
+int16_t confirm_unchanged_on_disk(const FileInfo* file, int row) {
+    if (file->loaded_in_part || !changed_on_disk(file))
+        return 0; // a file loaded in part is refused by the save itself
+    uint8_t saved[ROW_BYTES];
+    save_row(0, row, saved);
+    show_text("File changed on disk since it was loaded.  Overwrite anyway? (y/n): ", row);
+    int16_t result = ask_yes_no() == 1 ? 0 : -1;
+    restore_row(0, row, saved);
+    return result;
+}
+} // namespace
+
+// Save and SaveAs find the line buffer written back by the dispatch (WRITES_BACK); File, which
+// runs Save, writes it back itself. Save runs SaveAs with the line already stored.
 int16_t Save(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     FileInfo* file = window->file;
     if (!file->modified)
         return 0;
@@ -32,7 +48,7 @@ int16_t Save(WindowInfo* window) {
 }
 
 int16_t File(WindowInfo* window) {
-    if (Save(window) == 0)
+    if (write_back(window) == 0 && Save(window) == 0)
         close_window(window);
     return 0;
 }
@@ -40,8 +56,6 @@ int16_t File(WindowInfo* window) {
 // Writes the text under a new name only: the window keeps its name, and the file stays
 // modified as it was.
 int16_t SaveAs(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];
     save_row(0, row, saved);

@@ -5,11 +5,11 @@
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/input/prompt.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/text/file_attributes.hpp"
-#include "editor/text/save_file.hpp"
 #include "platform/files.hpp"
 
 namespace {

@@ -1,6 +1,7 @@
 // Window management: creating windows and opening a window for a new file.
 #include "editor/screen/windows.hpp"
 
+#include "editor/display/status_line.hpp"
 #include "editor/input/prompt.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
@@ -46,7 +47,7 @@ int16_t open_window() {
                              : new_window(0, display_info.last_row, 0, last_column(), file);
     if (window == nullptr) {
         if (file->window_count == 0)
-            close_file(file);
+            close_windowless_file(file);
         if (current != nullptr && current->visible)
             es.current_file = current->file;
         else
@@ -64,6 +65,14 @@ int16_t open_window() {
         current->visible = 0;
     es.current_window = window;
     return 0;
+}
+
+void close_windowless_file(FileInfo* file) {
+    close_file(file);
+    if (editor_status.file_count != 0) {
+        show_file_count(editor_status.file_count);
+        show_free_memory();
+    }
 }
 
 void unlink_window(WindowInfo* window) {

@@ -13,5 +13,8 @@ WindowInfo* new_window(int header_row, int bottom_row, int start_col, int end_co
 // On failure a file left without a window is closed.
 int16_t open_window();
 
+// Closes a file whose last window went (close_file), and counts it off the status line.
+void close_windowless_file(FileInfo* file);
+
 // Unlinks a window from the window list; the record stays allocated.
 void unlink_window(WindowInfo* window);

@@ -90,7 +90,10 @@ void warn_not_found(WindowInfo* window) {
 
 LineNode* find_next_wrapped(WindowInfo* window, int32_t& line_number, int& column) {
     EditorStatus& es = editor_status;
-    const SearchPattern& pattern = scan_pattern();
+    // Search-and-seize scans for its own text.
+    const bool seizing =
+        es.command == DEFINE_SEARCH_AND_SEIZE || es.command == REPEAT_SEARCH_AND_SEIZE;
+    const SearchPattern& pattern = seizing ? es.seize_pattern : es.find_pattern;
     LineNode* current = window->current_line;
     const int cursor = window->line_col;
     LineCursor at = cursor_of(window);

@@ -11,6 +11,7 @@
 #include "editor/keyboard/break_poll.hpp"
 #include "editor/keyboard/keyboard.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/show_line.hpp"
@@ -172,7 +173,7 @@ bool ReplaceRun::replace(LineNode* line, int column) {
     }
     es.buffer_length = static_cast<int16_t>(length);
     m_work->file->modified = 1;
-    if (store_line(line, m_work, 0) != 0)
+    if (store_edited_line(line, m_work, 0) != 0)
         return false;
     line->set_dirty(1);
     m_replaced_any = true;

@@ -8,12 +8,12 @@
 #include "editor/files/open_file.hpp"
 #include "editor/input/prompt.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/search/search_tables.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_cursor.hpp"
-#include "editor/text/line_store.hpp"
 
 #include <cstring>
 

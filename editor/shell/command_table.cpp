@@ -1,8 +1,8 @@
 // The dispatch table, made from the command list: one handler per FunctionCode.
 #include "editor/shell/command_table.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/shell/editor_loop.hpp"
-#include "editor/text/line_store.hpp"
 
 // Every handler is declared by its row: a command is one row in the list plus its handler.
 #define KWE_COMMAND(code, id, name, handler, flags) int16_t handler(WindowInfo* window);

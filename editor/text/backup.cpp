@@ -4,8 +4,7 @@
 
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/file_name.hpp"
-#include "editor/text/save_file.hpp"
+#include "editor/text/directory_search.hpp"
 #include "editor/text/write_lines.hpp"
 #include "platform/files.hpp"
 
@@ -13,31 +12,42 @@
 
 namespace {
 constexpr char BACKUP_EXTENSION[] = ".bak";
+} // namespace
+
+bool backup_due(const FileInfo* file) {
+    return file->backed_up == BACKUP_DUE && file->modified;
+}
 
 // A file on disk as it was loaded (or last saved) is its own backup: the backup's name
 // becomes a second link of it, which keeps the old text when the save replaces the file.
 // The file as it was, byte for byte: the copy would be the lines as the save writes them.
-bool backup_by_link(const FileInfo* file) {
-    return file->loaded_in_part == 0 && file->disk_stamp.known != 0 &&
-           link_backup(file->file_name, file->disk_stamp, file->backup_name) == 0;
+bool backup_by_link(FileInfo* file) {
+    if (file->loaded_in_part != 0 || file->disk_stamp.known == 0 ||
+        link_backup(file->file_name, file->disk_stamp, file->backup_name) != 0)
+        return false;
+    file->backed_up = BACKUP_DONE;
+    return true;
 }
-} // namespace
 
 // The line writer leaves the line and expansion buffers alone, so the line being edited
-// survives the backup without being copied aside. A backup that cannot be made is warned of
-// once and then done without: it never stops the edit that asked for it, nor a save.
-int16_t make_backup(WindowInfo* window) {
+// survives the backup without being copied aside.
+SaveResult backup_by_copy(WindowInfo* window) {
     FileInfo* file = window->file;
-    if (file->backed_up != BACKUP_DUE || !file->modified)
-        return 0;
     CopyTarget copy{file->file_name, false, false, nullptr};
-    if (backup_by_link(file) || save_to_name(window, file->backup_name, &copy) == 0) {
+    SaveResult result = save_file(file, file->backup_name, &copy);
+    if (result == SAVED) {
         file->backed_up = BACKUP_DONE;
-        return 0;
+        return result;
     }
     file->backed_up = BACKUP_FAILED;
     critical_error.failed = 0; // the device's question was answered for the backup alone
-    return 0;
+    return result;
+}
+
+SaveResult make_backup(WindowInfo* window) {
+    if (!backup_due(window->file) || backup_by_link(window->file))
+        return SAVED;
+    return backup_by_copy(window);
 }
 
 void make_backup_name(FileInfo* file) {

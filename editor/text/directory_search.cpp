@@ -1,10 +1,12 @@
-// Directory searches and the current directory at the editor level, giving up after a
-// critical error.
+// Files by name at the editor level: directory searches and the current directory, giving up
+// after a critical error, and the parts of a name that the editor looks at.
 #include "editor/text/directory_search.hpp"
 
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
 #include "platform/files.hpp"
+
+#include <cstring>
 
 static_assert(FOUND_NAME == FIND_NAME_OFFSET);
 
@@ -36,4 +38,11 @@ int16_t change_directory(const char* path) {
     if (critical_error.failed == -1)
         return -1;
     return set_current_directory(path) == 0 ? after_call(0) : -1;
+}
+
+const char* file_extension(const char* name) {
+    const char* slash = std::strrchr(name, '/');
+    const char* base = slash == nullptr ? name : slash + 1;
+    const char* dot = std::strrchr(base, '.');
+    return dot == nullptr || dot == base ? nullptr : dot;
 }

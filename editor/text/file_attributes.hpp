@@ -4,5 +4,5 @@
 #include <cstdint>
 
 // 0, a DOS error code, or -1 after a critical error (then nothing is asked of the system).
-int16_t get_attributes(const char* name, int16_t& attributes);
-int16_t set_attributes(const char* name, int16_t attributes);
+[[nodiscard]] int16_t get_attributes(const char* name, int16_t& attributes);
+[[nodiscard]] int16_t set_attributes(const char* name, int16_t attributes);

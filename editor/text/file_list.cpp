@@ -1,7 +1,6 @@
 // The file list: closing an open file and freeing everything it owns.
 #include "editor/text/file_list.hpp"
 
-#include "editor/display/status_line.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
@@ -37,8 +36,4 @@ void close_file(FileInfo* file) {
         es.current_file = file->prev != nullptr ? file->prev : file->next;
     free_file(file);
     --es.file_count;
-    if (es.file_count != 0) {
-        show_file_count(es.file_count);
-        show_free_memory();
-    }
 }

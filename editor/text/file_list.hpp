@@ -8,5 +8,5 @@ struct FileInfo;
 void free_file(FileInfo* file);
 
 // Closes a file of the file list: drops the marked block when it is in this file, renumbers the
-// files after it, unlinks and frees it, and counts it off the status line.
+// files after it, unlinks and frees it, and counts it off EditorStatus file_count.
 void close_file(FileInfo* file);

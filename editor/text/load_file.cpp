@@ -2,11 +2,9 @@
 #include "editor/text/load_file.hpp"
 
 #include "editor/display/status_line.hpp"
-#include "editor/input/prompt.hpp"
 #include "editor/keyboard/break_poll.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
-#include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_scan.hpp"
 #include "editor/text/load_in_parts.hpp"
@@ -28,22 +26,6 @@ char block[BLOCK_SIZE];
 // A file read whole is read and scanned in steps of this size, so that the break key can stop
 // it (unless it is loaded in parts at once).
 constexpr size_t READ_STEP = 16 * BLOCK_SIZE;
-
-constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
-
-// A warning on the last row naming the file: before, the name, after.
-void report(const char* before, const char* name, const char* after) {
-    char message[MESSAGE_SIZE];
-    concat3(message, sizeof message, before, name, after);
-    warning(display_info.last_row, message);
-}
-
-void report_not_loaded(const char* name) {
-    char message[MESSAGE_SIZE];
-    // The system's own text exactly as written (no space before "not found"): do not fix.
-    concat3(message, sizeof message, "File '", name, "'not found or error loading file");
-    show_until_key(message, display_info.last_row);
-}
 
 // Where lines take their text from: the file read whole into one shared block, of which each
 // line keeps its part (no copy, no allocation per text), or `block`, from which lines are
@@ -145,15 +127,16 @@ bool add_line(FileInfo* file, Source& source, const char* text, size_t length, b
 
 } // namespace
 
-int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length) {
+int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length,
+                  LoadNote* note) {
+    LoadNote unused;
+    LoadNote& told = note != nullptr ? *note : unused;
+    told = LoadNote::NONE;
     FileReader reader;
     bool listed = start_file_text(file);
     if (!listed || critical_error.failed == -1 || reader.open(name) != 0 ||
         critical_error.failed == -1) {
-        if (is_special_file(name))
-            report("'", name, "' is a device, not a file: not loaded");
-        else
-            report_not_loaded(name);
+        told = is_special_file(name) ? LoadNote::DEVICE : LoadNote::NOT_LOADED;
         free_file_text(file);
         return -1;
     }
@@ -205,7 +188,7 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;
             file->unloaded_offset = offset + static_cast<int64_t>(start);
             take_break_key();
-            report("loading of '", name, "' stopped: the rest is not loaded");
+            told = LoadNote::STOPPED;
             return 1;
         }
         long n = 0;
@@ -220,7 +203,7 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         if (n == READ_WAITING)
             continue;
         if (n < 0 || critical_error.failed == -1) {
-            report("error reading file '", name, "'");
+            told = LoadNote::READ_ERROR;
             return -1;
         }
         bool at_end = n == 0;
@@ -235,8 +218,7 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         if (scan == OUT_OF_MEMORY) {
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;
             file->unloaded_offset = offset + static_cast<int64_t>(rest);
-            // The system's own text exactly as written (no space before "too big").
-            report("file '", name, "'too big");
+            told = LoadNote::TOO_BIG;
             return 1;
         }
         if (at_end)

@@ -22,5 +22,5 @@ struct LoadedParts {
 // False, with nothing changed, when it cannot be done at once: too few cores, a part not in
 // the system's memory (a file not read lately), a failed or short read, too small a budget. The
 // caller then loads the file from its start as always.
-bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size, size_t record,
-                   int16_t& mode, LoadedParts& loaded);
+[[nodiscard]] bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
+                                 size_t record, int16_t& mode, LoadedParts& loaded);

@@ -1,7 +1,6 @@
 // Scanning stored lines for a search pattern with its skip tables.
 #include "editor/text/pattern_scan.hpp"
 
-#include "common/function_codes.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 
@@ -29,15 +28,9 @@ bool ignoring_case() {
     return mode_settings.InitialCaseMode == IGNORE;
 }
 
-const SearchPattern& scan_pattern() {
-    const EditorStatus& es = editor_status;
-    bool seizing = es.command == DEFINE_SEARCH_AND_SEIZE || es.command == REPEAT_SEARCH_AND_SEIZE;
-    return seizing ? es.seize_pattern : es.find_pattern;
-}
-
 LineNode* scan_forward(LineNode* start, int32_t& line_number, int& column) {
     LineCursor at{start, line_number, 0};
-    LineNode* found = scan_forward(scan_pattern(), at, column);
+    LineNode* found = scan_forward(editor_status.find_pattern, at, column);
     if (found != nullptr)
         line_number = at.number;
     return found;

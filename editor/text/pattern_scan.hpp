@@ -19,14 +19,10 @@ inline uint8_t fold_case(uint8_t c, bool ignore) {
 
 bool ignoring_case();
 
-// The pattern the forward scan uses: seize_pattern while the command is DefineSearchAndSeize
-// or RepeatSearchAndSeize, else find_pattern.
-const SearchPattern& scan_pattern();
-
-// From column of start on, the leftmost match, else the leftmost one on the nearest line
-// after it; a line of length -1 ends the scan. On success column is the match's start and
-// line_number has been counted on by each line passed. Null when nothing is found or the
-// pattern is empty.
+// With find_pattern: from column of start on, the leftmost match, else the leftmost one on the
+// nearest line after it; a line of length -1 ends the scan. On success column is the match's
+// start and line_number has been counted on by each line passed. Null when nothing is found
+// or the pattern is empty.
 LineNode* scan_forward(LineNode* start, int32_t& line_number, int& column);
 // The same from at, which on success is on the found line with its number and offset.
 LineNode* scan_forward(const SearchPattern& pattern, LineCursor& at, int& column);

@@ -1,16 +1,24 @@
-// Saving a file under a name, with its messages, and the write-protection question.
+// Saving a file under a name: the whole text written, and what a failed save met, for the
+// command to tell the user.
 #pragma once
 
 #include <cstdint>
 
 struct CopyTarget;
 struct FileInfo;
-struct WindowInfo;
 
-// Writes the whole file under `name` with the "Saving" note and the failure's warning; a
-// copy (a backup) is made as write_copy makes it.
-int16_t save_to_name(WindowInfo* window, const char* name, const CopyTarget* copy = nullptr);
-int16_t confirm_read_only(const char* name, int row);
-// Before a save over the file loaded: 0 when it is as loaded, or the user wants it
-// overwritten all the same; -1 to leave it.
-int16_t confirm_unchanged_on_disk(const FileInfo* file, int row);
+enum SaveResult : int16_t {
+    SAVED = 0,
+    // A critical error: its dialog has spoken, nothing more is to be said.
+    SAVE_FAILED = -1,
+    // The name could not be written; kept_copy_name() tells where the whole text was kept.
+    SAVE_NOT_WRITTEN = -2,
+    // A file loaded in part changed on disk since: its unloaded rest is gone, nothing written.
+    SAVE_PART_CHANGED = -3,
+};
+
+// Writes the whole file under `name`; a copy (a backup) is made as write_copy makes it.
+[[nodiscard]] SaveResult save_file(FileInfo* file, const char* name,
+                                   const CopyTarget* copy = nullptr);
+// Whether the file on disk is no longer as it was loaded or last saved.
+bool changed_on_disk(const FileInfo* file);

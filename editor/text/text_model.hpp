@@ -14,7 +14,7 @@ LineNode* new_sentinel(int16_t& status);
 LineNode* new_text_node(const char* text, size_t length, int16_t& status);
 // Gives a file its two sentinels: no lines, an empty undo stack, both counts 0. False when
 // memory ran out; free_file_text then frees what was made.
-bool start_file_text(FileInfo* file);
+[[nodiscard]] bool start_file_text(FileInfo* file);
 // Frees every line, undo entry and text of a file, and both sentinels; the lists are empty
 // afterwards. The FileInfo itself stays.
 void free_file_text(FileInfo* file);
@@ -46,6 +46,6 @@ void unlink_lines(FileInfo* file, LineNode* first, LineNode* last);
 // changed.
 void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode* last);
 // Gives line of file its own copy of text: 0, or -1 (nothing changed) when memory ran out.
-int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length);
+[[nodiscard]] int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length);
 // Gives line of file text, a block of far memory the line takes over (null for none).
 void take_line_text(FileInfo* file, LineNode* line, char* text, int length);

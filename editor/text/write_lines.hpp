@@ -9,8 +9,8 @@ struct LineNode;
 // kind 0: lines from_line..to_line of file; 1 box, 2 line, 3 stream: the marked block.
 // Replacing a file never loses it: the old file stays whole until the new one is complete.
 // The line buffer is left as it is.
-int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,
-                    int32_t to_line, int16_t kind);
+[[nodiscard]] int16_t write_lines(const char* name, int16_t append, FileInfo* file,
+                                  int32_t from_line, int32_t to_line, int16_t kind);
 
 // A copy of a whole file that the user did not name: a backup or an emergency copy. It is
 // made as a new file that replaces whatever has the name (a planted link is not followed),
@@ -21,7 +21,7 @@ struct CopyTarget {
     bool emergency;           // of a file loaded in part that changed on disk, write what is loaded
     const LineNode* buffered; // this line's text is taken from the line buffer when it holds it
 };
-int16_t write_copy(const char* name, FileInfo* file, const CopyTarget& copy);
+[[nodiscard]] int16_t write_copy(const char* name, FileInfo* file, const CopyTarget& copy);
 
 // After a write that failed once the target may have been cut short: the complete copy kept
 // (empty when none).

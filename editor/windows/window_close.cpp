@@ -11,14 +11,13 @@
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/commands.hpp"
 #include "editor/state/diff_definition.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/file_list.hpp"
-#include "editor/text/line_store.hpp"
 
 #include <initializer_list>
 
@@ -211,7 +210,7 @@ void close_window(WindowInfo* window) {
     --es.window_count;
     delete window;
     if (file_closed)
-        close_file(file);
+        close_windowless_file(file);
 
     if (stopping) {
         es.current_window = nullptr;

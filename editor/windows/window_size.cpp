@@ -10,12 +10,12 @@
 #include "editor/screen/header.hpp"
 #include "editor/screen/paint.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 namespace {
 constexpr char SIZE_PROMPT[] = "Press Up or Down to change window size.  Press Return when done.";

@@ -7,9 +7,9 @@
 #include "editor/input/prompt.hpp"
 #include "editor/screen/paint.hpp"
 
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/window_geometry.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/window_position.hpp"
 
 namespace {

@@ -8,11 +8,8 @@
 #include "editor/state/diff_definition.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/line_store.hpp"
 
 int16_t ZoomWindow(WindowInfo* window) {
-    if (write_back(window) != 0)
-        return -1;
     diff_definition.defined = 0;
     for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next) {
         if (w != window)

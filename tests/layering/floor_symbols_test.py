@@ -20,8 +20,6 @@ import sys
 UP_CALLS = {
     # The dispatch table: declared with the shared records, defined by the shell.
     ("kwe_state", "run_command", "kwe_shell"),
-    # The repaint of a line the text model has just trimmed.
-    ("kwe_text", "repaint_line", "kwe_screen"),
 }
 
 WEAK = set("WVuC")  # defined in every object that needs it

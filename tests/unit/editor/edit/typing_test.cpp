@@ -1,7 +1,7 @@
 // Typing characters in insert and overwrite mode, and the line-length limit.
 #include "common/function_codes.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/state/configuration.hpp"
-#include "editor/text/line_store.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/text_fixture.hpp"
 

@@ -1,6 +1,7 @@
 // Painting lines and windows into video memory, and what the repaint protocol costs.
 #include "editor/display/video.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/screen/line_store.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/configuration.hpp"
@@ -8,12 +9,15 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/text_model.hpp"
+#include "platform/far_memory.hpp"
 #include "platform/screen.hpp"
 #include "tests/support/screen_probe.hpp"
+#include "tests/support/test_console.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -262,6 +266,43 @@ TEST_F(Paint, RepaintLineOfTheCurrentWindowOnly) {
     repaint_line(top);
     EXPECT_EQ(cells_written() - before, 80u);
     EXPECT_EQ(screen_text(7, 0, 1), "  ");
+}
+
+// A store that trims paints the line at once in the windows that show it, from the buffer
+// and before the store can fail; a window out of sight leaves the repaint to the next update.
+TEST_F(Paint, AStoreThatTrimsPaintsTheLineAtOnce) {
+    struct Case {
+        bool visible;
+        int32_t budget; // far memory left for the store; 0: no limit
+        int16_t status;
+        int16_t display_state;
+        const char* stored;
+    } cases[] = {
+        {true, 0, 0, REPAINT_NONE, "ab"},
+        {false, 0, 0, REPAINT_ALL, "ab"},
+        {true, 1, -1, REPAINT_ALL, "a"}, // out of memory: the old text stays
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        use_distinct_colors();
+        ASSERT_TRUE(use_test_keys("\" \"")); // for the warning
+        mode_settings.TrimTrailingBlanks = 1;
+        FileInfo* file = make_file({"a"});
+        WindowInfo* top = make_window(file, 0, 5);
+        WindowInfo* bottom = make_window(file, 6, 11);
+        top->visible = c.visible ? 1 : 0;
+        editor_status.current_window = top;
+        load_line(top->current_line);
+        std::memcpy(editor_status.line_buffer, "ab   ", 5);
+        editor_status.buffer_length = 5;
+        far_set_budget(c.budget);
+        EXPECT_EQ(store_edited_line(top->current_line, top, 1), c.status) << c.visible;
+        far_set_budget(0);
+        EXPECT_EQ(file->display_state, c.display_state) << c.visible;
+        EXPECT_EQ(file_lines(file)[0], c.stored) << c.visible;
+        // The other window shows the trimmed buffer, as the store found it.
+        EXPECT_EQ(screen_text(first_text_row(bottom), 0, 4), c.visible ? "ab   " : "     ");
+    }
 }
 
 class Repaint : public Paint {};

@@ -1,10 +1,10 @@
 // Lines the loader cut from a longer file line: they are written back without the line ends
 // the file never had, and editing keeps that sound.
+#include "editor/screen/line_store.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
-#include "editor/text/line_store.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/write_lines.hpp"
 #include "tests/support/editing_fixture.hpp"

@@ -2,6 +2,7 @@
 // whole. These run with the fault shim preloaded (ctest's unit.faults); alone they skip.
 #include "common/function_codes.hpp"
 #include "editor/files/open_file.hpp"
+#include "editor/screen/saving.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"

@@ -389,6 +389,32 @@ TEST_F(LoadFile, FailuresLoadNothing) {
     free_file(file);
 }
 
+// The load tells what it met rather than saying it: the opening shows the message.
+TEST_F(LoadFile, EachOutcomeHasItsNote) {
+    write_file("small", "a\nb\n");
+    write_file("big", std::string(100000, 'x') + "\n" + std::string(100000, 'y') + "\n");
+    struct Case {
+        const char* name;
+        size_t budget; // 0: no limit
+        int16_t result;
+        LoadNote note;
+    } cases[] = {
+        {"small", 0, 0, LoadNote::NONE},        {"no-such-file", 0, -1, LoadNote::NOT_LOADED},
+        {"/dev/zero", 0, -1, LoadNote::DEVICE}, {"/proc/self/mem", 0, -1, LoadNote::READ_ERROR},
+        {"big", 150000, 1, LoadNote::TOO_BIG},
+    };
+    for (const Case& c : cases) {
+        auto* file = new FileInfo{};
+        int16_t mode = TEXT_MODE;
+        LoadNote note = LoadNote::STOPPED;
+        far_set_budget(c.budget);
+        EXPECT_EQ(load_file(c.name, file, mode, 0, &note), c.result) << c.name;
+        far_set_budget(0);
+        EXPECT_EQ(note, c.note) << c.name;
+        free_file(file);
+    }
+}
+
 TEST_F(LoadFile, AFifoWithoutAWriterLoadsEmptyAtOnce) {
     auto* file = new FileInfo{};
     int16_t mode = TEXT_MODE;

@@ -8,6 +8,7 @@
 #include "editor/text/backup.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/load_file.hpp"
+#include "editor/text/save_file.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/write_lines.hpp"
 #include "platform/far_memory.hpp"
@@ -172,6 +173,38 @@ TEST_F(SaveFile, FailedWritesLeaveTheOldFile) {
     EXPECT_EQ(write_lines("pipe", 0, file, 1, 1, 0), -1); // no reader: refused, not waited for
     unlink("pipe");
     EXPECT_EQ(directory_listing(), "locked");
+}
+
+// The save tells what it met; a backup that met a failure is not tried again.
+TEST_F(SaveFile, TheSaveTellsWhatItMet) {
+    FileInfo* file = make_file({"new"}, "doc");
+    file->eol_mode = EOL_LF;
+    EXPECT_EQ(save_file(file, "doc"), SAVED);
+    EXPECT_EQ(read_file("doc"), "new\n");
+    EXPECT_EQ(save_file(file, "no-dir/doc"), SAVE_NOT_WRITTEN);
+    EXPECT_EQ(directory_listing(), "doc");
+
+    WindowInfo* w = make_window(file);
+    std::strcpy(file->backup_name, "no-dir/doc.bak");
+    file->backed_up = BACKUP_DUE;
+    file->modified = 1;
+    EXPECT_TRUE(backup_due(file));
+    EXPECT_EQ(make_backup(w), SAVE_NOT_WRITTEN);
+    EXPECT_EQ(file->backed_up, BACKUP_FAILED);
+    EXPECT_EQ(make_backup(w), SAVED); // done without from now on
+
+    // A file loaded in part whose file changed since: its unloaded rest is gone.
+    write_file("big.txt", std::string(40000, 'x') + "\n" + std::string(40000, 'y') + "\n");
+    FileInfo* big = make_file({}, "big.txt");
+    free_file_text(big);
+    int16_t mode = TEXT_MODE;
+    far_set_budget(50000);
+    ASSERT_EQ(load_file("big.txt", big, mode, 0), 1);
+    far_set_budget(0);
+    big->eol_mode = mode;
+    write_file("big.txt", "changed\n");
+    EXPECT_EQ(save_file(big, "big.txt"), SAVE_PART_CHANGED);
+    EXPECT_EQ(read_file("big.txt"), "changed\n");
 }
 
 TEST_F(SaveFile, SaveWritesOnlyAModifiedFile) {

@@ -52,9 +52,9 @@ TEST_F(TextModel, TrimmingFollowsTheModes) {
         mode_settings.InflateTabs = c.inflate;
         FileInfo* file = make_file({c.text});
         WindowInfo* w = make_window(file);
-        editor_status.command = c.command;
         load_line(w->current_line);
-        ASSERT_EQ(store_line(w->current_line, w, 1), 0);
+        // DeleteLine's store asks for no trim.
+        ASSERT_EQ(store_line(w->current_line, w, c.command == 56 ? 0 : 1), 0);
         EXPECT_EQ(file_lines(file)[0], c.stored) << c.text;
     }
 }
