@@ -3,7 +3,7 @@
 
 #include "common/configuration_area.hpp"
 #include "config/area_finder.hpp"
-#include "platform/files.hpp"
+#include "platform/file_writer.hpp"
 
 #include <cerrno>
 #include <climits>

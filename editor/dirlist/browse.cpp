@@ -16,7 +16,7 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/directory_search.hpp"
 #include "editor/text/file_attributes.hpp"
-#include "platform/files.hpp"
+#include "platform/directories.hpp"
 
 #include <cinttypes>
 #include <cstdio>
