@@ -104,3 +104,15 @@ FileStamp FileReader::stamp() const {
         return FileStamp{};
     return stamp_from(st);
 }
+
+std::FILE* read_stream(FileReader& reader) {
+    cookie_io_functions_t calls{};
+    calls.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
+        auto& source = *static_cast<FileReader*>(cookie);
+        long n;
+        while ((n = source.read(buffer, size)) == READ_WAITING) {
+        }
+        return n;
+    };
+    return fopencookie(&reader, "r", calls);
+}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // A file read from the start in blocks. Directories, devices and sockets cannot be opened;
 // a FIFO can, and its reads never wait long for a writer.
@@ -40,3 +41,8 @@ private:
     bool m_fifo = false;
     char m_path[4096 + 1] = {};
 };
+
+// The open reader as a stdio stream, for readers that take a character at a time: it reads
+// through reader, which must stay open until the stream is closed (fclose leaves reader
+// open). A failed read shows in ferror. Null when no stream could be made.
+std::FILE* read_stream(FileReader& reader);
