@@ -5,7 +5,6 @@
 #include "common/key_codes.hpp"
 #include "editor/dirlist/dir_entries.hpp"
 #include "editor/dirlist/grid_layout.hpp"
-#include "editor/display/box.hpp"
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/input/prompt.hpp"
