@@ -10,7 +10,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/text/file_attributes.hpp"
 #include "editor/text/save_file.hpp"
-#include "platform/file_writer.hpp"
+#include "platform/files.hpp"
 
 namespace {
 constexpr size_t ANSWER_SIZE = 81; // a prompt answer never fills a screen row
