@@ -31,6 +31,9 @@ enum KeyCode : int16_t {
     KEY_ALT_EQUALS = 387,
     KEY_GREY_MINUS = 423,
     KEY_GREY_PLUS = 424,
-    KEY_CONTROL_BASE = 430, // control characters with a scan code: 430 + the character
+    KEY_SHIFT_CTRL_LEFT = 426, // Shift with KEY_CTRL_LEFT to KEY_CTRL_PGDN, in their order
+    KEY_CONTROL_BASE = 430,    // control characters with a scan code: 430 + the character
     KEY_CTRL_AT = 430,
+    KEY_SHIFT_ALT_1 = 462, // Shift with KEY_ALT_1 to KEY_ALT_EQUALS, in their order
+    KEY_SHIFT_ALT_Q = 474, // Shift with KEY_ALT_Q to KEY_ALT_QUESTION, in their order
 };

@@ -3,14 +3,13 @@
 
 #include "config/config_line.hpp"
 #include "config/executable_image.hpp"
+#include "platform/file_reader.hpp"
 #include "platform/plain_key.hpp"
 #include "platform/teletype.hpp"
 #include "platform/video.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr int CONTROL_Z = 0x1A;
@@ -37,21 +36,6 @@ bool read_text_line(std::FILE* file, char (&buffer)[LINE_ROOM], bool& ended) {
     }
     buffer[length] = '\0';
     return length > 0;
-}
-
-// The file for reading when it is a regular file: a directory, a FIFO or a device (which
-// could block or never end) cannot be opened.
-std::FILE* open_regular_file(const char* name) {
-    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    std::FILE* file = nullptr;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        file = ::fdopen(fd, "rb");
-    if (file == nullptr)
-        ::close(fd);
-    return file;
 }
 
 constexpr char NAME_PROMPT[] = "Enter configuration file name, e.g. kwe.cfg  :";
@@ -82,8 +66,11 @@ void read_configuration_file() {
         read_key();
         return;
     }
-    std::FILE* file = open_regular_file(name);
-    if (file == nullptr) {
+    // Only a regular file is read: a directory, a FIFO or a device (which could block or
+    // never end) is refused.
+    FileReader file;
+    std::FILE* stream = file.open(name) == 0 && !file.is_fifo() ? read_stream(file) : nullptr;
+    if (stream == nullptr) {
         teletype_print("\r\n\r\nError: Cannot open configuration file.");
         read_key();
         return;
@@ -93,8 +80,9 @@ void read_configuration_file() {
     static ConfigReader reader;
     read_config_blocks(reader.blocks);
     start_config_pass(reader);
-    bool complete = read_configuration_lines(reader, file);
-    std::fclose(file);
+    bool complete = read_configuration_lines(reader, stream);
+    std::fclose(stream);
+    file.close();
     if (!complete) {
         teletype_print("\r\n\r\nError: Cannot read configuration file.");
     } else {

@@ -3,31 +3,25 @@
 
 #include "common/configuration_area.hpp"
 #include "config/area_finder.hpp"
-#include "platform/files.hpp"
+#include "platform/file_reader.hpp"
+#include "platform/file_writer.hpp"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-bool read_all(int fd, std::vector<uint8_t>& bytes, std::size_t size) {
+// The whole file, which must hold size bytes and no more.
+bool read_all(FileReader& file, std::vector<uint8_t>& bytes, std::size_t size) {
     bytes.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::read(fd, bytes.data() + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
+    if (file.read(reinterpret_cast<char*>(bytes.data()), size) != static_cast<long>(size))
+        return false;
     // The file must not have grown meanwhile.
-    uint8_t extra;
-    return ::read(fd, &extra, 1) == 0;
+    char extra;
+    return file.read(&extra, 1) == 0;
 }
 
 // A commit renames a temporary file beside the file: the directory must take one.
@@ -62,12 +56,8 @@ ImageOpen ExecutableImage::open(const char* path) {
         return ImageOpen::CANNOT_OPEN;
     if (static_cast<std::size_t>(st.st_size) > MAX_EXECUTABLE_SIZE)
         return ImageOpen::NOT_KWE;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return ImageOpen::CANNOT_OPEN;
-    bool read = read_all(fd, m_bytes, static_cast<std::size_t>(st.st_size));
-    ::close(fd);
-    if (!read)
+    FileReader file;
+    if (file.open(path) != 0 || !read_all(file, m_bytes, static_cast<std::size_t>(st.st_size)))
         return ImageOpen::CANNOT_OPEN;
     m_base = find_area(m_bytes.data(), m_bytes.size());
     if (m_base < 0)

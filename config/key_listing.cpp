@@ -3,7 +3,7 @@
 
 #include "config/screen_keys.hpp"
 #include "platform/console.hpp"
-#include "platform/files.hpp"
+#include "platform/file_writer.hpp"
 #include "platform/plain_key.hpp"
 #include "platform/printer.hpp"
 #include "platform/teletype.hpp"

@@ -15,6 +15,22 @@ enum ShiftBits : uint8_t {
     INSERT_ON = 0x80,
 };
 
+// Scan codes (AH) of the keys the key translation tells apart by their scan code.
+enum ScanCode : uint8_t {
+    SCAN_ESC = 0x01,
+    SCAN_2 = 0x03, // the 2 @ key, whose Ctrl reading 0300h has character 0
+    SCAN_BACKSPACE = 0x0E,
+    SCAN_TAB = 0x0F,
+    SCAN_ENTER = 0x1C,
+    SCAN_PAD_MINUS = 0x4A,
+    SCAN_PAD_PLUS = 0x4E,
+};
+
+// E0h, the byte the keyboard sends before a grey key: the enhanced services leave it as the
+// character of the grey cursor block's readings and as the scan code of keypad Enter and
+// keypad /.
+constexpr uint8_t GREY_KEY_PREFIX = 0xE0;
+
 struct BiosReading {
     uint8_t character = 0; // AL
     uint8_t scan = 0;      // AH

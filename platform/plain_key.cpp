@@ -13,8 +13,7 @@ int read_key() {
         set_console(nullptr);
         _exit(130);
     }
-    constexpr uint8_t GREY_KEY = 0xE0;
-    if (reading.character == 0 || (reading.character == GREY_KEY && reading.scan != 0))
+    if (reading.character == 0 || (reading.character == GREY_KEY_PREFIX && reading.scan != 0))
         return 256 + reading.scan;
     return reading.character;
 }

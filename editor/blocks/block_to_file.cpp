@@ -14,7 +14,7 @@
 #include "editor/text/file_attributes.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/write_lines.hpp"
-#include "platform/files.hpp"
+#include "platform/file_attributes.hpp"
 
 namespace {
 constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;

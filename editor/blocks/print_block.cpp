@@ -11,7 +11,7 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "platform/console.hpp"
-#include "platform/files.hpp"
+#include "platform/file_errors.hpp"
 #include "platform/printer.hpp"
 
 #include <cerrno>

@@ -5,7 +5,6 @@
 #include "common/key_codes.hpp"
 #include "editor/dirlist/dir_entries.hpp"
 #include "editor/dirlist/grid_layout.hpp"
-#include "editor/display/box.hpp"
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/input/prompt.hpp"
@@ -16,7 +15,7 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/directory_search.hpp"
 #include "editor/text/file_attributes.hpp"
-#include "platform/files.hpp"
+#include "platform/directories.hpp"
 
 #include <cinttypes>
 #include <cstdio>

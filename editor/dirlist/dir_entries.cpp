@@ -3,8 +3,8 @@
 
 #include "editor/state/editor_status.hpp"
 #include "editor/text/directory_search.hpp"
+#include "platform/directories.hpp"
 #include "platform/far_memory.hpp"
-#include "platform/files.hpp"
 
 #include <algorithm>
 #include <cstdint>

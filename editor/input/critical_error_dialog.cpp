@@ -1,7 +1,6 @@
 // The critical-error dialog: what the last device fault was, and the user's answer.
 #include "editor/input/critical_error_dialog.hpp"
 
-#include "editor/display/box.hpp"
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/state/critical_error.hpp"

@@ -11,7 +11,7 @@
 
 int16_t key_code_of_reading(BiosReading reading) {
     // A key of the grey cursor block: the enhanced services leave E0h in the low byte.
-    if (reading.character == 0xE0 && reading.scan != 0)
+    if (reading.character == GREY_KEY_PREFIX && reading.scan != 0)
         reading.character = 0;
     int ch = reading.character;
     int scan = reading.scan;
@@ -21,45 +21,45 @@ int16_t key_code_of_reading(BiosReading reading) {
 
     int key;
     if (ch == 0)
-        key = scan == 3 ? KEY_CTRL_AT : KEY_BREAK + scan;
+        key = scan == SCAN_2 ? KEY_CTRL_AT : KEY_BREAK + scan;
     else
         key = reading.word() == 0xFFFF ? KEY_ALL_ONES : ch;
 
-    if (scan == 14 && key == KEY_DELETE_CHAR)
+    if (scan == SCAN_BACKSPACE && key == KEY_DELETE_CHAR)
         key = KEY_BACKSPACE_CHAR;
-    if (scan == 0xE0) {
-        if (ch == 13)
+    if (scan == GREY_KEY_PREFIX) {
+        if (ch == '\r')
             key = shift ? KEY_SHIFT_GREY_ENTER : KEY_GREY_ENTER;
-        else if (ch == 10)
+        else if (ch == '\n')
             key = KEY_CTRL_GREY_ENTER;
     }
     if (key < 32) {
         if (scan > 128)
             scan = 0;
-        else if (scan == 1)
+        else if (scan == SCAN_ESC)
             key = shift ? KEY_SHIFT_ESC : ctrl ? KEY_CTRL_ESC : KEY_ESC;
-        else if (scan == 28)
+        else if (scan == SCAN_ENTER)
             key = shift ? KEY_SHIFT_ENTER : ctrl ? KEY_CTRL_ENTER : KEY_ENTER;
-        else if (scan == 14)
+        else if (scan == SCAN_BACKSPACE)
             key = shift ? KEY_SHIFT_BACKSPACE : ctrl ? KEY_CTRL_BACKSPACE : KEY_BACKSPACE;
-        else if (scan == 15)
+        else if (scan == SCAN_TAB)
             key = KEY_TAB;
         else if (scan > 0)
             key += KEY_CONTROL_BASE;
     } else if (!numlock) {
-        if (scan == 74)
+        if (scan == SCAN_PAD_MINUS)
             key = KEY_GREY_MINUS;
-        else if (scan == 78)
+        else if (scan == SCAN_PAD_PLUS)
             key = KEY_GREY_PLUS;
     }
     if (key > KEY_BREAK && shift) {
         if (key >= KEY_CTRL_LEFT && key <= KEY_CTRL_PGDN)
-            key += 55;
+            key += KEY_SHIFT_CTRL_LEFT - KEY_CTRL_LEFT;
         else if (key >= KEY_ALT_1 && key <= KEY_ALT_EQUALS)
-            key += 86;
+            key += KEY_SHIFT_ALT_1 - KEY_ALT_1;
         else if (key >= KEY_ALT_Q && key <= KEY_ALT_QUESTION && key != KEY_SHIFT_GREY_ENTER &&
                  key != KEY_CTRL_GREY_ENTER)
-            key += 202;
+            key += KEY_SHIFT_ALT_Q - KEY_ALT_Q;
     }
     return static_cast<int16_t>(key);
 }

@@ -11,7 +11,8 @@
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/text/file_attributes.hpp"
-#include "platform/files.hpp"
+#include "platform/file_attributes.hpp"
+#include "platform/file_reader.hpp"
 
 #include <cstring>
 

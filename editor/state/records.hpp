@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/far_memory.hpp"
-#include "platform/files.hpp"
+#include "platform/file_attributes.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -126,6 +126,23 @@ TEST_F(Faults, ReadErrorsLoadNothing) {
     }
 }
 
+// kwecfg reads its configuration file through a stream: a failed read ends it as an error,
+// not as the end of the file.
+TEST_F(Faults, AFailedReadEndsAStreamWithAnError) {
+    write_file("kwe.cfg", std::string(20000, 'x'));
+    setenv("KWE_FAULTS", "read:kwe.cfg:5:10000", 1);
+    FileReader reader;
+    ASSERT_EQ(reader.open("kwe.cfg"), 0);
+    std::FILE* stream = read_stream(reader);
+    ASSERT_NE(stream, nullptr);
+    size_t count = 0;
+    while (std::getc(stream) != EOF)
+        ++count;
+    EXPECT_NE(std::ferror(stream), 0);
+    EXPECT_LT(count, 20000u);
+    std::fclose(stream);
+}
+
 TEST_F(Faults, DeviceFaultsAskTheHook) {
     write_file("doc.txt", "old\n");
     FileInfo* file = big_file("doc.txt");

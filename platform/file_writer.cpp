@@ -1,27 +1,35 @@
-// Files and directories: the DOS file services the editor expects, over Linux system calls.
-#include "platform/files.hpp"
+// Writing files whole: the safe replacement through a temporary beside the file, writing in
+// place where a rename would lose something, appends, and the editor's copies and backups.
+#include "platform/file_writer.hpp"
+
+#include "platform/file_calls.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <string>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
+using file_calls::clear_fault_refused;
+using file_calls::copy_string;
+using file_calls::dos_error;
+using file_calls::fault_refused;
+using file_calls::retry_after;
+using file_calls::stamp_from;
+using file_calls::stat_retrying;
+
 namespace {
-DeviceFaultHook device_fault_hook = nullptr;
 // The temporary files of the writers in progress, for remove_temporary_files.
 const char* live_temporaries[8] = {};
 
@@ -33,282 +41,9 @@ void track_temporary(const char* name, bool live) {
         }
 }
 
-// The hook answered the last fault with anything but retry: the operation must make no
-// further call (no fallback that would only ask again).
-bool fault_refused = false;
-
-bool is_character_device(const char* path, int fd) {
-    struct stat st;
-    int result = fd >= 0 ? ::fstat(fd, &st) : path != nullptr ? ::stat(path, &st) : -1;
-    return result == 0 && S_ISCHR(st.st_mode);
-}
-
-// After a failed call: true when the fault hook asks for the call to be made again. A call on
-// a descriptor names it, so that a character device is told from a file.
-bool retry_after(int operation, const char* path, int fd = -1) {
-    int error_number = errno;
-    bool again = false;
-    if (device_fault_hook != nullptr &&
-        is_device_fault(error_number, is_character_device(path, fd))) {
-        again = device_fault_hook(error_number, operation, path) == 1;
-        fault_refused = !again;
-    }
-    errno = error_number;
-    return again;
-}
-
-} // namespace
-
-bool is_device_fault(int error_number, bool character_device) {
-    switch (error_number) {
-    case EIO:
-    case EROFS:
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-    case EMEDIUMTYPE:
-    case ETXTBSY:
-        return true;
-    case ENOSPC:
-    case EACCES:
-    case EPERM:
-        return character_device;
-    default:
-        return false;
-    }
-}
-
-namespace {
-// A mountinfo field: octal escapes (\040 for a blank) decoded.
-std::string unescape(const std::string& field) {
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        bool octal = field[i] == '\\' && i + 3 < field.size();
-        for (size_t k = 1; octal && k <= 3; ++k)
-            octal = field[i + k] >= '0' && field[i + k] <= '7';
-        if (octal) {
-            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                                     (field[i + 3] - '0'));
-            i += 3;
-        } else {
-            out += field[i];
-        }
-    }
-    return out;
-}
-
-// The longest mount point that holds the absolute path.
-std::string mount_point_of(const std::string& path) {
-    std::string best;
-    std::FILE* f = std::fopen("/proc/self/mountinfo", "re");
-    if (f == nullptr)
-        return best;
-    char line[4096];
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT ...
-        char* save = nullptr;
-        char* field = strtok_r(line, " ", &save);
-        for (int i = 0; i < 4 && field != nullptr; ++i)
-            field = strtok_r(nullptr, " ", &save);
-        if (field == nullptr)
-            continue;
-        std::string mount = unescape(field);
-        bool holds = path.compare(0, mount.size(), mount) == 0 &&
-                     (mount == "/" || path.size() == mount.size() || path[mount.size()] == '/');
-        if (holds && mount.size() >= best.size())
-            best = mount;
-    }
-    std::fclose(f);
-    return best;
-}
-} // namespace
-
-void device_facts(const char* path, DeviceFacts& facts) {
-    facts = DeviceFacts{};
-    if (path == nullptr)
-        return;
-    struct stat st;
-    if (::stat(path, &st) == 0 && S_ISCHR(st.st_mode)) {
-        facts.character_device = true;
-        const char* base = std::strrchr(path, '/');
-        const char* name = base == nullptr ? path : base + 1;
-        size_t n = strnlen(name, sizeof facts.name - 1);
-        std::memcpy(facts.name, name, n);
-        return;
-    }
-    std::string absolute = path;
-    if (path[0] != '/') {
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd) == nullptr)
-            return;
-        absolute = std::string(cwd) + "/" + path;
-    }
-    std::string mount = mount_point_of(absolute);
-    size_t n = std::min(mount.size(), sizeof facts.mount_point - 1);
-    std::memcpy(facts.mount_point, mount.data(), n);
-}
-
-namespace {
-int16_t dos_error(int error_number, int operation) {
-    switch (error_number) {
-    case ENOENT:
-        return DOS_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return DOS_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EEXIST:
-        return DOS_ACCESS_DENIED;
-    default:
-        if (is_device_fault(error_number, false))
-            return operation == 0 ? DOS_READ_FAULT : DOS_WRITE_FAULT;
-        return DOS_GENERAL_FAILURE;
-    }
-}
-
-bool has_wildcard(const char* name) {
-    const char* base = std::strrchr(name, '/');
-    base = base == nullptr ? name : base + 1;
-    return std::strpbrk(base, "*?") != nullptr;
-}
-
-bool parent_exists(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr || slash == path)
-        return true;
-    std::string parent(path, static_cast<size_t>(slash - path));
-    struct stat st;
-    return ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-int16_t attributes_of(const char* name, const struct stat& st) {
-    if (S_ISDIR(st.st_mode))
-        return ATTR_DIRECTORY;
-    int16_t attributes = ATTR_ARCHIVE;
-    if ((st.st_mode & 0222) == 0)
-        attributes |= ATTR_READ_ONLY;
-    const char* base = std::strrchr(name, '/');
-    base = base == nullptr ? name : base + 1;
-    if (base[0] == '.')
-        attributes |= ATTR_HIDDEN;
-    return attributes;
-}
-
-int stat_retrying(const char* path, struct stat& st) {
-    int result;
-    while ((result = ::stat(path, &st)) != 0 && retry_after(0, path)) {
-    }
-    return result;
-}
-
-// Glob matching of '*' and '?' over the whole name.
-bool glob_match(const char* p, const char* s) {
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*s != '\0') {
-        if (*p == '?' || (*p != '*' && *p == *s)) {
-            ++p;
-            ++s;
-        } else if (*p == '*') {
-            star = p++;
-            resume = s;
-        } else if (star != nullptr) {
-            p = star + 1;
-            s = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*p == '*')
-        ++p;
-    return *p == '\0';
-}
-
-void put_word(char* at, uint16_t value) {
-    at[0] = static_cast<char>(value & 0xFF);
-    at[1] = static_cast<char>(value >> 8);
-}
-
-constexpr int FULL_SIZE_OFFSET = 13;
-
-struct Search {
-    const char* buffer = nullptr; // the transfer area the search belongs to
-    std::string directory;        // with its trailing '/', or empty
-    std::vector<std::string> names;
-    size_t next = 0;
-};
-
-// One search per transfer area; the editor uses a handful of them.
-Search searches[8];
-
-Search& search_for(const char* buffer) {
-    for (Search& s : searches)
-        if (s.buffer == buffer)
-            return s;
-    for (Search& s : searches)
-        if (s.buffer == nullptr) {
-            s.buffer = buffer;
-            return s;
-        }
-    searches[0] = Search{};
-    searches[0].buffer = buffer;
-    return searches[0];
-}
-
-// Fills the transfer area with the next name of the search that still exists.
-int16_t deliver(Search& search, char* buffer, size_t buffer_size) {
-    while (search.next < search.names.size()) {
-        const std::string& name = search.names[search.next++];
-        std::string path = search.directory + name;
-        struct stat st;
-        if (stat_retrying(path.c_str(), st) != 0) {
-            if (fault_refused)
-                break;
-            continue; // gone since the directory was read
-        }
-        std::memset(buffer, 0, std::min<size_t>(buffer_size, FIND_NAME_OFFSET));
-        if (buffer_size <= FIND_NAME_OFFSET)
-            return DOS_GENERAL_FAILURE;
-        struct tm local {};
-        localtime_r(&st.st_mtime, &local);
-        buffer[21] = static_cast<char>(attributes_of(name.c_str(), st));
-        put_word(buffer + 22, static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                                    (local.tm_sec / 2)));
-        int year = std::clamp(local.tm_year - 80, 0, 127);
-        put_word(buffer + 24,
-                 static_cast<uint16_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday));
-        uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
-        uint32_t size32 = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(size);
-        put_word(buffer + 26, static_cast<uint16_t>(size32 & 0xFFFF));
-        put_word(buffer + 28, static_cast<uint16_t>(size32 >> 16));
-        for (int i = 0; i < 8; ++i)
-            buffer[FULL_SIZE_OFFSET + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-        size_t room = buffer_size - FIND_NAME_OFFSET - 1;
-        size_t n = std::min(room, name.size());
-        std::memcpy(buffer + FIND_NAME_OFFSET, name.data(), n);
-        buffer[FIND_NAME_OFFSET + n] = '\0';
-        return 0;
-    }
-    int16_t result = fault_refused ? DOS_READ_FAULT : DOS_NO_MORE_FILES;
-    search = Search{};
-    return result;
-}
-
-bool copy_string(char* destination, size_t size, const char* source) {
-    size_t n = std::strlen(source);
-    if (n >= size)
-        return false;
-    std::memcpy(destination, source, n + 1);
-    return true;
-}
-
 constexpr char TEMPORARY_TAG[] = ".kwe-";
 constexpr size_t TEMPORARY_SUFFIX = 6;  // mkostemp's XXXXXX
 constexpr time_t STALE_AFTER = 10 * 60; // seconds: a save that old is not running any more
-constexpr int FIFO_WAIT_MS = 100;
 
 mode_t new_file_mode() {
     mode_t mask = ::umask(0);
@@ -500,199 +235,7 @@ void sync_directory_of(const char* path) {
         ::close(fd);
     }
 }
-
 } // namespace
-
-void set_device_fault_hook(DeviceFaultHook hook) {
-    device_fault_hook = hook;
-}
-
-bool offer_device_fault(int error_number, int operation) {
-    return device_fault_hook != nullptr &&
-           device_fault_hook(error_number, operation, PRINTER_NAME) == 1;
-}
-
-bool same_file(const char* a, const char* b) {
-    struct stat first;
-    struct stat second;
-    return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
-int16_t read_file_attributes(const char* path, int16_t& attributes) {
-    struct stat st;
-    if (stat_retrying(path, st) != 0) {
-        int16_t error = dos_error(errno, 0);
-        if (error == DOS_FILE_NOT_FOUND && (has_wildcard(path) || !parent_exists(path)))
-            error = DOS_PATH_NOT_FOUND;
-        return error;
-    }
-    attributes = attributes_of(path, st);
-    return 0;
-}
-
-int16_t write_file_attributes(const char* path, int16_t attributes) {
-    struct stat st;
-    if (stat_retrying(path, st) != 0)
-        return dos_error(errno, 0);
-    int16_t now = attributes_of(path, st);
-    if ((attributes & (ATTR_HIDDEN | ATTR_SYSTEM)) != (now & (ATTR_HIDDEN | ATTR_SYSTEM)))
-        return DOS_ACCESS_DENIED;
-    if (S_ISDIR(st.st_mode) != ((attributes & ATTR_DIRECTORY) != 0) &&
-        (attributes & ATTR_DIRECTORY) != 0)
-        return DOS_ACCESS_DENIED;
-    mode_t mode = st.st_mode & 07777;
-    if (attributes & ATTR_READ_ONLY) {
-        mode &= ~static_cast<mode_t>(0222);
-    } else if ((mode & 0222) == 0) {
-        // The owner's write bit only: the group and others get no more than they had.
-        mode |= S_IWUSR;
-    }
-    while (::chmod(path, mode) != 0)
-        if (!retry_after(1, path))
-            return dos_error(errno, 1);
-    return 0;
-}
-
-bool wildcard_match(const char* pattern, const char* name) {
-    if (std::strcmp(pattern, "*.*") == 0)
-        return true;
-    size_t n = std::strlen(pattern);
-    if (n >= 2 && std::strcmp(pattern + n - 2, ".*") == 0) {
-        // "NAME.*" stands for NAME with any extension or none.
-        std::string base(pattern, n - 2);
-        if (glob_match(base.c_str(), name))
-            return true;
-    } else if (n >= 1 && pattern[n - 1] == '.' && std::strcmp(pattern, "..") != 0 &&
-               std::strcmp(pattern, ".") != 0) {
-        // "NAME." stands for NAME without an extension.
-        std::string base(pattern, n - 1);
-        return std::strchr(name, '.') == nullptr && glob_match(base.c_str(), name);
-    }
-    return glob_match(pattern, name);
-}
-
-int16_t search_first(char* buffer, size_t buffer_size, const char* pattern, int16_t attributes) {
-    Search& search = search_for(buffer);
-    search = Search{};
-    search.buffer = buffer;
-    const char* slash = std::strrchr(pattern, '/');
-    const char* name_pattern = slash == nullptr ? pattern : slash + 1;
-    search.directory.assign(pattern, static_cast<size_t>(name_pattern - pattern));
-    const char* directory = search.directory.empty() ? "." : search.directory.c_str();
-    if (*name_pattern == '\0') {
-        search = Search{};
-        return DOS_FILE_NOT_FOUND;
-    }
-    DIR* dir;
-    while ((dir = ::opendir(directory)) == nullptr && retry_after(0, directory)) {
-    }
-    if (dir == nullptr) {
-        int16_t error = dos_error(errno, 0);
-        search = Search{};
-        return error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error;
-    }
-    bool want_hidden = (attributes & ATTR_HIDDEN) != 0;
-    bool want_directories = (attributes & ATTR_DIRECTORY) != 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        bool dots = std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-        if (dots ? !want_directories : (name[0] == '.' && !want_hidden))
-            continue;
-        if (!wildcard_match(name_pattern, name))
-            continue;
-        if (!want_directories && entry->d_type == DT_DIR)
-            continue;
-        if (!want_directories && entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            std::string path = search.directory + name;
-            if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                continue;
-        }
-        search.names.emplace_back(name);
-    }
-    ::closedir(dir);
-    std::sort(search.names.begin(), search.names.end());
-    if (!want_directories) {
-        // Links to directories show as links in readdir; drop them here.
-        std::vector<std::string> files;
-        for (std::string& name : search.names) {
-            struct stat st;
-            std::string path = search.directory + name;
-            if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-                files.push_back(std::move(name));
-        }
-        search.names = std::move(files);
-    }
-    int16_t result = deliver(search, buffer, buffer_size);
-    return result == DOS_NO_MORE_FILES ? DOS_FILE_NOT_FOUND : result;
-}
-
-int16_t search_next(char* buffer, size_t buffer_size) {
-    Search& search = search_for(buffer);
-    return deliver(search, buffer, buffer_size);
-}
-
-uint64_t found_size(const char* buffer) {
-    uint64_t size = 0;
-    for (int i = 7; i >= 0; --i)
-        size = (size << 8) | static_cast<uint8_t>(buffer[FULL_SIZE_OFFSET + i]);
-    return size;
-}
-
-int64_t search_size(const char* buffer, size_t& name_bytes) {
-    name_bytes = 0;
-    for (const Search& s : searches)
-        if (s.buffer == buffer) {
-            for (const std::string& name : s.names)
-                name_bytes += name.size();
-            return static_cast<int64_t>(s.names.size());
-        }
-    return 0;
-}
-
-void end_search(const char* buffer) {
-    for (Search& s : searches)
-        if (s.buffer == buffer)
-            s = Search{};
-}
-
-int16_t current_directory(char* buffer, size_t buffer_size) {
-    while (::getcwd(buffer, buffer_size) == nullptr)
-        if (!retry_after(0, "."))
-            return dos_error(errno, 0);
-    return 0;
-}
-
-int16_t set_current_directory(const char* path) {
-    while (::chdir(path) != 0)
-        if (!retry_after(0, path)) {
-            int16_t error = dos_error(errno, 0);
-            return error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : error;
-        }
-    return 0;
-}
-
-bool same_stamp(const FileStamp& a, const FileStamp& b) {
-    return a.known == b.known &&
-           (a.known == 0 || (a.device == b.device && a.inode == b.inode && a.size == b.size &&
-                             a.modified_ns == b.modified_ns));
-}
-
-namespace {
-FileStamp stamp_from(const struct stat& st) {
-    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-            static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, 1};
-}
-} // namespace
-
-FileStamp stamp_of(const char* path) {
-    struct stat st;
-    if (::stat(path, &st) != 0)
-        return FileStamp{};
-    return stamp_from(st);
-}
 
 int16_t link_backup(const char* original, const FileStamp& expected, const char* path) {
     char resolved[PATH_MAX];
@@ -731,12 +274,6 @@ int16_t link_backup(const char* original, const FileStamp& expected, const char*
     return ok ? 0 : -1;
 }
 
-bool is_special_file(const char* path) {
-    struct stat st;
-    return ::stat(path, &st) == 0 &&
-           (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode));
-}
-
 bool state_directory(char* buffer, size_t buffer_size) {
     std::string directory;
     const char* state = std::getenv("XDG_STATE_HOME");
@@ -767,115 +304,9 @@ bool state_directory(char* buffer, size_t buffer_size) {
     return copy_string(buffer, buffer_size, directory.c_str());
 }
 
-int hold_current_directory() {
-    return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-int16_t return_to_directory(int handle) {
-    int16_t result = 0;
-    while (::fchdir(handle) != 0)
-        if (!retry_after(0, ".", handle)) {
-            result = dos_error(errno, 0);
-            break;
-        }
-    release_directory(handle);
-    return result;
-}
-
-void release_directory(int handle) {
-    if (handle >= 0)
-        ::close(handle);
-}
-
-int16_t FileReader::open(const char* path) {
-    close();
-    if (!copy_string(m_path, sizeof m_path, path))
-        return DOS_PATH_NOT_FOUND;
-    // Not blocking, so that a FIFO without a writer cannot hang the editor.
-    while ((m_fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0)
-        if (errno != EINTR && !retry_after(0, path))
-            return dos_error(errno, 0);
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
-        // Devices and sockets have no end to read to.
-        close();
-        return DOS_ACCESS_DENIED;
-    }
-    m_fifo = S_ISFIFO(st.st_mode);
-    if (!m_fifo) {
-        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    }
-    return 0;
-}
-
-long FileReader::read(char* buffer, size_t size) {
-    size_t total = 0;
-    while (total < size) {
-        ssize_t n = ::read(m_fd, buffer + total, size - total);
-        if (n < 0 && m_fifo && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (total > 0)
-                break;
-            pollfd wait{m_fd, POLLIN, 0};
-            if (::poll(&wait, 1, FIFO_WAIT_MS) == 0)
-                return READ_WAITING;
-            continue;
-        }
-        if (n < 0) {
-            if (errno == EINTR || retry_after(0, m_path, m_fd))
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        total += static_cast<size_t>(n);
-    }
-    return static_cast<long>(total);
-}
-
-int64_t FileReader::size() const {
-    struct stat info;
-    if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return -1;
-    return static_cast<int64_t>(info.st_size);
-}
-
-size_t FileReader::read_cached_at(char* buffer, size_t size, int64_t offset) const {
-    size_t total = 0;
-    while (total < size) {
-        iovec part{buffer + total, size - total};
-        ssize_t n = ::preadv2(m_fd, &part, 1,
-                              static_cast<off_t>(offset + static_cast<int64_t>(total)), RWF_NOWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        total += static_cast<size_t>(n);
-    }
-    return total;
-}
-
-bool FileReader::seek(int64_t offset) {
-    return m_fd >= 0 && !m_fifo && ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == offset;
-}
-
-void FileReader::close() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    m_fifo = false;
-}
-
-FileStamp FileReader::stamp() const {
-    struct stat st;
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
-        return FileStamp{};
-    return stamp_from(st);
-}
-
 bool FileWriter::start(const char* path) {
     abandon();
-    fault_refused = false;
+    clear_fault_refused();
     m_append = false;
     m_failed = false;
     m_copy_in_place = false;
@@ -930,7 +361,7 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only, const
 
     struct stat st;
     bool exists = stat_retrying(path, st) == 0;
-    if (fault_refused)
+    if (fault_refused())
         return dos_error(errno, 0);
     struct stat link;
     bool dangling = !exists && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
@@ -969,7 +400,7 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only, const
         bool no_room_beside =
             error_number == EACCES || error_number == EPERM || error_number == EROFS;
         // After a fault answered with anything but retry, nothing is tried in its place.
-        if (fault_refused || !exists || !no_room_beside)
+        if (fault_refused() || !exists || !no_room_beside)
             return dos_error(error_number, 1);
         if (replace_only)
             return DOS_ACCESS_DENIED;
