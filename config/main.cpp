@@ -188,5 +188,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     set_console(nullptr); // gives the terminal back
     std::fputs(" \n \n", stdout);
+    if (!exe_file().damaged_copy().empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "kwecfg: %s may be damaged; a complete copy with the last changes is %s\n",
+                     exe_file().path().c_str(), exe_file().damaged_copy().c_str());
+        return 1;
+    }
     return 0;
 }

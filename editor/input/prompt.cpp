@@ -25,11 +25,30 @@ bool is_cancel(int16_t key) {
     return key == KEY_ESC || translate_key(key) == ABORT_COMMAND;
 }
 
+constexpr char PASTE_TOO_LONG[] = "The rest of the paste does not fit";
+
+// A key pressed: pasted text answers no question and ends no warning (a paste that meets a
+// warning has ended there anyway), so its keys are passed over.
+int16_t pressed_key() {
+    for (;;) {
+        int16_t key = read_key(KEY_PLAIN);
+        if (!key_was_pasted())
+            return key;
+    }
+}
+
+// What is left of a paste that met a full answer goes, and the user is told once.
+void drop_rest_of_paste(int row) {
+    while (pasted_key_next())
+        read_key(KEY_PLAIN);
+    warning(row, PASTE_TOO_LONG);
+}
+
 // Waits for one of two letters (either case): 1 for the first, 2 for the second, -1 for a
 // cancel. Other keys are ignored.
 int16_t ask_letters(char first, char second) {
     for (;;) {
-        int16_t key = read_key(KEY_PLAIN);
+        int16_t key = pressed_key();
         if (is_cancel(key))
             return -1;
         if (key == first || key == first - 'a' + 'A')
@@ -115,7 +134,7 @@ void show_until_key(const char* text, int row) {
     uint8_t saved[ROW_BYTES];
     save_row(0, row, saved);
     show_text(text, row);
-    read_key(KEY_PLAIN);
+    pressed_key();
     restore_row(0, row, saved);
 }
 
@@ -174,6 +193,17 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
         show_field();
         int16_t function = 0;
         int16_t key = prompt_key(row, function);
+        const bool pasted = key_was_pasted() && !es.macro_playing;
+        if (pasted) {
+            // Pasted text goes into the answer only: a line break ends nothing and is
+            // dropped (a line copied whole brings one), a tab is a tab character, and no
+            // pasted key is a command.
+            if (key == KEY_ENTER)
+                continue;
+            function = TYPE_CHARACTER;
+            if (key == KEY_TAB)
+                key = '\t';
+        }
         if (function == RTURN || function == NEXT_LINE || function == BEG_NEXT_LINE)
             break;
         if (function == ABORT_COMMAND) {
@@ -224,8 +254,11 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
                 pos = 0;
                 edited = true;
             }
-            if (pos >= room)
+            if (pos >= room) {
+                if (pasted)
+                    drop_rest_of_paste(row);
                 break;
+            }
             work[pos] = static_cast<char>(key);
             if (pos == length)
                 ++length;

@@ -1,6 +1,9 @@
 """A program under test in a private tmux server with one 80 x 25 pane."""
+import fcntl
 import os
 import shutil
+import struct
+import termios
 import subprocess
 import sys
 import tempfile
@@ -86,6 +89,37 @@ class TmuxSession:
         # out of what it captures: a prompt's last blank is not looked for.
         shown = text.rstrip(" ")
         return self.wait_for(lambda: shown in self.capture(), timeout, repr(text))
+
+    def wait_until_idle(self, timeout=10.0):
+        """Waits until the pane's programs have taken every byte sent to them and wait for
+        more: its terminal holds no input and no output, and nothing on it runs (a wait
+        for what the keys did, not for a time)."""
+        tty = os.open(self.display("#{pane_tty}"), os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            device = os.fstat(tty).st_rdev
+
+            def queued(request):
+                return struct.unpack("i", fcntl.ioctl(tty, request, b"\0" * 4))[0]
+
+            def running():
+                for pid in filter(str.isdigit, os.listdir("/proc")):
+                    try:
+                        with open("/proc/%s/stat" % pid) as f:
+                            fields = f.read().rsplit(")", 1)[1].split()
+                    except OSError:
+                        continue
+                    if int(fields[4]) == device and fields[0] not in "SZTtIX":
+                        return True
+                return False
+
+            def idle():
+                return not (queued(termios.FIONREAD) or queued(termios.TIOCOUTQ) or running())
+
+            # Twice in a row: a program between two reads may look idle for a moment.
+            self.wait_for(lambda: idle() and time.sleep(0.05) is None and idle(), timeout,
+                          "the pane's programs to take their input")
+        finally:
+            os.close(tty)
 
     def close(self):
         self.tmux("kill-server", check=False)
