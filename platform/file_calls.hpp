@@ -4,6 +4,7 @@
 
 #include "platform/file_attributes.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,23 @@ int16_t dos_error(int error_number, int operation);
 
 int16_t attributes_of(const char* name, const struct stat& st);
 FileStamp stamp_from(const struct stat& st);
+
+// Copies the first `size` bytes of the file open at `in` into the empty file open at `out`:
+// a reflink where the file system offers one, else in the kernel, else by hand, from offset 0
+// whatever the positions. Asks nothing of the fault hook. With `stop`, it gives up once that
+// is set. False on any failure (a read or write error, a file shorter than `size`).
+bool copy_bytes(int in, int out, int64_t size, const std::atomic<bool>* stop = nullptr);
+
+// The backup `path` as a second link of `original`, made only where that is still as
+// `expected` and a save will replace it by rename, so that the link keeps the old text. It
+// replaces whatever has the name, never following a planted link. 0, or -1 when no link was
+// made.
+int16_t link_backup(const char* original, const FileStamp& expected, const char* path);
+// Before a save writes the file that `target` describes, whose backup the editor names
+// `backup`: a thread still making that backup a copy of its own is waited for (wait: the file
+// is to be written in place, which would change a link), or stopped, its copy dropped (the
+// file is to be replaced by rename, which leaves the old file to the link alone).
+void settle_backup_copy(const char* backup, const struct stat& target, bool wait);
 
 inline bool copy_string(char* destination, size_t size, const char* source) {
     size_t n = std::strlen(source);

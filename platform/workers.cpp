@@ -10,11 +10,12 @@ size_t worker_count(size_t most) {
     return std::min<size_t>(most, std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void start_helpers(size_t count, const std::function<void()>& work) {
+size_t start_helpers(size_t count, const std::function<void()>& work) {
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
-    for (size_t i = 0; i < count; ++i) {
+    size_t started = 0;
+    for (; started < count; ++started) {
         try {
             std::thread(work).detach();
         } catch (const std::system_error&) {
@@ -22,4 +23,5 @@ void start_helpers(size_t count, const std::function<void()>& work) {
         }
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return started;
 }

@@ -11,4 +11,5 @@ size_t worker_count(size_t most);
 // it is done, so that a thread the system starts late holds nobody up (it must then find
 // nothing left to do, and touch only what it owns). The threads start with every signal
 // blocked, so that the editor's handlers, and the waits they wake, stay on the main thread.
-void start_helpers(size_t count, const std::function<void()>& work);
+// Returns how many were started: fewer where the system has no more threads.
+size_t start_helpers(size_t count, const std::function<void()>& work);

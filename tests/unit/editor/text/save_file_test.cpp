@@ -276,10 +276,11 @@ TEST_F(SaveFile, BackupIsWrittenOnceFromTheStoredLines) {
     EXPECT_FALSE(file_present("prog.bak"));
 }
 
-// A file unchanged since it was loaded is its own backup: a second link of it, which keeps
-// the old text when the save replaces the file by rename. A backup left linked by an earlier
-// session is the save's own too; a link planted at the backup's name is replaced, not followed.
-TEST_F(SaveFile, AnUnchangedFileIsLinkedAsItsBackup) {
+// A file unchanged since it was loaded gives its backup its own bytes, in a file of its own,
+// so that a program writing the file in place afterwards leaves the backup alone. A backup
+// left linked by an earlier session is replaced; so is a link planted at the backup's name,
+// which is not followed.
+TEST_F(SaveFile, AnUnchangedFileGivesItsBackupItsOwnBytes) {
     enum Before { NO_BACKUP, LINKED_BEFORE, PLANTED_LINK };
     for (Before before : {NO_BACKUP, LINKED_BEFORE, PLANTED_LINK}) {
         write_file("prog.c", "one\r\ntwo\r\n");
@@ -293,7 +294,8 @@ TEST_F(SaveFile, AnUnchangedFileIsLinkedAsItsBackup) {
         WindowInfo* w = open_and_change("prog.c");
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(make_backup(w), 0);
-        EXPECT_EQ(status_of("prog.bak").st_ino, status_of("prog.c").st_ino) << before;
+        EXPECT_NE(status_of("prog.bak").st_ino, status_of("prog.c").st_ino) << before;
+        EXPECT_EQ(read_file("prog.bak"), "one\r\ntwo\r\n") << before;
         ASSERT_EQ(Save(w), 0);
         EXPECT_EQ(read_file("prog.c"), "One\r\ntwo\r\n");
         EXPECT_EQ(read_file("prog.bak"), "one\r\ntwo\r\n");
@@ -305,8 +307,8 @@ TEST_F(SaveFile, AnUnchangedFileIsLinkedAsItsBackup) {
     }
 }
 
-// Where the file is not as loaded, or a save would write it in place, the backup is a copy of
-// the lines as stored, and the file's other links follow the save.
+// Where the file is not as loaded the backup is a copy of the lines as stored; where a save
+// would write it in place, a copy of its bytes; and the file's other links follow the save.
 TEST_F(SaveFile, AChangedOrSharedFileGetsACopyAsItsBackup) {
     write_file("changed", "old text\n");
     WindowInfo* w = open_and_change("changed");
@@ -325,7 +327,7 @@ TEST_F(SaveFile, AChangedOrSharedFileGetsACopyAsItsBackup) {
     EXPECT_EQ(status_of("shared.bak").st_nlink, 1u);
     ASSERT_EQ(Save(w), 0);
     EXPECT_EQ(read_file("other"), "Old text\n");
-    EXPECT_EQ(read_file("shared.bak"), "Old text\n");
+    EXPECT_EQ(read_file("shared.bak"), "old text\n");
 }
 
 // A save that must write in place first gives a backup that is a link of the file a copy of
