@@ -175,7 +175,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
     } else {
         result = start_file_text(file) ? 0 : -1;
         if (mode == TEXT_MODE)
-            mode = EOL_CRLF;
+            mode = EOL_LF; // the line end of this system's text files, not CR LF
     }
     if (result == -1) {
         free_file(file);
