@@ -136,7 +136,11 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     bool listed = start_file_text(file);
     if (!listed || critical_error.failed == -1 || reader.open(name) != 0 ||
         critical_error.failed == -1) {
-        told = is_special_file(name) ? LoadNote::DEVICE : LoadNote::NOT_LOADED;
+        int16_t attributes = 0;
+        told = is_special_file(name) ? LoadNote::DEVICE
+               : read_file_attributes(name, attributes) == 0 && (attributes & ATTR_DIRECTORY)
+                   ? LoadNote::DIRECTORY
+                   : LoadNote::NOT_LOADED;
         free_file_text(file);
         return -1;
     }
