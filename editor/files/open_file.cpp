@@ -55,6 +55,7 @@ constexpr LoadTelling LOAD_TELLINGS[] = {
     {"file '", "'too big"},                                // TOO_BIG
     {"loading of '", "' stopped: the rest is not loaded"}, // STOPPED
     {"'", "' is a directory"},                             // DIRECTORY
+    {"'", "' changed on disk while it was loaded"},        // CHANGED
 };
 
 // load_file with what it has to tell shown on the last row: a warning, or for a file not

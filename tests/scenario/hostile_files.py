@@ -9,6 +9,7 @@ are skipped where one cannot be mounted.
 """
 import os
 import resource
+import shutil
 import stat
 import subprocess
 import sys
@@ -260,6 +261,61 @@ def backup_keeps_loaded_bytes(work, case):
     return problems
 
 
+# Item: a big file that another program writes over while it loads (on threads, or step by
+# step on one core) is loaded again, so that its lines are all of one version; where it
+# changes during that load too, a warning says so at once.
+def load_while_rewritten(work, times):
+    text = b"a" * 60 + b"\n"
+    write(os.path.join(work, "big.txt"), text * 200000)  # 12 MB
+    os.utime(os.path.join(work, "big.txt"), (1e9, 1e9))
+    read(os.path.join(work, "big.txt"))  # in the system's memory, as the threads want it
+    rule = "rewrite:big.txt:%d:%d" % (ord("B"), 4 << 20) + (":%d" % times if times else "")
+    # The warning waits for a key: with no key it stays on the screen.
+    result = run(work, 'f2 "out.txt" enter' if times == 1 else "", ["big.txt"],
+                 env={"LD_PRELOAD": SHIM, "KWE_FAULTS": rule})
+    problems = []
+    warned = "'big.txt' changed on disk while it was loaded" in screen_text(work)
+    if times == 1:
+        out = os.path.join(work, "out.txt")
+        if not os.path.exists(out) or read(out) != (b"B" * 60 + b"\n") * 200000:
+            problems.append("the text saved is not the new version whole")
+        if warned:
+            problems.append("a warning for a load that was made again")
+    elif not warned:
+        problems.append("no warning of a file that changed during both loads")
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
+# Item: a big file is loaded on as many threads as the CPUs the process may run on. The one
+# read failure the rule makes is met by the threads' first part read, after which the load
+# one step at a time succeeds; with one CPU there are no threads, and the step meets it.
+def load_workers(work, cpus):
+    if shutil.which("taskset") is None:
+        raise Skip("no taskset")
+    if cpus > 1 and len(os.sched_getaffinity(0)) < 2:
+        raise Skip("a single CPU here")
+    write(os.path.join(work, "big.txt"), (b"x" * 60 + b"\n") * 200000)  # 12 MB
+    environment = dict(os.environ, LD_PRELOAD=SHIM, KWE_FAULTS="read:big.txt:22:0:1",
+                       XDG_STATE_HOME=os.path.join(CONTROL, "state"))
+    write(os.path.join(CONTROL, "keys"), b"")
+    screen = os.path.join(CONTROL, "screen")
+    command = [KWE, "--keys=" + os.path.join(CONTROL, "keys"), "--screen=" + screen, "big.txt"]
+    if cpus == 1:
+        command = ["taskset", "-c", "0"] + command
+    result = subprocess.run(command, cwd=work, capture_output=True, timeout=60, env=environment)
+    shown = screen_text(work)
+    problems = []
+    if cpus == 1 and "error reading file 'big.txt'" not in shown:
+        problems.append("threads were started on one CPU (the load got past the failed read)")
+    if cpus > 1 and "error reading file" in shown:
+        problems.append("no threads on %d CPUs" % len(os.sched_getaffinity(0)))
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
 # Item: lines longer than the longest line the editor holds are written back as they came.
 def long_lines_round_trip(work, line_end):
     lines = [b"a" * n for n in (0, 1, 1022, 1023, 1024, 1025, 2046, 2047, 3069, 5000)]
@@ -460,6 +516,10 @@ CASES = [
     (backup_keeps_loaded_bytes, ("truncate and write", "save", False)),
     (backup_keeps_loaded_bytes, ("append", "quit", False)),
     (backup_keeps_loaded_bytes, ("truncate and write", "save", True)),
+    (load_workers, 1),
+    (load_workers, 2),
+    (load_while_rewritten, 1),
+    (load_while_rewritten, 0),
     (long_lines_round_trip, b"\n"),
     (long_lines_round_trip, b"\r\n"),
     (backup_planted, "link to a file"),
