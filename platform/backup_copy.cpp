@@ -20,7 +20,11 @@
 #include <unistd.h>
 #include <vector>
 
+using file_calls::BackupCopy;
 using file_calls::copy_bytes;
+using file_calls::COPY_PAUSED;
+using file_calls::COPY_RUN;
+using file_calls::COPY_STOP;
 using file_calls::fault_refused;
 using file_calls::stamp_from;
 
@@ -32,9 +36,9 @@ struct Separation {
     int source = -1; // the file, opened before it was linked
     int copy = -1;   // an unnamed file beside the backup
     FileStamp expected{};
-    dev_t device = 0; // of the file
-    ino_t inode = 0;
-    std::atomic<bool> stop{false};
+    uint64_t device = 0; // of the file
+    uint64_t inode = 0;
+    std::atomic<int> state{COPY_RUN}; // file_calls::CopyState
     std::mutex lock;
     bool stopped = false;
     std::atomic<int> done{0};
@@ -70,7 +74,7 @@ void take_the_name(const Separation& job) {
 
 void separate(Separation& job) {
     bool ok = unchanged(job.source, job.expected) &&
-              copy_bytes(job.source, job.copy, job.expected.size, &job.stop) &&
+              copy_bytes(job.source, job.copy, job.expected.size, &job.state) &&
               ::fsync(job.copy) == 0 && unchanged(job.source, job.expected);
     {
         std::lock_guard<std::mutex> guard(job.lock);
@@ -163,16 +167,23 @@ int16_t backup_as_loaded(const char* original, const FileStamp& expected, const 
 
 namespace file_calls {
 
-void settle_backup_copy(const char* backup, const struct stat& target, bool wait) {
+void settle_backup_copy(const char* backup, uint64_t device, uint64_t inode, BackupCopy how) {
     for (const std::shared_ptr<Separation>& job : separations) {
-        if (job->backup != backup || job->device != target.st_dev || job->inode != target.st_ino)
+        if (job->backup != backup || job->device != device || job->inode != inode)
             continue;
-        if (wait) {
+        if (how == BackupCopy::WAIT) {
+            job->state.store(COPY_RUN, std::memory_order_release);
+            job->state.notify_all();
             job->done.wait(0, std::memory_order_acquire);
-        } else {
+        } else if (how == BackupCopy::STOP) {
             std::lock_guard<std::mutex> guard(job->lock);
             job->stopped = true;
-            job->stop.store(true, std::memory_order_relaxed);
+            job->state.store(COPY_STOP, std::memory_order_release);
+            job->state.notify_all();
+        } else {
+            job->state.store(how == BackupCopy::PAUSE ? COPY_PAUSED : COPY_RUN,
+                             std::memory_order_release);
+            job->state.notify_all();
         }
     }
     forget_finished();

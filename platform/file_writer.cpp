@@ -313,14 +313,17 @@ void sync_directory_of(const char* path) {
 
 namespace file_calls {
 
-bool copy_bytes(int in, int out, int64_t size, const std::atomic<bool>* stop) {
+bool copy_bytes(int in, int out, int64_t size, const std::atomic<int>* state) {
     if (::ioctl(out, FICLONE, in) == 0)
         return true;
-    constexpr int64_t STEP = 8 << 20; // between two looks at stop
+    constexpr int64_t STEP = 8 << 20; // between two looks at state
     char buffer[1 << 16];
     bool in_kernel = true;
     for (int64_t at = 0; at < size;) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+        int now;
+        while (state != nullptr && (now = state->load(std::memory_order_acquire)) == COPY_PAUSED)
+            state->wait(COPY_PAUSED, std::memory_order_acquire);
+        if (state != nullptr && state->load(std::memory_order_acquire) == COPY_STOP)
             return false;
         size_t step = static_cast<size_t>(std::min(size - at, STEP));
         ssize_t n;
@@ -556,6 +559,14 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only, const
         if (st.st_nlink > links_of_its_own(m_backup, st) ||
             !copy_extended_attributes(m_target, m_fd))
             m_copy_in_place = true;
+        if (!m_copy_in_place && m_backup[0] != '\0') {
+            // The disk serves this save alone; a copy of the backup still under way waits.
+            m_paused_device = st.st_dev;
+            m_paused_inode = st.st_ino;
+            m_backup_paused = true;
+            file_calls::settle_backup_copy(m_backup, m_paused_device, m_paused_inode,
+                                           file_calls::BackupCopy::PAUSE);
+        }
     } else {
         ::fchmod(m_fd, new_file_mode());
     }
@@ -712,7 +723,7 @@ void FileWriter::keep_backup_apart() {
     struct stat st;
     if (m_backup[0] == '\0' || ::stat(m_target, &st) != 0)
         return;
-    file_calls::settle_backup_copy(m_backup, st, true);
+    file_calls::settle_backup_copy(m_backup, st.st_dev, st.st_ino, file_calls::BackupCopy::WAIT);
     if (!is_backup_link(m_backup, st))
         return;
     int in = ::open(m_target, O_RDONLY | O_CLOEXEC);
@@ -760,14 +771,12 @@ int16_t FileWriter::commit() {
         return WRITE_AGAIN;
     }
     if (ok && m_temporary[0] != '\0' && !m_copy_in_place) {
-        struct stat old;
-        if (m_backup[0] != '\0' && ::stat(m_target, &old) == 0)
-            file_calls::settle_backup_copy(m_backup, old, false);
         while (!(ok = ::rename(m_temporary, m_target) == 0) && retry_after(1, m_target)) {
         }
         if (!ok) {
             m_error = dos_error(errno, 1);
         } else {
+            settle_paused_backup(file_calls::BackupCopy::STOP);
             m_temporary[0] = '\0';
             sync_directory_of(m_target);
             remove_stale_temporaries(m_target);
@@ -775,10 +784,17 @@ int16_t FileWriter::commit() {
     }
     if (!ok && m_error == 0)
         m_error = DOS_WRITE_FAULT;
+    settle_paused_backup(file_calls::BackupCopy::RESUME); // unless the rename stopped it
     if (m_temporary[0] != '\0')
         ::unlink(m_temporary);
     m_temporary[0] = '\0';
     return ok ? 0 : m_error;
+}
+
+void FileWriter::settle_paused_backup(file_calls::BackupCopy how) {
+    if (m_backup_paused)
+        file_calls::settle_backup_copy(m_backup, m_paused_device, m_paused_inode, how);
+    m_backup_paused = false;
 }
 
 const char* FileWriter::written_path() const {
@@ -786,6 +802,7 @@ const char* FileWriter::written_path() const {
 }
 
 void FileWriter::abandon() {
+    settle_paused_backup(file_calls::BackupCopy::RESUME);
     if (m_fd >= 0 && m_append_from >= 0)
         (void)!::ftruncate(m_fd, m_append_from);
     if (m_fd >= 0)

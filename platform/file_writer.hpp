@@ -10,6 +10,10 @@
 
 constexpr int16_t WRITE_AGAIN = -2; // FileWriter::commit: write the whole file once more
 
+namespace file_calls {
+enum class BackupCopy;
+}
+
 // The private directory for copies that cannot be written beside their file
 // ($XDG_STATE_HOME/kwe, else ~/.local/state/kwe, mode 0700), created when missing, with
 // its trailing '/'. False when there is none.
@@ -82,6 +86,7 @@ private:
     const char* written_path() const;
     void start_writeback();
     void keep_backup_apart();
+    void settle_paused_backup(file_calls::BackupCopy how);
 
     static constexpr size_t BUFFER_SIZE = 1 << 16;
     static constexpr size_t WRITEBACK_STEP = 8 << 20;
@@ -91,6 +96,9 @@ private:
     bool m_copy_in_place = false; // a hard link, a foreign owner, attributes: copy, no rename
     bool m_anonymous = false;     // the copy is a memory file with no name
     bool m_damaged = false;
+    bool m_backup_paused = false; // a copy of the backup on a thread waits for this save
+    uint64_t m_paused_device = 0; // of the file whose backup it is
+    uint64_t m_paused_inode = 0;
     int16_t m_error = 0;
     int64_t m_append_from = -1; // an append's old length, restored when it fails
     size_t m_used = 0;

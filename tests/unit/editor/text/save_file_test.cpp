@@ -11,6 +11,7 @@
 #include "editor/text/save_file.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/write_lines.hpp"
+#include "platform/backup_copy.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -305,6 +307,51 @@ TEST_F(SaveFile, AnUnchangedFileGivesItsBackupItsOwnBytes) {
         EXPECT_EQ(directory_listing(), "prog.bak prog.c victim");
         reset_editor_state();
     }
+}
+
+// A big file's backup is a link of it at first, made a copy of its own by a thread: a save
+// right after the first change stops that thread (the rename leaves the old file to the
+// link), and once the thread is done a program writing the file in place leaves the backup
+// alone. A file a save writes in place gets its copy at once.
+TEST_F(SaveFile, ABigFileIsCopiedForItsBackupOnAThread) {
+    std::string text;
+    while (text.size() < static_cast<size_t>(BACKUP_ON_THREAD_FROM) + 100)
+        text += "a line of the big file as it was loaded\n";
+    write_file("big.c", text);
+    WindowInfo* w = open_and_change("big.c");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_EQ(read_file("big.bak"), text);
+    ASSERT_EQ(Save(w), 0);
+    EXPECT_EQ(read_file("big.bak"), text);
+    EXPECT_EQ(read_file("big.c")[0], 'A');
+    EXPECT_EQ(directory_listing(), "big.bak big.c");
+
+    reset_editor_state();
+    unlink("big.bak");
+    write_file("big.c", text);
+    w = open_and_change("big.c");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(make_backup(w), 0);
+    for (int i = 0; i < 2000 && status_of("big.bak").st_ino == status_of("big.c").st_ino; ++i)
+        usleep(10000);
+    ASSERT_NE(status_of("big.bak").st_ino, status_of("big.c").st_ino) << "no copy in 20 s";
+    FILE* other = fopen("big.c", "r+");
+    ASSERT_NE(other, nullptr);
+    fputs("written over by another program", other);
+    fclose(other);
+    EXPECT_EQ(read_file("big.bak"), text);
+    EXPECT_EQ(directory_listing(), "big.bak big.c");
+
+    reset_editor_state();
+    unlink("big.bak");
+    write_file("big.c", text);
+    ASSERT_EQ(link("big.c", "other"), 0);
+    w = open_and_change("big.c");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_NE(status_of("big.bak").st_ino, status_of("big.c").st_ino);
+    EXPECT_EQ(read_file("big.bak"), text);
 }
 
 // Where the file is not as loaded the backup is a copy of the lines as stored; where a save
