@@ -46,7 +46,9 @@ int16_t write_block(const char* name, bool append, int row) {
     if (!open_in_editor(name, true))
         result = write_lines(name, append ? 1 : 0, editor_status.marked_file,
                              file->block_begin_line, file->block_end_line, file->block_type);
-    if (result != 0 && critical_error.failed != -1)
+    if (result != 0 && write_damaged_target())
+        warn_damaged(row, name);
+    else if (result != 0 && critical_error.failed != -1)
         warning(row, append ? "could not append block" : "could not write block");
     return result == 0 ? 0 : -1;
 }

@@ -40,16 +40,8 @@ void kept_copy_as_shown(const char* name, char* shown, size_t size) {
 void warn_not_saved(int row, const FileInfo* file, const char* name, SaveResult result) {
     char message[MESSAGE_SIZE];
     if (result == SAVE_DAMAGED) {
-        // Said at once: the file on disk is neither the old text nor the new.
-        char shown[NAME_SIZE] = "";
-        if (kept_copy_name()[0] != '\0')
-            kept_copy_as_shown(name, shown, sizeof shown);
-        concat3(message, sizeof message, "'", name,
-                shown[0] != '\0' ? "' is damaged: the whole text is in '"
-                                 : "' is damaged: no whole copy of the text could be written");
-        size_t used = std::strlen(message);
-        if (shown[0] != '\0')
-            concat3(message + used, sizeof message - used, shown, "'", "");
+        warn_damaged(row, name);
+        return;
     } else if (result == SAVE_PART_CHANGED) {
         // Its unloaded rest is no longer on disk to be saved with it.
         concat3(message, sizeof message, "'", file->file_name,
@@ -87,6 +79,22 @@ template <class Save> SaveResult save_shown(WindowInfo* window, const char* name
     return result;
 }
 } // namespace
+
+// Said at once, even after a critical error: the file on disk is neither the old text nor the
+// new.
+void warn_damaged(int row, const char* name) {
+    char message[MESSAGE_SIZE];
+    char shown[NAME_SIZE] = "";
+    if (kept_copy_name()[0] != '\0')
+        kept_copy_as_shown(name, shown, sizeof shown);
+    concat3(message, sizeof message, "'", name,
+            shown[0] != '\0' ? "' is damaged: the whole text is in '"
+                             : "' is damaged: no whole copy of the text could be written");
+    size_t used = std::strlen(message);
+    if (shown[0] != '\0')
+        concat3(message + used, sizeof message - used, shown, "'", "");
+    warning(row, message);
+}
 
 int16_t save_to_name(WindowInfo* window, const char* name) {
     SaveResult result = save_shown(window, name, [&] { return save_file(window->file, name); });

@@ -74,7 +74,7 @@ std::string write_spare_copy(const char* name, FileInfo* file, CopyTarget copy, 
             break;
         }
         critical_error.failed = 0;
-        if (write_copy(candidate.c_str(), file, copy) == 0)
+        if (file != nullptr && write_copy(candidate.c_str(), file, copy) == 0)
             written = candidate;
     }
     if (!written.empty() && kept[0] != '\0')

@@ -231,9 +231,12 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
         if (damaged) {
             // Neither the old text nor the new: the whole text goes where the user can find
             // it, and the file's stamp is now its own half write, not another program's.
-            whole = write_spare_copy(name, file, CopyTarget{name, false, true, nullptr},
-                                     writer.kept_copy());
-            if (copy == nullptr && append == 0 && std::strcmp(name, file->file_name) == 0)
+            whole = write_spare_copy(name, kind == 0 ? file : nullptr,
+                                     CopyTarget{name, false, true, nullptr}, writer.kept_copy());
+            if (whole.empty())
+                whole = writer.kept_copy(); // still there, under its hidden name
+            if (copy == nullptr && kind == 0 && append == 0 &&
+                std::strcmp(name, file->file_name) == 0)
                 file->disk_stamp = stamp_of(name);
         }
         size_t n = std::min(whole.size(), sizeof kept_copy - 1);
@@ -242,7 +245,8 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
         target_damaged = damaged;
         return -1;
     }
-    if (copy == nullptr && append == 0 && std::strcmp(name, file->file_name) == 0) {
+    // The file's own text went to its name (a block written there is another text).
+    if (copy == nullptr && kind == 0 && append == 0 && std::strcmp(name, file->file_name) == 0) {
         if (with_rest)
             file->unloaded_offset = lines_written; // where that text now begins
         file->disk_stamp = stamp_of(name);

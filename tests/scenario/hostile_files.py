@@ -222,6 +222,25 @@ def in_place_device_fault(work, case):
     return problems
 
 
+# Item: a block written over a file in place that is left damaged says so, and names the
+# copy that holds the whole block.
+def block_in_place_damaged(work, _):
+    write(os.path.join(work, "a.txt"), TEXT)
+    write(os.path.join(work, "b.txt"), b"old\n" * 1000)
+    os.link(os.path.join(work, "b.txt"), os.path.join(work, "c.txt"))
+    result = run(work, 'c+l c+f "b.txt" enter "o" " " "q"', ["a.txt"],
+                 env={"LD_PRELOAD": SHIM, "KWE_FAULTS": "fsync:/b.txt:5"})
+    problems = []
+    copy = os.path.join(work, "b.txt.save")
+    if not os.path.exists(copy) or read(copy) != b"one\n":
+        problems.append("b.txt.save does not hold the block")
+    if "'b.txt' is damaged: the whole text is in 'b.txt.save'" not in screen_text(work):
+        problems.append("no warning that b.txt is damaged")
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
 # Item: the backup keeps the bytes as loaded whatever another program does to the file
 # afterwards, before kwe saves or quits. The program is a fake spooler run by PrintBlock; for
 # a big file (copied on a thread) it first waits for the backup to be a file of its own.
@@ -512,6 +531,7 @@ CASES = [
     (in_place_device_fault, ("sync fails", "q", True)),
     (in_place_device_fault, ("written in part", "a", False)),
     (in_place_device_fault, ("sync fails", "a", False)),
+    (block_in_place_damaged, None),
     (backup_keeps_loaded_bytes, ("overwrite", "save", False)),
     (backup_keeps_loaded_bytes, ("truncate and write", "save", False)),
     (backup_keeps_loaded_bytes, ("append", "quit", False)),
