@@ -84,6 +84,27 @@ class Tmpfs:
         subprocess.run(["umount", self.path], check=False)
 
 
+class Reflinks:
+    """A small XFS with reflinks on a loop device, where mkfs.xfs is at hand and root may
+    mount."""
+
+    def __init__(self, path):
+        self.path = path
+        image = path + ".img"
+        os.mkdir(path)
+        with open(image, "wb") as f:
+            f.truncate(320 << 20)
+        if not ROOT or shutil.which("mkfs.xfs") is None or \
+                subprocess.run(["mkfs.xfs", "-q", "-m", "reflink=1", image],
+                               capture_output=True).returncode != 0 or \
+                subprocess.run(["mount", "-o", "loop", image, path],
+                               capture_output=True).returncode != 0:
+            raise Skip("no file system with reflinks could be mounted")
+
+    def close(self):
+        subprocess.run(["umount", self.path], check=False)
+
+
 # Item: a backup that cannot be made never blocks editing or saving.
 def backup_cannot_be_made(work, how):
     name = "a.txt"
@@ -220,6 +241,28 @@ def in_place_device_fault(work, case):
     if result.returncode != (1 if answer == "a" else 0):
         problems.append("exit status %d" % result.returncode)
     return problems
+
+
+# Item: where the file system offers reflinks, even a big file's backup is a file of its own
+# at once, with the bytes as loaded.
+def backup_reflinked(work, _):
+    disk = Reflinks(os.path.join(work, "disk"))
+    try:
+        text = b"".join(b"line %07d of the text as loaded\n" % i for i in range(200000))
+        target = os.path.join(disk.path, "a.txt")
+        write(target, text)
+        result = run(disk.path, '"X" down', ["a.txt"])
+        backup = os.path.join(disk.path, "a.bak")
+        problems = []
+        if not os.path.exists(backup) or read(backup) != text:
+            problems.append("a.bak is not the text as loaded")
+        elif os.stat(backup).st_ino == os.stat(target).st_ino:
+            problems.append("a.bak is a link of a.txt")
+        if result.returncode != 0:
+            problems.append("exit status %d" % result.returncode)
+        return problems
+    finally:
+        disk.close()
 
 
 # Item: a block written over a file in place that is left damaged says so, and names the
@@ -532,6 +575,7 @@ CASES = [
     (in_place_device_fault, ("written in part", "a", False)),
     (in_place_device_fault, ("sync fails", "a", False)),
     (block_in_place_damaged, None),
+    (backup_reflinked, None),
     (backup_keeps_loaded_bytes, ("overwrite", "save", False)),
     (backup_keeps_loaded_bytes, ("truncate and write", "save", False)),
     (backup_keeps_loaded_bytes, ("append", "quit", False)),
