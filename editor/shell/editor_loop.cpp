@@ -174,7 +174,7 @@ void editor_loop() {
     int16_t status = start_editing();
     // Arguments that open nothing are a failed start; a cancelled prompt is not.
     if (es.current_window == nullptr && (status == 0 || (failure.empty() && es.arg_count > 1))) {
-        failure = "no file to edit";
+        failure = start_refusal().empty() ? "no file to edit" : start_refusal();
         status = -1;
     }
     es.stop = status != 0 ? 1 : 0;
