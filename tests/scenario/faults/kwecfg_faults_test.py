@@ -87,7 +87,9 @@ def run_case(rule, linked):
 
 def damaged_case():
     """The write in place fails, and so does putting the old bytes back: the message says so,
-    standard error names the complete copy, which holds the change, and kwecfg ends with 1."""
+    standard error names the complete copy, which holds the change, and kwecfg ends with 1.
+    The writer puts the old bytes back itself after a failed write, so the sync fails too: that
+    defeats its putting back and kwecfg's own."""
     problems = []
     with tempfile.TemporaryDirectory(prefix="kwecfg-faults-") as work:
         bin_dir = os.path.join(work, "bin")
@@ -100,7 +102,7 @@ def damaged_case():
             f.write("a help screen of one line\n")
         with open(os.path.join(work, "keys"), "w") as f:
             f.write('enter "3" "1" "help.txt" enter enter "7"\n')
-        env = dict(os.environ, LD_PRELOAD=SHIM, KWE_FAULTS="write:bin/kwe:%d:65536:2" % EIO,
+        env = dict(os.environ, LD_PRELOAD=SHIM, KWE_FAULTS="write:bin/kwe:%d:65536:1;fsync:bin/kwe:%d" % (EIO, EIO),
                    ASAN_OPTIONS="verify_asan_link_order=0")
         result = subprocess.run([os.path.join(bin_dir, "kwecfg"), "--keys=keys"], cwd=work,
                                 env=env, capture_output=True, timeout=60)
