@@ -323,16 +323,16 @@ int64_t ListSorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
 }
 
 // The key sort. Each line of the range is one entry: up to eight weights of its key columns
-// packed high byte first into `key`, the tie rule in `rank` above the line's place in the
-// range, and its record. The order of (key, rank) is the comparison's order, so the array's
-// sort is that of the list; lines whose eight weights agree and whose keys go on are sorted
-// again among themselves by the next eight, as often as needed.
+// packed high byte first into `key`, and the tie rule in `rank` above the line's place in the
+// range, which indexes the records (beside the entries, so that a move costs 16 bytes). The
+// order of (key, rank) is the comparison's order, so the array's sort is that of the list;
+// lines whose eight weights agree and whose keys go on are sorted again among themselves by
+// the next eight, as often as needed.
 struct KeyEntry {
     uint64_t key;
     uint64_t rank; // the tie value (below) << 32 | the place in the range
-    RecordNumber record;
 };
-static_assert(sizeof(KeyEntry) == KEY_ENTRY_SIZE);
+static_assert(sizeof(KeyEntry) + sizeof(RecordNumber) == KEY_ENTRY_SIZE);
 
 constexpr int CHUNK = 8;
 // Tie values, ascending: the number of key columns the chunk holds (0 for a line without a
@@ -353,6 +353,10 @@ private:
     // The entry's key and tie for the chunk of its key columns that starts at offset.
     void take_chunk(KeyEntry& entry, const LineNode* node, int offset);
     void sort_entries(KeyEntry* first, size_t count, int offset);
+    void radix_sort(KeyEntry* first, size_t count, int d);
+    LineNode* node_of(const KeyEntry& entry) const {
+        return static_cast<LineNode*>(far_record(m_records[static_cast<uint32_t>(entry.rank)]));
+    }
     bool continues(const KeyEntry& entry) const {
         return static_cast<uint32_t>(entry.rank >> 32) == (m_descending ? 0 : CONTINUES);
     }
@@ -362,6 +366,7 @@ private:
     int m_width;
     bool m_descending;
     int64_t m_comparisons = 0;
+    RecordNumber* m_records = nullptr; // by place in the range
     char m_buffer[EXPAND_BUFFER_SIZE];
 };
 
@@ -389,14 +394,61 @@ void KeySorter::take_chunk(KeyEntry& entry, const LineNode* node, int offset) {
     entry.rank = uint64_t{tie} << 32 | (entry.rank & 0xffffffffu);
 }
 
+bool entry_less(const KeyEntry& a, const KeyEntry& b) {
+    return (static_cast<unsigned __int128>(a.key) << 64 | a.rank) <
+           (static_cast<unsigned __int128>(b.key) << 64 | b.rank);
+}
+
+// Byte d of an entry's order, high first: the eight of the key, the tie value (below 256),
+// then the four of the place.
+constexpr int DIGITS = 13;
+uint8_t digit(const KeyEntry& e, int d) {
+    if (d < 8)
+        return static_cast<uint8_t>(e.key >> (56 - 8 * d));
+    if (d == 8)
+        return static_cast<uint8_t>(e.rank >> 32);
+    return static_cast<uint8_t>(e.rank >> (24 - 8 * (d - 9)));
+}
+
+// Sorts count entries by (key, rank), whose every entry differs: a radix sort in place, from
+// byte d on, which leaves few entries to an insertion sort. No order of the keys makes it
+// slower (a quicksort's pivots can be led astray: keys rising, then falling).
+void KeySorter::radix_sort(KeyEntry* first, size_t count, int d) {
+    constexpr size_t SMALL_PART = 32;
+    for (; count > SMALL_PART && d < DIGITS; ++d) {
+        size_t start[257] = {};
+        for (size_t i = 0; i < count; ++i)
+            ++start[digit(first[i], d) + 1];
+        if (start[digit(first[0], d) + 1] == count)
+            continue; // one byte for all: the next one
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        size_t next[256];
+        std::copy(start, start + 256, next);
+        for (int b = 0; b < 256; ++b) {
+            while (next[b] < start[b + 1]) {
+                KeyEntry entry = first[next[b]];
+                for (int to = digit(entry, d); to != b; to = digit(entry, d))
+                    std::swap(entry, first[next[to]++]);
+                first[next[b]++] = entry;
+            }
+        }
+        for (int b = 0; b < 256; ++b)
+            if (start[b + 1] - start[b] > 1)
+                radix_sort(first + start[b], start[b + 1] - start[b], d + 1);
+        return;
+    }
+    for (size_t i = 1; i < count; ++i) {
+        KeyEntry entry = first[i];
+        size_t j = i;
+        for (; j > 0 && (++m_comparisons, entry_less(entry, first[j - 1])); --j)
+            first[j] = first[j - 1];
+        first[j] = entry;
+    }
+}
+
 void KeySorter::sort_entries(KeyEntry* first, size_t count, int offset) {
-    int64_t comparisons = 0;
-    std::sort(first, first + count, [&comparisons](const KeyEntry& a, const KeyEntry& b) {
-        ++comparisons;
-        return (static_cast<unsigned __int128>(a.key) << 64 | a.rank) <
-               (static_cast<unsigned __int128>(b.key) << 64 | b.rank);
-    });
-    m_comparisons += comparisons;
+    radix_sort(first, count, 0);
     if (offset + CHUNK >= m_width)
         return;
     // Runs whose chunks agree and whose keys go on: the next chunk decides among them.
@@ -407,8 +459,7 @@ void KeySorter::sort_entries(KeyEntry* first, size_t count, int offset) {
                 ++j;
         if (j - i > 1) {
             for (size_t k = i; k < j; ++k)
-                take_chunk(first[k], static_cast<LineNode*>(far_record(first[k].record)),
-                           offset + CHUNK);
+                take_chunk(first[k], node_of(first[k]), offset + CHUNK);
             sort_entries(first + i, j - i, offset + CHUNK);
         }
         i = j;
@@ -422,13 +473,14 @@ bool KeySorter::sort(LineNode* before, int32_t count, void (*phase_two)(), Sorte
         return true;
     int16_t status = 0;
     auto* entries =
-        static_cast<KeyEntry*>(far_alloc(static_cast<size_t>(count) * sizeof(KeyEntry), status));
+        static_cast<KeyEntry*>(far_alloc(static_cast<size_t>(count) * KEY_ENTRY_SIZE, status));
     if (entries == nullptr)
         return false;
+    m_records = reinterpret_cast<RecordNumber*>(entries + count);
     LineNode* node = before != nullptr ? before->next() : m_file->first_line;
     for (int32_t i = 0; i < count; ++i, node = node->next()) {
         entries[i].rank = static_cast<uint32_t>(i);
-        entries[i].record = far_record_number(node);
+        m_records[i] = far_record_number(node);
         take_chunk(entries[i], node, 0);
     }
     LineNode* after = node;
@@ -443,8 +495,8 @@ bool KeySorter::sort(LineNode* before, int32_t count, void (*phase_two)(), Sorte
     int64_t offset = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (i + AHEAD < count)
-            __builtin_prefetch(far_record(entries[i + AHEAD].record), 1);
-        node = static_cast<LineNode*>(far_record(entries[i].record));
+            __builtin_prefetch(node_of(entries[i + AHEAD]), 1);
+        node = node_of(entries[i]);
         for (; place != places_end && place->place == i; ++place) {
             place->line = node;
             place->offset = offset;

@@ -31,7 +31,7 @@ struct SortedPlace {
 // charged to far memory's budget, and the list is relinked once. When the budget has no room
 // for the array, sort_lines_in_list does it. phase_two, when given, runs after the first
 // phase. The places asked for (in rising order) are filled in. Returns the comparisons made.
-constexpr size_t KEY_ENTRY_SIZE = 24;
+constexpr size_t KEY_ENTRY_SIZE = 20;
 int64_t sort_lines(FileInfo* file, LineNode* before, int32_t count, const SortKey& key,
                    void (*phase_two)() = nullptr, SortedPlace* places = nullptr,
                    int place_count = 0);
