@@ -345,7 +345,8 @@ public:
         : m_file(file), m_key(key), m_width(key.end - key.begin + 1),
           m_descending(key.direction == 2) {}
 
-    // False, with nothing changed, when the budget has no room for the array.
+    // False, with nothing changed, when there is nothing to sort or the budget has no room
+    // for the array.
     bool sort(LineNode* before, int32_t count, void (*phase_two)(), SortedPlace* places,
               int place_count, int64_t& comparisons);
 
@@ -470,10 +471,11 @@ bool KeySorter::sort(LineNode* before, int32_t count, void (*phase_two)(), Sorte
                      int place_count, int64_t& comparisons) {
     comparisons = 0;
     if (count < 2)
-        return true;
+        return false;
     int16_t status = 0;
-    auto* entries =
-        static_cast<KeyEntry*>(far_alloc(static_cast<size_t>(count) * KEY_ENTRY_SIZE, status));
+    // A multiple of 16 bytes: far memory then aligns the block for the entries.
+    const size_t bytes = (static_cast<size_t>(count) * KEY_ENTRY_SIZE + 15) & ~size_t{15};
+    auto* entries = static_cast<KeyEntry*>(far_alloc(bytes, status));
     if (entries == nullptr)
         return false;
     m_records = reinterpret_cast<RecordNumber*>(entries + count);

@@ -791,6 +791,41 @@ TEST(BoxSortOrder, WithoutRoomForTheKeysTheListIsSorted) {
     EXPECT_TRUE(model_holds());
 }
 
+// The windows inside the range learn their nodes from the sort, the others keep theirs, and a
+// window on the end-of-file line goes to the last line, as after any block command.
+TEST_F(Blocks, SortingPutsEveryWindowOnTheNodeOfItsLine) {
+    struct Case {
+        int32_t begin;
+        int32_t end;
+    } cases[] = {{2, 4}, {3, 3}, {1, 5}, {4, 5}};
+    for (const Case& c : cases) {
+        reset_editor_state();
+        FileInfo* file = make_file({"eeee", "d", "ccc", "bb", "aaaaa"});
+        const int32_t at[] = {1, 3, 5, 6};
+        std::vector<WindowInfo*> windows;
+        for (int i = 0; i < 4; ++i) {
+            windows.push_back(make_window(file, 6 * i, 6 * i + 5));
+            place_cursor(windows.back(), at[i], 0);
+        }
+        mark(windows[0], BOX, c.begin, 0, c.end, 0);
+        place_cursor(windows[0], at[0], 0);
+        ASSERT_TRUE(use_test_keys("\"a\""));
+        ASSERT_EQ(run_command(windows[0], SORT_BOX_BLOCK), 0);
+        const std::string what = "lines " + std::to_string(c.begin) + "-" + std::to_string(c.end);
+        std::string problem;
+        EXPECT_TRUE(check_window_invariants(problem)) << what << ": " << problem;
+        for (int i = 0; i < 4; ++i) {
+            const int32_t line = at[i] > file->line_count ? file->line_count : at[i];
+            EXPECT_EQ(windows[i]->line_number, line) << what;
+            EXPECT_EQ(windows[i]->current_line, line_at(file, line)) << what << ", window " << i;
+            int64_t offset = 0;
+            for (int32_t n = 1; n < line; ++n)
+                offset += line_at(file, n)->length();
+            EXPECT_EQ(windows[i]->line_offset, offset) << what << ", window " << i;
+        }
+    }
+}
+
 TEST_F(Blocks, UnderTabInflationColumnsAreDisplayColumns) {
     mode_settings.InflateTabs = 1;
     mode_settings.PTabSize = 4;
