@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct FileInfo;
+struct LineCursor;
 struct LineNode;
 struct WindowInfo;
 
@@ -18,6 +19,8 @@ WindowInfo* block_window();
 // back on the node of that number with its offset recomputed, and keeps its cursor row
 // within what line 1 allows; the file is repainted.
 void replace_windows(FileInfo* file);
+// The same for one window, put on the line of cursor.
+void replace_window(WindowInfo* w, const LineCursor& cursor);
 // The text of a line as the block commands see it: expanded when tabs are inflated.
 struct LineText {
     const char* text;
