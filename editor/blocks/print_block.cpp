@@ -66,6 +66,12 @@ void show_number(int32_t number, int column, int row) {
     put_string(text, row, column, color(ColorEntry::MessageLine));
 }
 
+// Asked while the spooler does not take the text: the counter shown is brought up to date.
+bool spooler_waits() {
+    console().flush();
+    return break_pressed();
+}
+
 int16_t print_lines(const Lines& lines, int row) {
     PrintJob job;
     if (job.prepare() != 0)
@@ -89,11 +95,11 @@ int16_t print_lines(const Lines& lines, int row) {
             shown = now;
         }
         int n = line_part(lines, k, line, out);
-        if (!job.write(out, static_cast<size_t>(n), break_pressed))
+        if (!job.write(out, static_cast<size_t>(n), spooler_waits))
             return -1;
     }
     console().flush();
-    return job.finish(break_pressed);
+    return job.finish(spooler_waits);
 }
 } // namespace
 
