@@ -26,6 +26,10 @@ int16_t type_character(WindowInfo* window) {
     if (es.key >= 256 || es.key < 0)
         return 0;
     if (is_sentinel(window->current_line)) {
+        // A macro's character there fails, so that a macro that repeats itself ends at the
+        // end of the file rather than adding lines for ever.
+        if (es.macro_playing)
+            return -1;
         // Typed on the end-of-file line: the character goes into a new line above it, made as
         // AddLine makes it, rather than being dropped.
         const int16_t command = es.command;
