@@ -99,17 +99,28 @@ int16_t line_break(WindowInfo* window) {
         if (col < es.buffer_length)
             window->current_line->set_dirty(1);
         const int tail_at = splits && col < es.buffer_length ? col : es.buffer_length;
-        const int tail_length = es.buffer_length - tail_at;
+        const int line_length = es.buffer_length;
+        const int tail_length = line_length - tail_at;
         // Room for the tail is held while the head is stored: once the head is cut, a tail
-        // that could not be stored would be lost.
+        // that could not be stored would be lost. Room for the head is held too, and given
+        // to its store: a split that cannot be made is refused before the screen shows it.
+        const LineNode* line = window->current_line;
+        const bool head_allocates = line->text() == nullptr || line->length() != tail_at;
         void* tail_room = far_alloc(tail_length, status);
+        void* head_room = head_allocates ? far_alloc(tail_at, status) : nullptr;
         if (status != 0) {
             warning(window, "out of memory");
+            far_free(head_room);
+            far_free(tail_room);
             far_free(node);
             return -1;
         }
         es.buffer_length = static_cast<int16_t>(tail_at);
+        far_free(head_room);
         if (write_back(window) != 0) {
+            // The buffer keeps the whole line, which the screen shows again.
+            es.buffer_length = static_cast<int16_t>(line_length);
+            file->display_state = REPAINT_ALL;
             far_free(tail_room);
             far_free(node);
             return -1;
@@ -133,7 +144,9 @@ int16_t line_break(WindowInfo* window) {
     if (on_end_of_file)
         window->current_line = node;
     ++file->line_count;
-    int16_t result = store_edited_line(node, window, 0);
+    // Its room was held above; should the store fail all the same, the tail stays in the
+    // buffer as the new line's text and the cursor goes with it.
+    int16_t result = store_keeping_edit(node, window, 0);
     adjust_windows(window, +1);
     if (on_end_of_file) {
         // Other windows on the end-of-file line stay on it; it is one line further down now.
@@ -156,10 +169,11 @@ int16_t line_break(WindowInfo* window) {
     const int16_t state_after_insert = file->display_state;
     const int16_t old_first_col = window->first_col;
 
-    if (command != ADD_LINE && result == 0) {
+    if (command != ADD_LINE) {
         const int16_t old_line_col = window->line_col;
         move_down(window);
-        result = indent_new_line(window);
+        if (result == 0)
+            result = indent_new_line(window);
         if (command == SPLIT_LINE && result == 0) {
             move_back_up(window);
             window->line_col = old_line_col;

@@ -57,12 +57,8 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     if (n != old || text == nullptr) {
         int16_t status = 0;
         text = static_cast<char*>(far_alloc(n, status));
-        if (status == -1) {
-            es.buffer_loaded = 0;
-            // The screen shows the line as the buffer held it: show it as it is stored.
-            file->display_state = REPAINT_ALL;
-            return status;
-        }
+        if (status == -1)
+            return status; // the buffer keeps the edit, to be stored again or saved elsewhere
         far_free(node->text());
     }
     if (n > 0)

@@ -17,7 +17,7 @@ bool line_to_store(const LineNode* node);
 // the trim ran, as it does on those conditions even when nothing was removed.
 bool trim_line_buffer(const LineNode* node, WindowInfo* window, int16_t trim);
 // Writes the buffer back into node, trimmed as trim_line_buffer trims: 0, also when there was
-// nothing to store, or -1 when memory ran out; the line then keeps its old text (the edit is
-// lost) and the file is to be repainted. The buffer is empty afterwards. The backup due before
-// a store, and what the user sees of it, are the command's (screen/line_store).
+// nothing to store, the buffer then empty; or -1 when memory ran out: the line keeps its old
+// text and the buffer stays loaded with the edit, the line's true text still. The backup due
+// before a store, and what the user sees of it, are the command's (screen/line_store).
 [[nodiscard]] int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim);
