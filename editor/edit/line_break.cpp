@@ -118,7 +118,7 @@ int16_t line_break(WindowInfo* window) {
         es.buffer_length = static_cast<int16_t>(tail_at);
         far_free(head_room);
         if (write_back(window) != 0) {
-            // The buffer keeps the whole line, which the screen shows again.
+            // A buffer kept with the edit holds the whole line again; the screen shows it.
             es.buffer_length = static_cast<int16_t>(line_length);
             file->display_state = REPAINT_ALL;
             far_free(tail_room);
@@ -144,9 +144,7 @@ int16_t line_break(WindowInfo* window) {
     if (on_end_of_file)
         window->current_line = node;
     ++file->line_count;
-    // Its room was held above; should the store fail all the same, the tail stays in the
-    // buffer as the new line's text and the cursor goes with it.
-    int16_t result = store_keeping_edit(node, window, 0);
+    int16_t result = store_edited_line(node, window, 0);
     adjust_windows(window, +1);
     if (on_end_of_file) {
         // Other windows on the end-of-file line stay on it; it is one line further down now.
@@ -169,11 +167,10 @@ int16_t line_break(WindowInfo* window) {
     const int16_t state_after_insert = file->display_state;
     const int16_t old_first_col = window->first_col;
 
-    if (command != ADD_LINE) {
+    if (command != ADD_LINE && result == 0) {
         const int16_t old_line_col = window->line_col;
         move_down(window);
-        if (result == 0)
-            result = indent_new_line(window);
+        result = indent_new_line(window);
         if (command == SPLIT_LINE && result == 0) {
             move_back_up(window);
             window->line_col = old_line_col;

@@ -24,7 +24,10 @@ int16_t store_shown(LineNode* node, WindowInfo* window, int16_t trim, bool keep)
         repaint_line(window);
     int16_t status = store_line(node, window, 0);
     if (status == -1) {
-        if (!keep) {
+        // Only the user's cursor line keeps its edit: any other line a command was working
+        // through keeps its stored text, so that the buffer never holds another line.
+        const WindowInfo* current = editor_status.current_window;
+        if (!keep || current == nullptr || current->current_line != node) {
             editor_status.buffer_loaded = 0;
             window->file->display_state = REPAINT_ALL;
         }
@@ -40,11 +43,7 @@ int16_t store_edited_line(LineNode* node, WindowInfo* window, int16_t trim) {
     return store_shown(node, window, trim, false);
 }
 
-int16_t store_keeping_edit(LineNode* node, WindowInfo* window, int16_t trim) {
-    return store_shown(node, window, trim, true);
-}
-
 int16_t write_back(WindowInfo* window) {
     compress_line_buffer();
-    return store_keeping_edit(window->current_line, window, 1);
+    return store_shown(window->current_line, window, 1, true);
 }

@@ -14,11 +14,9 @@ struct WindowInfo;
 // steps of a command that works through other lines than the cursor's).
 [[nodiscard]] int16_t store_edited_line(LineNode* node, WindowInfo* window, int16_t trim);
 
-// store_edited_line for the line the cursor is on, or is about to be on: a failed store leaves
-// the edit in the buffer, and on the screen, for the user to store or save later.
-[[nodiscard]] int16_t store_keeping_edit(LineNode* node, WindowInfo* window, int16_t trim);
-
 // Writes the line buffer back (tabs compressed, trailing blanks trimmed) before the cursor
-// leaves its line: 0, or -1 when the store failed and the cursor must stay where it is, its
-// edit kept as store_keeping_edit keeps it.
+// leaves its line: 0, or -1 when the store failed and the cursor must stay where it is. When
+// the line is the current window's cursor line its edit then stays in the buffer, and on the
+// screen, for the user to store or save later; any other line keeps its stored text, as
+// store_edited_line leaves it.
 [[nodiscard]] int16_t write_back(WindowInfo* window);
