@@ -105,8 +105,7 @@ int16_t print_lines(const Lines& lines, int row) {
 
 int16_t PrintBlock(WindowInfo* window) {
     EditorStatus& es = editor_status;
-    compress_line_buffer();
-    if (store_edited_line(window->current_line, window, 1) != 0)
+    if (write_back(window) != 0)
         return -1;
     const int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];
