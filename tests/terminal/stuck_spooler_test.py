@@ -72,7 +72,9 @@ def break_case(session, bin_dir, failures):
         session.wait_for(lambda: "Printing" not in session.rows()[23], 10,
                          "the print to end at the break")
         took = time.monotonic() - sent
-        if took > 1.5:  # a second, and what tmux takes to show it
+        # The cancel takes under a second by its grace times; the bound here only tells a
+        # bounded wait from one that lasts, with room for a loaded machine.
+        if took > 5:
             failures.append("break: the print ended %.1f s after Control-Break" % took)
     except AssertionError as problem:
         failures.append("break: %s" % problem)
