@@ -9,6 +9,7 @@
 #include "platform/far_memory.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
+#include "platform/printer.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_console.hpp"
 
@@ -118,6 +119,7 @@ bool open_console(const Options& options) {
 void finish_emergency() {
     remove_critical_error_hook(); // the terminal is going away: nothing may ask
     emergency_save();
+    end_print_job(); // a spooler left running would print the part of the text it was given
 }
 
 void report_emergency() {

@@ -114,6 +114,7 @@ int32_t copy_lines(const WindowInfo* window, LineNode* first, int32_t count, Lin
             break;
         }
         copy->set_dirty(1);
+        copy->set_no_line_end(line->no_line_end());
         copy->set_prev(tail);
         copy->set_next(nullptr);
         if (tail == nullptr)

@@ -30,8 +30,9 @@ LineText block_text(const LineNode* line);
 
 // Frees count lines from first on, with their texts.
 void free_lines(LineNode* first, int32_t count);
-// Copies of the count lines from first on, flagged dirty, as a chain of their own (head to
-// tail); fewer when memory ran out, after the warning "Out of memory".
+// Copies of the count lines from first on, flagged dirty, each cut from a longer file line
+// as its original was (no_line_end), as a chain of their own (head to tail); fewer when memory
+// ran out, after the warning "Out of memory".
 int32_t copy_lines(const WindowInfo* window, LineNode* first, int32_t count, LineNode*& head,
                    LineNode*& tail);
 

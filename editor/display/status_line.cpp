@@ -7,6 +7,7 @@
 #include "editor/state/editor_status.hpp"
 #include "platform/far_memory.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -50,10 +51,13 @@ void write_field(const char* text, int col, int width) {
     write(text, col);
 }
 
+// A count may take the blank column after its two: it ends before the next label.
+constexpr int COUNT_ROOM = 3;
+
 void write_count(int n, int col) {
     char text[12];
-    std::snprintf(text, sizeof text, "%d", n);
-    write_field(text, col, 2);
+    format_count(n, COUNT_ROOM, text, sizeof text);
+    write_field(text, col, COUNT_ROOM);
 }
 } // namespace
 
@@ -64,6 +68,30 @@ void format_memory(uint64_t bytes, char* text, size_t size) {
         bytes /= 1024;
         std::snprintf(text, size, "%llu%c", static_cast<unsigned long long>(bytes), UNITS[unit]);
     }
+}
+
+void format_count(int64_t n, int width, char* text, size_t size) {
+    std::snprintf(text, size, "%lld", static_cast<long long>(n));
+    if (static_cast<int>(std::strlen(text)) <= width || n < 0)
+        return;
+    static const char UNITS[] = "KMGTPE";
+    int64_t unit = 1;
+    for (const char* u = UNITS; *u != '\0'; ++u) {
+        unit *= 1000;
+        const long long whole = n / unit;
+        if (whole == 0)
+            break;
+        if (whole >= 1000 && u[1] != '\0')
+            continue; // a larger unit reads better
+        const long long tenth = n % unit / (unit / 10);
+        if (whole < 100 && std::snprintf(text, size, "%lld.%lld%c", whole, tenth, *u) <= width)
+            return;
+        if (std::snprintf(text, size, "%lld%c", whole, *u) <= width)
+            return;
+    }
+    const size_t marks = std::min(static_cast<size_t>(width), size - 1);
+    std::memset(text, '#', marks);
+    text[marks] = '\0';
 }
 
 void paint_status_line() {

@@ -23,6 +23,7 @@ constexpr int EOL_MODE = 56;   // from start_col
 constexpr int LINE_COUNT_COL = 61;
 constexpr int LINE_COUNT_WIDTH = 7;
 constexpr int POSITION_WIDTH = 13;
+constexpr int NUMBER_WIDTH = 4; // up to the modified mark
 
 int header_row(const WindowInfo* w) {
     return w->top_row - 1;
@@ -53,7 +54,7 @@ const char* base_name(const char* path) {
 
 void show_number_and_letter(const WindowInfo* w) {
     char number[8];
-    std::snprintf(number, sizeof number, "%d", w->file->file_number);
+    format_count(w->file->file_number, NUMBER_WIDTH, number, sizeof number);
     int col = std::strlen(number) == 1 ? w->start_col + 1 : w->start_col;
     // A number of three digits overwrites the letter.
     put_char(static_cast<uint8_t>(w->letter), w->start_col + LETTER, header_row(w), attr());
@@ -80,7 +81,7 @@ void show_count_field(const WindowInfo* w) {
             value += w->line_col;
     }
     char text[24];
-    std::snprintf(text, sizeof text, "%" PRId64, value);
+    format_count(value, LINE_COUNT_WIDTH, text, sizeof text);
     clear_cells(w, LINE_COUNT_COL, LINE_COUNT_WIDTH);
     put_clipped(w, text, sizeof text, LINE_COUNT_COL);
 }

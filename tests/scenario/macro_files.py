@@ -131,8 +131,8 @@ for what, data in BAD:
     check(f"refused {what}: a+q", read(work, "a.txt") == b"\x86\n", repr(read(work, "a.txt")))
     check(f"refused {what}: store", read(work, "after.mac") == SHIPPED)
 
-# Names that are not one existing file.
-for answer in ["missing.mac", "sub", "*.mac"]:
+# Answers that match nothing (a directory or a pattern that matches opens the browser).
+for answer in ["missing.mac", "*.mac", "sub/*.mac"]:
     work = fresh()
     os.mkdir(os.path.join(work, "sub"))
     rows = run(work, f's+f3 "{answer}" enter')

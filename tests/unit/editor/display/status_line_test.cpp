@@ -175,3 +175,32 @@ TEST_F(StatusLine, SearchStatusWordsInTheirColour) {
     show_search_status("short", distinct(ColorEntry::ModeLine));
     EXPECT_EQ(field(67, 10), "short     ");
 }
+
+TEST_F(StatusLine, CountsWiderThanTheirFieldAreShownInUnits) {
+    struct Case {
+        int64_t n;
+        int width;
+        const char* shown;
+    } cases[] = {
+        {9999999, 7, "9999999"}, {12345678, 7, "12.3M"}, {123456789, 7, "123M"},
+        {2147483647, 7, "2.1G"}, {999, 3, "999"},        {1000, 3, "1K"},
+        {3001, 3, "3K"},         {3001, 4, "3001"},      {54321, 4, "54K"},
+        {5432, 3, "5K"},         {5432, 1, "#"},         {12999, 3, "12K"}, // cut, never rounded up
+        {32767, 3, "32K"},       {99999, 4, "99K"},      {100, 2, "##"},    // no form fits
+        {INT64_MAX, 7, "9.2E"},
+    };
+    for (const Case& c : cases) {
+        char text[24];
+        format_count(c.n, c.width, text, sizeof text);
+        EXPECT_STREQ(text, c.shown) << c.n << " in " << c.width;
+    }
+}
+
+TEST_F(StatusLine, LargeCountsEndBeforeTheNextLabel) {
+    editor_status.file_count = 3001;
+    editor_status.window_count = 12345;
+    paint_status_line();
+    EXPECT_EQ(field(1, 13), "F=3K W=12K m=");
+    show_file_count(5);
+    EXPECT_EQ(field(1, 7), "F=5  W=");
+}
