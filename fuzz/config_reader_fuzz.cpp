@@ -4,6 +4,7 @@
 #include "common/macro_store.hpp"
 #include "common/shipped_configuration.hpp"
 #include "config/config_file_reader.hpp"
+#include "settings/config_text.hpp"
 #include "config/executable_image.hpp"
 
 #include <cstddef>

@@ -4,11 +4,11 @@
 #include "common/macro_store.hpp"
 #include "common/names.hpp"
 #include "common/shipped_configuration.hpp"
-#include "config/config_file_reader.hpp"
-#include "config/config_line.hpp"
-#include "config/config_tokens.hpp"
-#include "config/mode_line.hpp"
-#include "config/two_key_table.hpp"
+#include "settings/config_text.hpp"
+#include "settings/config_line.hpp"
+#include "settings/config_tokens.hpp"
+#include "settings/mode_line.hpp"
+#include "settings/two_key_table.hpp"
 
 #include <gtest/gtest.h>
 
