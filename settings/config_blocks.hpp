@@ -25,6 +25,19 @@ struct BlockPlace {
 // ColorTable, ModeSettings, SortOrderTables.
 extern const BlockPlace CONFIG_BLOCK_PLACES[6];
 
+// The six blocks of an area, for a constant: a copy of a whole area in a kwe executable would
+// be a second configuration area there, and kwecfg refuses a file with two.
+constexpr ConfigBlocks blocks_of(const ConfigurationArea& area) {
+    ConfigBlocks blocks{};
+    blocks.keys = area.keys;
+    blocks.two_keys = area.two_keys;
+    blocks.macros = area.macros;
+    blocks.colors = area.colors;
+    blocks.modes = area.modes;
+    blocks.sort_order = area.sort_order;
+    return blocks;
+}
+
 // The six blocks copied out of an area, or into it; nothing else of the area is touched.
 void copy_blocks_from(const ConfigurationArea& area, ConfigBlocks& blocks);
 void copy_blocks_to(const ConfigBlocks& blocks, ConfigurationArea& area);
