@@ -251,8 +251,45 @@ public:
 
     void modes() {
         text(MODES_COMMENT);
-        for (ModeKeyword keyword : MODE_ORDER)
-            line(mode_line_text(m_target.modes, keyword));
+        for (ModeKeyword keyword : MODE_ORDER) {
+            if (keyword == ModeKeyword::RightMargin)
+                margins();
+            else if (!is_margin(keyword))
+                line(mode_line_text(m_target.modes, keyword));
+        }
+    }
+
+    // Each margin is checked against another as it stands when its line is read: the
+    // margins come in the first order that the reader takes over the blocks so far (the
+    // right margin first, where it may).
+    void margins() {
+        using K = ModeKeyword;
+        static constexpr K ORDERS[][3] = {
+            {K::RightMargin, K::LeftMargin, K::ParagraphMargin},
+            {K::LeftMargin, K::ParagraphMargin, K::RightMargin},
+            {K::LeftMargin, K::RightMargin, K::ParagraphMargin},
+            {K::ParagraphMargin, K::RightMargin, K::LeftMargin},
+            {K::ParagraphMargin, K::LeftMargin, K::RightMargin},
+            {K::RightMargin, K::ParagraphMargin, K::LeftMargin},
+        };
+        const K* chosen = ORDERS[0];
+        for (const K* order : ORDERS) {
+            ConfigReader trial = m_sim;
+            for (int i = 0; i < 3; ++i) {
+                std::string read = mode_line_text(m_target.modes, order[i]) + '\n';
+                parse_configuration_line(trial, read.c_str());
+            }
+            const ModeSettings& got = trial.blocks.modes;
+            const ModeSettings& want = m_target.modes;
+            if (trial.reports == m_sim.reports && got.LeftMargin == want.LeftMargin &&
+                got.ParagraphMargin == want.ParagraphMargin &&
+                got.RightMargin == want.RightMargin) {
+                chosen = order;
+                break;
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            line(mode_line_text(m_target.modes, chosen[i]));
     }
 
     void sort_order() {

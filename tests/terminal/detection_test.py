@@ -7,8 +7,14 @@ import pty
 import select
 import struct
 import sys
+import tempfile
 import termios
 import time
+
+# A home of the test's own: no settings file of the user running the tests is read.
+_HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
+os.environ["HOME"] = _HOME.name
+os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
 
 
 def run(kwe, rows, replies, keys=b""):
