@@ -136,26 +136,29 @@ ConfigTextShape scan_config_text(std::FILE* file) {
     uint32_t line = 1;
     uint64_t length = 0;
     int sequence[4];
-    int expected = 0; // bytes of the sequence begun
+    int expected = 0; // bytes of the sequence begun, and those taken
     int taken = 0;
+    uint32_t sequence_line = 0;
+    auto bad = [&shape](uint32_t at) {
+        if (shape.utf8) {
+            shape.utf8 = false;
+            shape.bad_utf8_line = at;
+        }
+    };
     for (int c; (c = bytes.next()) != EOF;) {
-        if (taken < expected) {
+        if (taken < expected && (c & 0xC0) == 0x80) {
             sequence[taken++] = c;
-            if (taken == expected && decode_sequence(sequence, expected) < 0 && shape.utf8) {
-                shape.utf8 = false;
-                shape.bad_utf8_line = line;
-            }
+            if (taken == expected && decode_sequence(sequence, expected) < 0)
+                bad(sequence_line);
         } else {
-            if (taken != expected && shape.utf8) {
-                shape.utf8 = false;
-                shape.bad_utf8_line = line;
-            }
+            if (taken < expected)
+                bad(sequence_line); // cut short by this byte
             expected = sequence_length(c);
             taken = 1;
             sequence[0] = c;
-            if (expected == 0 && shape.utf8) {
-                shape.utf8 = false;
-                shape.bad_utf8_line = line;
+            sequence_line = line;
+            if (expected == 0) {
+                bad(line);
                 expected = 1;
             }
         }
@@ -167,10 +170,8 @@ ConfigTextShape scan_config_text(std::FILE* file) {
             shape.longest_line_number = line;
         }
     }
-    if (taken != expected && shape.utf8) {
-        shape.utf8 = false;
-        shape.bad_utf8_line = line;
-    }
+    if (taken < expected)
+        bad(sequence_line);
     shape.read_error = std::ferror(file) != 0;
     return shape;
 }

@@ -23,9 +23,12 @@ constexpr int64_t LARGEST_FILE = int64_t{4} << 20;
 constexpr std::size_t SHOWN_TEXT = 200; // bytes of a line or a token a message shows
 
 // Which line of the user's file last set each setting; 0 for none.
+enum class FileState { NOT_ASKED, NO_PLACE, MISSING, REFUSED, READ };
+
 struct Origins {
     std::string path;
-    bool read = false;
+    FileState state = FileState::NOT_ASKED;
+    std::FILE* messages = stderr;
     uint32_t keys[KEY_TABLE_ENTRIES] = {};
     uint32_t macros[MACRO_KEYS] = {};
     uint32_t colors[2][COLOR_COUNT] = {};
@@ -82,14 +85,16 @@ void print_problem(ConfigReader& reader, std::string_view message) {
     if (!line.empty() && line.back() == '\n')
         line.remove_suffix(1);
     std::string name = printable(origins.path);
-    std::fprintf(stderr, "kwe: %s:%u: ==> %s\n", name.c_str(), reader.config_line,
+    std::fprintf(origins.messages, "kwe: %s:%u: ==> %s\n", name.c_str(), reader.config_line,
                  shown(line).c_str());
-    std::fprintf(stderr, "kwe: %s:%u: %s\n", name.c_str(), reader.config_line,
+    std::fprintf(origins.messages, "kwe: %s:%u: %s\n", name.c_str(), reader.config_line,
                  shown(message).c_str());
 }
 
-void refuse(const std::string& path, const std::string& why) {
-    std::fprintf(stderr, "kwe: %s: not read: %s\n", printable(path).c_str(), why.c_str());
+void refuse(const std::string& why) {
+    origins.state = FileState::REFUSED;
+    std::fprintf(origins.messages, "kwe: %s: not read: %s\n", printable(origins.path).c_str(),
+                 why.c_str());
 }
 
 // The checks before the lines are read: "" when the file may be read, "-" when there is
@@ -192,26 +197,30 @@ std::string usual_settings_path() {
     return {};
 }
 
-void read_user_settings(const UserSettings& settings) {
+void read_user_settings(const UserSettings& settings, std::FILE* messages) {
     origins = Origins{};
+    origins.messages = messages;
     if (settings.source == UserSettings::Source::NONE)
         return;
     bool named = settings.source == UserSettings::Source::NAMED;
     origins.path = named ? settings.path : usual_settings_path();
+    origins.state = FileState::NO_PLACE;
     if (origins.path.empty())
         return;
     FileReader file;
     ConfigTextShape shape;
     std::string refused = check_file(origins.path, named, file, shape);
-    if (refused == "-")
+    if (refused == "-") {
+        origins.state = FileState::MISSING;
         return;
+    }
     if (!refused.empty()) {
-        refuse(origins.path, refused);
+        refuse(refused);
         return;
     }
     std::FILE* stream = read_stream(file);
     if (stream == nullptr) {
-        refuse(origins.path, "cannot be opened");
+        refuse("cannot be opened");
         return;
     }
     static ConfigReader reader;
@@ -223,26 +232,41 @@ void read_user_settings(const UserSettings& settings) {
     bool complete = read_configuration_lines(reader, stream, true);
     std::fclose(stream);
     if (!complete) {
-        std::string path = origins.path;
-        origins = Origins{};
-        origins.path = path;
-        refuse(origins.path, "read error");
+        Origins none;
+        none.path = origins.path;
+        none.messages = messages;
+        origins = none;
+        refuse("read error");
         return;
     }
     if (reader.reports > SHOWN_PROBLEMS)
-        std::fprintf(stderr, "kwe: %s: %u more problems\n", printable(origins.path).c_str(),
+        std::fprintf(messages, "kwe: %s: %u more problems\n", printable(origins.path).c_str(),
                      reader.reports - SHOWN_PROBLEMS);
     copy_blocks_to(reader.blocks, configuration);
-    origins.read = true;
+    origins.state = FileState::READ;
 }
 
 void show_settings(std::FILE* out) {
     std::fprintf(out, "; The settings of kwe %s that differ from those it is shipped with.\n",
                  KWE_VERSION);
-    if (origins.read)
-        std::fprintf(out, "; User file: %s\n", printable(origins.path).c_str());
-    else
-        std::fprintf(out, "; User file: none read\n");
+    std::string path = printable(origins.path);
+    switch (origins.state) {
+    case FileState::NOT_ASKED:
+        std::fprintf(out, "; User file: none (--no-config)\n");
+        break;
+    case FileState::NO_PLACE:
+        std::fprintf(out, "; User file: none (neither XDG_CONFIG_HOME nor HOME is set)\n");
+        break;
+    case FileState::MISSING:
+        std::fprintf(out, "; User file: none at %s\n", path.c_str());
+        break;
+    case FileState::REFUSED:
+        std::fprintf(out, "; User file: %s, not read\n", path.c_str());
+        break;
+    case FileState::READ:
+        std::fprintf(out, "; User file: %s\n", path.c_str());
+        break;
+    }
     int count = 0;
     for (int i = 0; i < MODE_KEYWORD_COUNT; ++i) {
         auto keyword = static_cast<ModeKeyword>(i);

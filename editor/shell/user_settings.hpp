@@ -25,8 +25,8 @@ std::string usual_settings_path();
 // error with the file's name and the line's number (the first 20, then a count of the
 // rest) and the good lines hold; a file that cannot be read (not a regular file, not
 // readable, not UTF-8, too large or with too long a line) is named in one line and changes
-// nothing. A missing file at the usual place is no problem.
-void read_user_settings(const UserSettings& settings);
+// nothing. A missing file at the usual place is no problem. The messages go to `messages`.
+void read_user_settings(const UserSettings& settings, std::FILE* messages = stderr);
 
 // Prints, as configuration lines, every setting that differs from those kwe is shipped
 // with, each with where it came from: the executable's configuration area, or the line of
