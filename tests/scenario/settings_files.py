@@ -8,8 +8,8 @@ read into a fresh copy gives the six blocks byte for byte.
 usage: settings_files.py KWE KWECFG SHIM [--slow]   (--slow: a sanitizer build)
 """
 import os
+import random
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
@@ -178,7 +178,6 @@ def hostile_files():
     deep += "".join(f"c+f{i} Macro c+f{i + 1} c+f{i} \"y\"\n" for i in range(1, 12))
     deep += "f5 Macro " + " ".join(["f5"] * 200) + "\n"
     deep += "".join(f"s+a+{c} Macro \"{'z' * 200}\"\n" for c in "abcdefghijklmnop")
-    import random
     noise = random.Random(29)
     binary = bytes(noise.randrange(256) for _ in range(65536))
     cases = [
@@ -200,8 +199,8 @@ def hostile_files():
         ("directory", os.mkdir, "not read: a directory", False),
         ("FIFO", os.mkfifo, "not read: not a regular file", False),
         ("device", lambda p: os.symlink("/dev/zero", p), "not read: not a regular file", False),
-        ("link to a directory", lambda p: os.symlink(os.path.dirname(p), p), "not read: a directory",
-         False),
+        ("link to a directory", lambda p: os.symlink(os.path.dirname(p), p),
+         "not read: a directory", False),
         ("no permission", "co80_Text 30\n", "not read: permission denied", False),
     ]
     for name, content, message, held in cases:
