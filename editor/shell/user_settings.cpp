@@ -97,14 +97,17 @@ void refuse(const std::string& why) {
                  why.c_str());
 }
 
-// The checks before the lines are read: "" when the file may be read, "-" when there is
-// no file to read and nothing to say, else why it is not read.
+// The checks before the lines are read: empty when the file may be read, else why it is not.
+// A missing file at the usual place is only `missing`.
 std::string check_file(const std::string& path, bool named, FileReader& file,
-                       ConfigTextShape& shape) {
+                       ConfigTextShape& shape, bool& missing) {
+    missing = false;
     int16_t attributes = 0;
     int16_t error = read_file_attributes(path.c_str(), attributes);
-    if (error == DOS_FILE_NOT_FOUND || error == DOS_PATH_NOT_FOUND)
-        return named ? "no such file" : "-";
+    if (error == DOS_FILE_NOT_FOUND || error == DOS_PATH_NOT_FOUND) {
+        missing = !named;
+        return "no such file";
+    }
     if (error != 0)
         return "permission denied";
     if ((attributes & ATTR_DIRECTORY) != 0)
@@ -209,8 +212,9 @@ void read_user_settings(const UserSettings& settings, std::FILE* messages) {
         return;
     FileReader file;
     ConfigTextShape shape;
-    std::string refused = check_file(origins.path, named, file, shape);
-    if (refused == "-") {
+    bool missing;
+    std::string refused = check_file(origins.path, named, file, shape, missing);
+    if (missing) {
         origins.state = FileState::MISSING;
         return;
     }
