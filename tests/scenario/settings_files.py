@@ -73,6 +73,21 @@ class Home:
         rows = open(screen, encoding="utf-8").read().splitlines() if os.path.exists(screen) else []
         return result, elapsed, rows
 
+    def programs(self, folder):
+        """Fresh copies of kwe and kwecfg side by side in folder; their paths."""
+        os.makedirs(folder, exist_ok=True)
+        kwe, kwecfg = os.path.join(folder, "kwe"), os.path.join(folder, "kwecfg")
+        shutil.copy2(KWE, kwe)
+        shutil.copy2(KWECFG, kwecfg)
+        return kwe, kwecfg
+
+    def kwecfg(self, kwecfg, keys):
+        """Runs kwecfg headless in the working directory on keys."""
+        with open(os.path.join(self.work, ".cfg"), "w") as f:
+            f.write(keys + "\n")
+        return subprocess.run([kwecfg, "--keys=.cfg"], cwd=self.work, capture_output=True,
+                              timeout=60, env=self.env)
+
     def show(self, options=(), env=None, kwe=KWE):
         result = subprocess.run([kwe, *options, "--show-config"], cwd=self.work,
                                 env=env or self.env, capture_output=True, timeout=60)
@@ -235,10 +250,7 @@ def export_checks():
     h = Home()
     try:
         bin_dir = os.path.join(h.root, "bin")
-        os.mkdir(bin_dir)
-        kwe, kwecfg = os.path.join(bin_dir, "kwe"), os.path.join(bin_dir, "kwecfg")
-        shutil.copy2(KWE, kwe)
-        shutil.copy2(KWECFG, kwecfg)
+        kwe, kwecfg = h.programs(bin_dir)
 
         def export(*args, cwd=h.work):
             r = subprocess.run([kwecfg, *args], cwd=cwd, capture_output=True, timeout=60,
@@ -311,7 +323,7 @@ SCREENS = [
     ("configuration file", 'enter "6" "changes.cfg" enter enter "7"'),
 ]
 CHANGES = ("a+q DeleteLine\nf5 Macro \"one\" enter\nf6 Macro up up up up\nf5 Null\n"
-           "Macro a+e \"\xe9t\xe9\"\nc+k w Save\nRightMargin 60\nLeftMargin 70\n"
+           "Macro a+e \"\xe9t\xe9\"\nc+k w Save\nLeftMargin 50\nRightMargin 49\n"
            "CaseMatch zyx\nco80_Ruler 5\n")
 
 
@@ -324,7 +336,6 @@ def round_trips():
     h = Home()
     try:
         bin_dir = os.path.join(h.work, "bin")
-        os.mkdir(bin_dir)
         # A macro store as the recorder leaves it: a+f recorded again, longer, around a+g.
         result, _, _ = h.kwe(["--no-config"], 'c+esc a+f3 a+f "ab" a+f3 a+f3 a+g "cd" a+f3 '
                              'a+f3 a+f "y" "abcdefgh" a+f3 c+f3 "m.mac" enter')
@@ -334,13 +345,9 @@ def round_trips():
         with open(os.path.join(h.work, "changes.cfg"), "w", encoding="utf-8") as f:
             f.write(CHANGES)
         for name, keys in SCREENS:
-            patched, fresh = os.path.join(bin_dir, "kwe"), os.path.join(h.work, "fresh")
-            shutil.copy2(KWE, patched)
-            shutil.copy2(KWECFG, os.path.join(bin_dir, "kwecfg"))
-            with open(os.path.join(h.work, ".cfg"), "w") as f:
-                f.write(keys + "\n")
-            r = subprocess.run([os.path.join(bin_dir, "kwecfg"), "--keys=.cfg"], cwd=h.work,
-                               capture_output=True, timeout=60, env=h.env)
+            patched, kwecfg = h.programs(bin_dir)
+            fresh = os.path.join(h.work, "fresh")
+            r = h.kwecfg(kwecfg, keys)
             changed = open(patched, "rb").read()
             if not check(r.returncode == 0 and changed != open(KWE, "rb").read(),
                          f"{name}: kwecfg changed nothing: {r.stdout[-300:]!r}"):
@@ -350,10 +357,7 @@ def round_trips():
             check(r.returncode == 0 and r.stderr == b"", f"{name}: export {r.stderr!r}")
             # Read into a fresh copy by kwecfg's menu choice 6 ...
             shutil.copy2(KWE, fresh)
-            with open(os.path.join(h.work, ".cfg"), "w") as f:
-                f.write(f'"{fresh}" enter "6" "exported.cfg" enter enter "7"\n')
-            r = subprocess.run([KWECFG, "--keys=.cfg"], cwd=h.work, capture_output=True,
-                               timeout=60, env=h.env)
+            r = h.kwecfg(KWECFG, f'"{fresh}" enter "6" "exported.cfg" enter enter "7"')
             check(b"==> " not in r.stdout, f"{name}: menu choice 6 reported {r.stdout!r}")
             got, want = blocks(open(fresh, "rb").read()), blocks(changed)
             check(got == want, f"{name}: the blocks read back differ: " + ", ".join(
@@ -373,18 +377,12 @@ def origins():
     """--show-config names the executable for what kwecfg changed, the line for the file."""
     h = Home()
     try:
-        bin_dir = os.path.join(h.work, "bin")
-        os.mkdir(bin_dir)
-        shutil.copy2(KWE, os.path.join(bin_dir, "kwe"))
-        shutil.copy2(KWECFG, os.path.join(bin_dir, "kwecfg"))
+        kwe, kwecfg = h.programs(os.path.join(h.work, "bin"))
         with open(os.path.join(h.work, "changes.cfg"), "w") as f:
             f.write("co80_Text 30\nf5 Quit\n")
-        with open(os.path.join(h.work, ".cfg"), "w") as f:
-            f.write('enter "6" "changes.cfg" enter enter "7"\n')
-        subprocess.run([os.path.join(bin_dir, "kwecfg"), "--keys=.cfg"], cwd=h.work,
-                       capture_output=True, timeout=60, env=h.env)
+        h.kwecfg(kwecfg, 'enter "6" "changes.cfg" enter enter "7"')
         h.put("; mine\nf5 Help\nmono_Text 1\n")
-        status, out, _ = h.show(kwe=os.path.join(bin_dir, "kwe"))
+        status, out, _ = h.show(kwe=kwe)
         lines = [line for line in out.splitlines() if not line.startswith(";")]
         check(lines == ["co80_Text           30                  ; executable",
                         "mono_Text           1                   ; user file, line 3",
