@@ -4,6 +4,7 @@
 #include "editor/shell/critical_error_hook.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/show_keys.hpp"
+#include "editor/shell/user_settings.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
 #include "platform/far_memory.hpp"
@@ -35,16 +36,24 @@ constexpr char USAGE[] =
     "  --keys=FILE      run without a terminal, reading the keys from FILE\n"
     "  --screen=OUT     with --keys: write the final screen to OUT\n"
     "  --memory=BYTES   limit the memory for text to BYTES (default: most of what is free)\n"
+    "  --config=FILE    read the settings in FILE instead of the user's settings file,\n"
+    "                   $XDG_CONFIG_HOME/kwe/kwe.cfg (else ~/.config/kwe/kwe.cfg)\n"
+    "  --no-config      read no settings file: the executable's settings only\n"
+    "  --show-config    show each setting that differs from the shipped ones, and where\n"
+    "                   it came from, and exit\n"
     "  --               end of options: every later argument is a name\n"
     "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
     "Key bindings, colours and default modes are changed with kwecfg, the\n"
-    "configuration utility.\n";
+    "configuration utility, or for one user in the settings file, a configuration file\n"
+    "read at start-up over the executable's settings; 'kwecfg --export=FILE' writes one.\n";
 
 struct Options {
     std::string keys_path;
     std::string screen_path;
     bool show_keys = false;
+    bool show_config = false;
+    UserSettings settings;
     std::vector<char*> arguments; // the editor's own arguments, program name first
     bool names_only = false;      // "--" came before them
 };
@@ -73,6 +82,12 @@ int parse_options(int argc, char** argv, Options& options) {
             return 0;
         } else if (std::strcmp(arg, "--show-keys") == 0) {
             options.show_keys = true;
+        } else if (std::strncmp(arg, "--config=", 9) == 0 && arg[9] != '\0') {
+            options.settings = {UserSettings::Source::NAMED, arg + 9};
+        } else if (std::strcmp(arg, "--no-config") == 0) {
+            options.settings = {UserSettings::Source::NONE, {}};
+        } else if (std::strcmp(arg, "--show-config") == 0) {
+            options.show_config = true;
         } else if (std::strncmp(arg, "--keys=", 7) == 0) {
             options.keys_path = arg + 7;
         } else if (std::strncmp(arg, "--screen=", 9) == 0) {
@@ -133,6 +148,12 @@ int main(int argc, char** argv) {
     int exit_status = parse_options(argc, argv, options);
     if (exit_status >= 0)
         return exit_status;
+    // Over the executable's own settings, before the screen starts and the macro keys are bound.
+    read_user_settings(options.settings);
+    if (options.show_config) {
+        show_settings(stdout);
+        return 0;
+    }
     if (!far_budget_set())
         far_set_budget(far_default_budget());
     if (!open_console(options))

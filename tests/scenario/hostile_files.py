@@ -20,6 +20,11 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from disk_helpers import ROOT, lock, read, write  # noqa: E402
 
+# A home of the test's own: no settings file of the user running the tests is read.
+_HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
+os.environ["HOME"] = _HOME.name
+os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+
 KWE = None
 SHIM = None
 CONTROL = None  # the key script, the screen dump and the state home: outside locked places

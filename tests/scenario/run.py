@@ -77,11 +77,14 @@ def check_rows(rows_file, dump):
     return problems
 
 
-def case_env(case):
-    """The environment of a case's programs: its bin/ (such as a fake spooler) first on PATH,
-    then the NAME=VALUE lines of its `env` file."""
+def case_env(case, home):
+    """The environment of a case's programs: a fresh home (so that no settings file of the
+    user running the tests is read), its bin/ (such as a fake spooler) first on PATH, then the
+    NAME=VALUE lines of its `env` file."""
     env = dict(os.environ)
     env.pop("NO_COLOR", None)
+    env["HOME"] = home
+    env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
     if os.path.isdir(os.path.join(case, "bin")):
         env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
     if os.path.exists(os.path.join(case, "env")):
@@ -145,7 +148,8 @@ def main():
     opts = parser.parse_args()
     case = os.path.abspath(opts.case)
 
-    with tempfile.TemporaryDirectory(prefix="kwe-scenario-") as work:
+    with tempfile.TemporaryDirectory(prefix="kwe-scenario-") as work, \
+            tempfile.TemporaryDirectory(prefix="kwe-home-") as home:
         files = os.path.join(case, "files")
         if os.path.isdir(files):
             shutil.copytree(files, work, dirs_exist_ok=True, symlinks=True)
@@ -154,7 +158,7 @@ def main():
         if os.path.exists(os.path.join(case, "cfg_keys")):
             import kwecfg_stage
             problems, kwe = kwecfg_stage.run(case, work, opts.kwe, opts.kwecfg, check_rows,
-                                             check_process, case_env(case))
+                                             check_process, case_env(case, home))
         if not os.path.exists(os.path.join(case, "keys")):
             return report(opts.case, problems + check_files(case, work))
         args = []
@@ -163,7 +167,7 @@ def main():
         options = []
         if os.path.exists(os.path.join(case, "options")):
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
-        env = case_env(case)
+        env = case_env(case, home)
         faults = os.path.join(case, "faults")
         if os.path.exists(faults):
             rules = [r for r in read_lines(faults) if r and not r.startswith("#")]

@@ -13,6 +13,11 @@ import tempfile
 import termios
 import time
 
+# A home of the test's own: no settings file of the user running the tests is read.
+_HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
+os.environ["HOME"] = _HOME.name
+os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+
 
 def on_pty(argv, rows, react, cwd=None, seconds=10):
     """Runs argv on a pty of `rows` x 80 (TERM xterm-256color, a UTF-8 locale) until it ends;

@@ -27,6 +27,8 @@ class TmuxSession:
         ensure_tmux()
         self.socket = "kwe-test-" + uuid.uuid4().hex[:12]
         self.directory = tempfile.mkdtemp(prefix="kwe-terminal-")
+        # A home of its own: no settings file of the user running the tests is read.
+        self.home = tempfile.mkdtemp(prefix="kwe-home-")
         self.extended_keys = extended_keys
         self.environment = environment or {}
 
@@ -39,7 +41,8 @@ class TmuxSession:
 
     def start(self, shell_command):
         """Starts a shell in the pane and runs `shell_command` in it."""
-        env = ["-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8"]
+        env = ["-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "-e", "HOME=" + self.home,
+               "-e", "XDG_CONFIG_HOME=" + os.path.join(self.home, ".config")]
         for name, value in self.environment.items():
             env += ["-e", "%s=%s" % (name, value)]
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", *env, "-c", self.directory,
@@ -124,6 +127,7 @@ class TmuxSession:
     def close(self):
         self.tmux("kill-server", check=False)
         shutil.rmtree(self.directory, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
 
     def __enter__(self):
         return self

@@ -1,5 +1,5 @@
 // Tokens and numbers of a configuration file line.
-#include "config/config_tokens.hpp"
+#include "settings/config_tokens.hpp"
 
 const char* next_token(const char* text, std::string_view& token) {
     while (*text == ' ')

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/names.hpp"
-#include "config/config_reader_state.hpp"
+#include "settings/config_reader_state.hpp"
 
 #include <string_view>
 

@@ -4,11 +4,11 @@
 #include "common/macro_store.hpp"
 #include "common/names.hpp"
 #include "common/shipped_configuration.hpp"
-#include "config/config_file_reader.hpp"
-#include "config/config_line.hpp"
-#include "config/config_tokens.hpp"
-#include "config/mode_line.hpp"
-#include "config/two_key_table.hpp"
+#include "settings/config_line.hpp"
+#include "settings/config_text.hpp"
+#include "settings/config_tokens.hpp"
+#include "settings/mode_line.hpp"
+#include "settings/two_key_table.hpp"
 
 #include <gtest/gtest.h>
 
@@ -410,4 +410,136 @@ TEST_F(ConfigReaderTest, LongLinesAreReadAsSeveralAndCRLFAsLF) {
     EXPECT_EQ(reader.blocks.modes.InsertMode, 0) << "CR LF reads as LF: Off is the last token";
     EXPECT_EQ(reader.blocks.modes.Ruler, 0);
     EXPECT_EQ(printed.find("InsertMode On"), std::string::npos) << "Ctrl-Z ends the file";
+}
+
+TEST_F(ConfigReaderTest, MacroLinesGiveAMacroAndLeaveTheBinding) {
+    ASSERT_TRUE(read("Macro f5 \"ab\" enter\nMacro a+q\nmacro+ f5 \"c\"\nMACRO+ f6 up\n"));
+    EXPECT_EQ(macro("f5"), (std::vector<int>{'a', 'b', 262, 'c'})) << "Macro+ adds to the end";
+    EXPECT_EQ(key("f5"), SHIPPED.keys.function[key_index_of_name("f5")]);
+    EXPECT_EQ(macro("a+q"), std::vector<int>{-2}) << "an empty Macro line takes the macro away";
+    EXPECT_EQ(macro("f6"), std::vector<int>{328}) << "Macro+ on a key without a macro begins one";
+    EXPECT_EQ(key("f6"), SHIPPED.keys.function[key_index_of_name("f6")]);
+    expect_free_count();
+
+    // A key bound to PlayBack keeps it when a Macro line empties its macro.
+    ASSERT_TRUE(read("f7 Macro \"x\"\nMacro f7\n"));
+    EXPECT_EQ(key("f7"), PLAY_BACK);
+    EXPECT_EQ(macro("f7"), std::vector<int>{-2});
+
+    ASSERT_TRUE(read("Macro nokey \"x\"\nMacro\nMacro ;f5\n"));
+    EXPECT_EQ(printed, "==> Macro nokey \"x\"\nUnrecognized key: line 7  : key nokey\n");
+    expect_free_count();
+}
+
+TEST_F(ConfigReaderTest, AnAtTokenPutsTheNextStrokeInItsRecord) {
+    const MacroBuffer& m = reader.blocks.macros;
+    // The shipped macros hold records 0 to 35.
+    ASSERT_TRUE(read("Macro f5 @900 \"a\" @40 \"bc\" @37 up\nMacro+ f5 down\n"));
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(macro("f5"), (std::vector<int>{'a', 'b', 'c', 328, 336}));
+    EXPECT_EQ(m.first_stroke[key_index_of_name("f5")], 900) << "the placeholder moved there";
+    EXPECT_EQ(m.stroke[900].next, 40);
+    EXPECT_EQ(m.stroke[40].next, 41) << "then next-fit after it";
+    EXPECT_EQ(m.stroke[41].next, 37);
+    EXPECT_EQ(m.stroke[37].next, 38) << "Macro+ goes on by next-fit";
+    EXPECT_EQ(m.stroke[38].next, END_OF_CHAIN);
+    EXPECT_EQ(m.stroke[36].next, NO_MACRO) << "where the placeholder began";
+    expect_free_count();
+}
+
+TEST_F(ConfigReaderTest, AnAtTokenNeedsAFreeRecord) {
+    // Records 0 to 35 hold the shipped macros: @0 is refused and the stroke goes by next-fit.
+    ASSERT_TRUE(read("Macro f5 \"a\" @0 \"b\" @1024 @x1 @77777 \"c\"\n"));
+    EXPECT_EQ(macro("f5"), (std::vector<int>{'a', 'b', 'c'}));
+    EXPECT_EQ(macro("a+q"), std::vector<int>{134});
+    for (const char* token : {"@0", "@1024", "@x1", "@77777"})
+        EXPECT_NE(printed.find(std::string("Unrecognized key: line 1  : key ") + token + "\n"),
+                  std::string::npos)
+            << token;
+    expect_free_count();
+}
+
+TEST_F(ConfigReaderTest, UTF8FilesAreTakenInCodePage437) {
+    // é is 130, ☺ (U+263A) 1, ♪ 13, → 26 and the no-break space 255 in code page 437. € has
+    // no place there and stays its three bytes; ◙ would be a line feed and stays too.
+    std::string text = "\xEF\xBB\xBF"
+                       "f5 Macro \"\xC3\xA9\xE2\x98\xBA\xE2\x99\xAA\xE2\x86\x92\xC2\xA0\"\n"
+                       "f6 Macro \"\xE2\x82\xAC\xE2\x97\x99\"\n";
+    std::FILE* file = fmemopen(text.data(), text.size(), "rb");
+    ASSERT_TRUE(scan_config_text(file).utf8);
+    std::rewind(file);
+    ASSERT_TRUE(read_configuration_lines(reader, file, true));
+    std::fclose(file);
+    EXPECT_EQ(printed, "") << "the byte order mark is skipped";
+    EXPECT_EQ(macro("f5"), (std::vector<int>{130, 1, 13, 26, 255}));
+    EXPECT_EQ(macro("f6"), (std::vector<int>{0xE2, 0x82, 0xAC, 0xE2, 0x97, 0x99}));
+
+    // As bytes, the same file is what kwecfg read before: every byte a character.
+    printed.clear();
+    ASSERT_TRUE(read("f5 Macro \"\xC3\xA9\"\n"));
+    EXPECT_EQ(macro("f5"), (std::vector<int>{0xC3, 0xA9}));
+}
+
+TEST(ConfigText, TheScanFindsBadUTF8AndTheLongestLine) {
+    const struct {
+        std::string text;
+        bool utf8;
+        uint32_t bad_line;
+        uint64_t longest;
+        uint32_t longest_line;
+    } cases[] = {
+        {"ab\r\ncde\n", true, 0, 3, 2},
+        {"", true, 0, 0, 0},
+        {"x\n\xC3\xA9\xE2\x82\xAC\n", true, 0, 5, 2},
+        {"ok\n\xE9t\xE9\n", false, 2, 3, 2},         // Latin-1
+        {"ok\nok\n\xC3", false, 3, 2, 1},            // cut short at the end
+        {"\xC0\xAF\n", false, 1, 2, 1},              // overlong
+        {"\xED\xA0\x80\n", false, 1, 3, 1},          // a surrogate
+        {"\xF4\x90\x80\x80\n", false, 1, 4, 1},      // past U+10FFFF
+        {"ok\x1A\xFF\xFF\xFF\xFF\n", true, 0, 2, 1}, // a Ctrl-Z ends the file
+        {std::string(5000, 'x') + "\nx\r", true, 0, 5000, 1},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        std::FILE* file = fmemopen(text.data(), std::max<std::size_t>(text.size(), 1), "rb");
+        if (text.empty())
+            std::fgetc(file); // an empty stream: fmemopen takes no size 0
+        ConfigTextShape shape = scan_config_text(file);
+        std::fclose(file);
+        EXPECT_EQ(shape.utf8, c.utf8) << c.text;
+        EXPECT_EQ(shape.bad_utf8_line, c.bad_line) << c.text;
+        EXPECT_EQ(shape.longest_line, c.longest) << c.text;
+        EXPECT_EQ(shape.longest_line_number, c.longest_line) << c.text;
+        EXPECT_FALSE(shape.read_error);
+    }
+}
+
+TEST_F(ConfigReaderTest, SettingsAreNotedAndReportsCanGoElsewhere) {
+    static std::vector<std::string> noted;
+    static std::vector<std::string> reported;
+    noted.clear();
+    reported.clear();
+    reader.on_set = [](ConfigReader& r, const Setting& s) {
+        noted.push_back(std::to_string(r.config_line) + ":" +
+                        std::to_string(static_cast<int>(s.kind)) + ":" + std::to_string(s.first) +
+                        ":" + std::to_string(s.second));
+    };
+    reader.on_report = [](ConfigReader& r, std::string_view message) {
+        reported.push_back(std::to_string(r.config_line) + " " + std::string(message));
+    };
+    reader.report_limit = 2;
+    ASSERT_TRUE(read("f5 Quit\nc+k w Save\nmono_Text 9\nRuler Off\nCaseMatch xyz\nMacro f6 up\n"
+                     "bad1\nbad2\nbad3\n"));
+    EXPECT_EQ(noted, (std::vector<std::string>{
+                         "1:1:63:0", "1:0:63:0", // f5: its macro released, its binding
+                         "2:2:441:119",          // the two keys c+k w
+                         "3:3:0:1", "4:4:6:0", "5:5:1:0",
+                         "6:1:64:0", // f6's macro
+                     }));
+    EXPECT_EQ(reported, (std::vector<std::string>{
+                            "7 Unrecognized editor setting: line 7  :  bad1",
+                            "8 Unrecognized editor setting: line 8  :  bad2",
+                        }));
+    EXPECT_EQ(reader.reports, 3u) << "the third is counted, not sent";
+    EXPECT_EQ(printed, "");
 }

@@ -1,5 +1,5 @@
 // Two-key bindings of the TwoKeyTable.
-#include "config/two_key_table.hpp"
+#include "settings/two_key_table.hpp"
 
 int add_two_key(TwoKeyTable& table, int first, int second, int function) {
     for (TwoKeyEntry& entry : table.entry)

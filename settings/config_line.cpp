@@ -1,11 +1,11 @@
 // One line of a configuration file.
-#include "config/config_line.hpp"
+#include "settings/config_line.hpp"
 
 #include "common/names.hpp"
-#include "config/config_macros.hpp"
-#include "config/config_tokens.hpp"
-#include "config/mode_line.hpp"
-#include "config/two_key_table.hpp"
+#include "settings/config_macros.hpp"
+#include "settings/config_tokens.hpp"
+#include "settings/mode_line.hpp"
+#include "settings/two_key_table.hpp"
 
 namespace {
 // A token for a %.*s argument.
@@ -50,6 +50,8 @@ void read_two_key_line(ConfigReader& reader, int key_index, std::string_view sec
     } else if (add_two_key(reader.blocks.two_keys, 256 + key_index, second, function) < 0) {
         report(reader, "Out of room for two-key: line %u  : function %.*s", reader.config_line,
                TOKEN(command));
+    } else {
+        note_setting(reader, SettingKind::TWO_KEY, 256 + key_index, second);
     }
 }
 
@@ -65,6 +67,7 @@ void read_key_line(ConfigReader& reader, int key_index, const char* rest) {
     }
     free_macro(reader, key_index);
     reader.blocks.keys.function[key_index] = static_cast<uint8_t>(function);
+    note_setting(reader, SettingKind::KEY, key_index);
     if (function == PLAY_BACK)
         read_macro_text(reader, key_index, rest);
 }
@@ -77,6 +80,30 @@ void read_color_line(ConfigReader& reader, int set, ColorEntry entry, std::strin
         return;
     }
     reader.blocks.colors.sets[set][static_cast<int>(entry)] = static_cast<int16_t>(n);
+    note_setting(reader, SettingKind::COLOR, set, static_cast<int>(entry));
+}
+
+// "Macro KEY TEXT" and "Macro+ KEY TEXT": a key's macro without a change to its binding.
+bool read_macro_line(ConfigReader& reader, std::string_view keyword, const char* rest) {
+    MacroLine how;
+    if (compare_keywords(keyword, "Macro") == 0)
+        how = MacroLine::ONLY;
+    else if (compare_keywords(keyword, "Macro+") == 0)
+        how = MacroLine::MORE;
+    else
+        return false;
+    std::string_view key;
+    if (rest != nullptr)
+        rest = next_token(rest, key);
+    if (no_value(key))
+        return true;
+    int key_index = key_index_of_name(key);
+    if (key_index < 0) {
+        report(reader, "Unrecognized key: line %u  : key %.*s", reader.config_line, TOKEN(key));
+        return true;
+    }
+    read_macro_text(reader, key_index, rest, how);
+    return true;
 }
 } // namespace
 
@@ -96,6 +123,8 @@ void parse_configuration_line(ConfigReader& reader, const char* line) {
     bool is_color = color_of_name(keyword, set, entry);
     int mode = is_color ? -1 : mode_keyword_of_name(keyword);
     if (!is_color && mode < 0) {
+        if (read_macro_line(reader, keyword, rest))
+            return;
         report(reader, "Unrecognized editor setting: line %u  :  %.*s", reader.config_line,
                TOKEN(keyword));
         return;

@@ -1,7 +1,7 @@
 // Mode lines of a configuration file.
-#include "config/mode_line.hpp"
+#include "settings/mode_line.hpp"
 
-#include "config/config_tokens.hpp"
+#include "settings/config_tokens.hpp"
 
 namespace {
 constexpr int MAX_TAB_SIZE = 520;
@@ -74,6 +74,7 @@ void read_mode_line(ConfigReader& reader, ModeKeyword keyword, std::string_view 
         bool ignore = keyword == ModeKeyword::CaseIgnore;
         SortOrderTables& sort = reader.blocks.sort_order;
         set_sort_order(ignore ? sort.CaseIgnore : sort.CaseMatch, ignore, value);
+        note_setting(reader, SettingKind::SORT_ORDER, ignore ? 0 : 1);
         return;
     }
     ModeSettings& modes = reader.blocks.modes;
@@ -84,4 +85,5 @@ void read_mode_line(ConfigReader& reader, ModeKeyword keyword, std::string_view 
         return;
     }
     modes.*mode_field(keyword) = static_cast<int16_t>(stored);
+    note_setting(reader, SettingKind::MODE, static_cast<int>(keyword));
 }
