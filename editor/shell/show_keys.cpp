@@ -64,7 +64,7 @@ constexpr const char* COLLISION_GUIDE[] = {
 };
 
 void put_text(Screen& screen, int row, int col, const std::string& text, uint8_t attribute) {
-    for (size_t i = 0; i < text.size() && col + int(i) < Screen::COLUMNS; ++i)
+    for (size_t i = 0; i < text.size() && col + int(i) < screen.cols(); ++i)
         screen.cells[row][col + i] = {static_cast<uint8_t>(text[i]), attribute};
 }
 
@@ -109,7 +109,7 @@ std::string command_label(int16_t key) {
 }
 
 void draw_frame(Screen& screen) {
-    for (int row = 0; row < Screen::ROWS; ++row)
+    for (int row = 0; row < screen.rows(); ++row)
         clear_row(screen, row, LIST_COLOUR);
     clear_row(screen, 0, TITLE_COLOUR);
     put_text(screen, 0, 1,
@@ -138,10 +138,10 @@ void draw_frame(Screen& screen) {
 void add_line(Screen& screen, int number, const std::string& bytes, BiosReading reading,
               int16_t key) {
     // Scroll the list up one row; the newest key is on the bottom row.
-    for (int row = FIRST_LIST_ROW; row + 1 < Screen::ROWS; ++row)
-        for (int col = 0; col < Screen::COLUMNS; ++col)
+    for (int row = FIRST_LIST_ROW; row + 1 < screen.rows(); ++row)
+        for (int col = 0; col < screen.cols(); ++col)
             screen.cells[row][col] = screen.cells[row + 1][col];
-    int row = Screen::ROWS - 1;
+    int row = screen.rows() - 1;
     clear_row(screen, row, LIST_COLOUR);
     char text[16];
     std::snprintf(text, sizeof text, "%4d", number);

@@ -105,10 +105,10 @@ def main():
         (b"2D00" in out, "Esc x without a confirmed protocol is Alt+x"),
     ]
     # Too small: a message, status 1, and not one byte to the terminal.
-    out, status = run(kwe, 24, b"")
+    out, status = run(kwe, 11, b"")
     checks += [
         (status == 1, "too small: exit status %d" % status),
-        (b"\x1b" not in out and b"80 x 25" in out, "too small: message only, %r" % out[:80]),
+        (b"\x1b" not in out and b"40 x 12" in out, "too small: message only, %r" % out[:80]),
     ]
     for ok, what in checks:
         if not ok:

@@ -299,8 +299,8 @@ TEST(TerminalOutput, AttributesBecomeSgrOnlyWhenTheyChange) {
     for (auto c : cases) {
         TerminalOutput output({c.mode, true, false});
         Screen screen = blank_screen();
-        for (auto& row : screen.cells)
-            for (auto& cell : row)
+        for (int row = 0; row < screen.rows(); ++row)
+            for (auto& cell : screen.cells[row])
                 cell = {'a', c.attribute};
         std::string bytes;
         output.render(screen, bytes);
@@ -457,7 +457,7 @@ TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
         int kind = int(random() % 5);
         int row = 1 + int(random() % 23);
         int col = int(random() % 70);
-        Cell* cells = screen.cells[row];
+        Cell* cells = screen.cells[row].data();
         if (kind == 0) { // typed: the rest of the line moves right
             for (int c = 79; c > col; --c)
                 cells[c] = cells[c - 1];
@@ -470,12 +470,14 @@ TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
             int k = 1 + int(random() % 3);
             if (kind == 2) {
                 for (int r = 2; r + k <= 22; ++r)
-                    std::copy(screen.cells[r + k], screen.cells[r + k] + 80, screen.cells[r]);
+                    std::copy(screen.cells[r + k].begin(), screen.cells[r + k].end(),
+                              screen.cells[r].begin());
                 for (int r = 23 - k; r <= 22; ++r)
                     random_line(r);
             } else {
                 for (int r = 22; r - k >= 2; --r)
-                    std::copy(screen.cells[r - k], screen.cells[r - k] + 80, screen.cells[r]);
+                    std::copy(screen.cells[r - k].begin(), screen.cells[r - k].end(),
+                              screen.cells[r].begin());
                 for (int r = 2; r < 2 + k; ++r)
                     random_line(r);
             }
@@ -514,7 +516,7 @@ TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
                 screen.cells[row][col].character = static_cast<uint8_t>('a' + (row + col) % 26);
         std::string bytes;
         output.render(screen, bytes);
-        Cell* cells = screen.cells[5];
+        Cell* cells = screen.cells[5].data();
         if (c.kind == 0) {
             for (int col = 79; col > 10; --col)
                 cells[col] = cells[col - 1];
@@ -524,7 +526,8 @@ TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
                 cells[col] = cells[col + 1];
         } else {
             for (int row = 1; row < 23; ++row)
-                std::copy(screen.cells[row + 1], screen.cells[row + 1] + 80, screen.cells[row]);
+                std::copy(screen.cells[row + 1].begin(), screen.cells[row + 1].end(),
+                          screen.cells[row].begin());
         }
         bytes.clear();
         output.render(screen, bytes);
