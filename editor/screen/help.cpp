@@ -12,6 +12,7 @@ namespace {
 constexpr int SIGN_ON_ROW = 2;
 constexpr int SIGN_ON_COL = 11;
 constexpr int HIDDEN = 0xFF;
+bool sign_on_standing = false;
 } // namespace
 
 int16_t Help(WindowInfo* window) {
@@ -27,5 +28,15 @@ void show_sign_on() {
     set_cursor(HIDDEN, HIDDEN);
     const int lines = sizeof configuration.sign_on / sizeof configuration.sign_on[0];
     for (int i = 0; i < lines && configuration.sign_on[i][0] != '\0'; ++i)
-        put_string(configuration.sign_on[i], SIGN_ON_ROW + i, SIGN_ON_COL, color(ColorEntry::Text));
+        put_string(configuration.sign_on[i], layout_top() + SIGN_ON_ROW + i,
+                   layout_left() + SIGN_ON_COL, color(ColorEntry::Text));
+    sign_on_standing = true;
+}
+
+bool sign_on_shown() {
+    return sign_on_standing;
+}
+
+void forget_sign_on() {
+    sign_on_standing = false;
 }
