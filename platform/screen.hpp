@@ -69,8 +69,10 @@ struct Screen {
     uint16_t cursor_shape = 0x0607; // start scan line * 256 + end scan line
     uint8_t border = 0;
     // Set when a saved row of an older generation was not put back: what it would have
-    // covered must be painted again. Whoever paints the whole screen clears it.
+    // covered must be painted again. Whoever paints the whole screen clears it. The row is
+    // the last one not put back.
     bool repaint_requested = false;
+    int stale_row = -1;
 
 private:
     uint32_t m_generation = 0;

@@ -77,6 +77,7 @@ void restore_row(int col, int row, const uint8_t* buffer) {
     std::memcpy(&generation, buffer + 2 * Screen::MAX_COLUMNS, sizeof generation);
     if (generation != video_memory().generation()) {
         video_memory().repaint_requested = true;
+        video_memory().stale_row = row;
         return;
     }
     for (int i = 0; col + i < screen_columns(); ++i)

@@ -18,7 +18,8 @@ constexpr int MESSAGE_SIZE = 512;
 struct RowMessage {
     bool shown = false;
     char text[MESSAGE_SIZE] = {};
-    int row = 0;
+    int row = 0;       // where it shows now
+    int noted_row = 0; // where its writer put it, and will give the row back
     uint8_t attr = 0;
     int depth = 0; // the layers standing when it was written
 };
@@ -68,6 +69,7 @@ void note_row_message(const char* text, int row, uint8_t attr) {
     std::strncpy(message.text, text, MESSAGE_SIZE - 1);
     message.text[MESSAGE_SIZE - 1] = '\0';
     message.row = row;
+    message.noted_row = row;
     message.attr = attr;
     message.depth = layer_count;
 }
@@ -121,6 +123,12 @@ void full_repaint() {
 }
 
 void repaint_if_requested() {
-    if (video_memory().repaint_requested)
-        full_repaint();
+    Screen& screen = video_memory();
+    if (!screen.repaint_requested)
+        return;
+    // The row given back held the row message, if it stood there: it is over.
+    if (message.shown && message.noted_row == screen.stale_row)
+        message.shown = false;
+    screen.stale_row = -1;
+    full_repaint();
 }

@@ -4,8 +4,10 @@
 #include "editor/display/screen_layers.hpp"
 #include "editor/display/screen_setup.hpp"
 #include "editor/display/video.hpp"
+#include "editor/screen/header.hpp"
 #include "editor/screen/help.hpp"
 #include "editor/screen/paint.hpp"
+#include "editor/screen/ruler.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/windows/window_retile.hpp"
@@ -20,6 +22,10 @@ void repaint_whole_screen() {
     WindowInfo* window = editor_status.current_window;
     if (window != nullptr && window->visible) {
         RedrawScreen(window);
+        // What the editor loop refreshes before each key: the status line's character field,
+        // the ruler pointer and the cursor.
+        show_position(window);
+        show_ruler_pointer(window);
         set_cursor(window->cursor_col, window->cursor_row);
     } else if (sign_on_shown()) {
         clear_screen();
