@@ -1,11 +1,13 @@
 // Program entry of kwecfg: its options, the executable's name asked in line mode, the menu.
 #include "config/executable_image.hpp"
 #include "config/main_menu.hpp"
+#include "config/screen_keys.hpp"
 #include "config/video_state.hpp"
 #include "platform/console.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
 #include "platform/plain_key.hpp"
+#include "platform/screen.hpp"
 #include "platform/teletype.hpp"
 #include "platform/terminal_console.hpp"
 
@@ -73,6 +75,21 @@ bool open_key_script(const Options& options) {
     return true;
 }
 
+// kwecfg's screens are laid out for 80 x 25: kept so, in the middle of a larger terminal; on
+// one of 24 rows a message on the last row is shown on the row above; below that a notice
+// asks for a larger terminal, and keys wait for it.
+TerminalOptions terminal_options() {
+    TerminalOptions options;
+    options.rows = Screen::CLASSIC_ROWS;
+    options.columns = Screen::CLASSIC_COLUMNS;
+    options.centred = true;
+    options.fold_last_row = true;
+    options.minimum_rows = Screen::CLASSIC_ROWS - 1;
+    options.minimum_columns = Screen::CLASSIC_COLUMNS;
+    options.start_small = true;
+    return options;
+}
+
 bool is_file(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -136,7 +153,7 @@ int main(int argc, char** argv) {
         return status;
     bool scripted = !options.keys_path.empty();
     std::string error;
-    if (scripted ? !open_key_script(options) : !terminal_fits(error)) {
+    if (scripted ? !open_key_script(options) : !terminal_fits(error, terminal_options())) {
         if (!error.empty())
             std::fprintf(stderr, "kwecfg: %s\n", error.c_str());
         return 1;
@@ -172,11 +189,12 @@ int main(int argc, char** argv) {
     }
 
     if (!scripted) {
-        std::unique_ptr<Console> terminal = open_terminal_console(error);
+        std::unique_ptr<Console> terminal = open_terminal_console(error, terminal_options());
         if (!terminal) {
             std::fprintf(stderr, "kwecfg: %s\n", error.c_str());
             return 1;
         }
+        terminal->set_margin_attribute(PLAIN_ATTRIBUTE); // its screens are cleared in 07h
         set_console(std::move(terminal));
     }
     set_teletype_copy(scripted);

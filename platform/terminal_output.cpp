@@ -607,7 +607,8 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
                 out += "\x1b[0m";
             out += "\x1b[H\x1b[2J"; // home, clear
             m_cursor_visible = false;
-            m_at_row = m_at_col = 0;
+            // Home is the screen's first cell only when the screen stands at the top left.
+            m_at_row = m_at_col = m_top == 0 && m_left == 0 ? 0 : -1;
             m_drawing = true;
         }
         uint64_t hash[Screen::MAX_ROWS];
