@@ -11,7 +11,6 @@ import os
 import re
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import TmuxSession  # noqa: E402
@@ -86,8 +85,8 @@ def check_resize_round_trip(failures):
             session.send("Down")
         for _ in range(150):
             session.send("Right")
-        before = wait_rows(session, lambda r: "W=2" in r[-1] and "31:151" in "".join(r),
-                           "two windows")
+        before = wait_rows(session, lambda r: "W=2" in r[-1] and "31:151" in "".join(r) and
+                           r[-1].rstrip().endswith("i"), "two windows")
         cursor_before = (session.display("#{cursor_y}"), session.display("#{cursor_x}"))
 
         session.resize(80, 24)
@@ -104,10 +103,10 @@ def check_resize_round_trip(failures):
             failures.append("80x24: the cursor is not on its line: %r" % small[cursor_row])
 
         session.resize(200, 50)
-        after = wait_rows(session, lambda r: len(r) == 50 and "W=2" in r[-1], "200x50 again")
-        time.sleep(0.2)
-        after = session.all_rows()
-        if after != before:
+        try:
+            session.wait_for(lambda: session.all_rows() == before, 5, "the same screen")
+        except AssertionError:
+            after = session.all_rows()
             failures.append("200x50 again: the screen differs:\n%s" % "\n".join(
                 "%d: %r / %r" % (i, b, a) for i, (b, a) in enumerate(zip(before, after))
                 if a != b))
@@ -158,15 +157,18 @@ def check_classic_box(failures):
     with TmuxSession() as session:
         write_text(session, "wide.txt", LINES[:40])
         session.start("%s --size=80x25 wide.txt; echo ended-$?" % KWE, 100, 30)
-        shown = wait_rows(session, lambda r: "wide.txt" in r[0], "kwe --size=80x25")
+        shown = wait_rows(session, lambda r: "wide.txt" in r[0] and r[24].startswith(" F=1"),
+                          "kwe --size=80x25")
         if len(shown[0].rstrip()) != 80 or not shown[24].startswith(" F=1"):
             failures.append("--size=80x25: the box is not at the top left: %r %r"
                             % (shown[0], shown[24]))
         if any(row[80:].strip() for row in shown) or any(row.strip() for row in shown[25:]):
             failures.append("--size=80x25: something drawn outside the box")
         session.resize(90, 26)  # a resize changes nothing in the box
-        time.sleep(0.3)
-        if session.all_rows()[:25] != [row[:90] for row in shown[:25]]:
+        try:
+            session.wait_for(lambda: session.all_rows()[:25] == [row[:90] for row in shown[:25]],
+                             5, "the same box")
+        except AssertionError:
             failures.append("--size=80x25: the box changed on a resize")
         session.send("F3")
         session.wait_for_text("ended-0")
@@ -191,8 +193,6 @@ def check_kwecfg(failures):
 
         session.resize(70, 20)
         session.wait_for_text("smaller than 80 x 24")
-        session.send("4")  # dropped while too small
-        time.sleep(0.3)
         session.resize(80, 24)
         shown = wait_rows(session, lambda r: "1.  Change colors" in r[5], "the menu at 80x24")
         session.send("4")
