@@ -30,13 +30,14 @@ bool moving = false;
 
 void (*repaint_screen)() = nullptr;
 
+// As show_text wrote it: the text from column 0, cut at the row's end, the rest of the row
+// in its colour, the cursor after it.
 void paint_row_message() {
     message.row = relocated_row(message.row);
-    uint8_t saved_attr = message.attr;
-    put_string(message.text, message.row, 0, saved_attr);
+    put_string(message.text, message.row, 0, message.attr);
     int length =
         std::min<int>(static_cast<int>(std::strlen(message.text)), display_info.screen_columns);
-    clear_to_end(length, message.row, saved_attr);
+    clear_to_end(length, message.row, message.attr);
     set_cursor(std::min(length, last_column()), message.row);
 }
 } // namespace

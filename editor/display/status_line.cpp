@@ -32,7 +32,7 @@ constexpr int TRAILING_COL = 66;
 constexpr int SEARCH_COL = 67;
 constexpr int SEARCH_WIDTH = 10;
 constexpr int CONTROL_Z_COL = 77;
-constexpr int INSERT_COL = 79;
+constexpr int INSERT_COL = 79; // its column in the 80-column line, kept on a wider screen
 
 int row() {
     return display_info.mode_line_row;
