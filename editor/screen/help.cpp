@@ -110,6 +110,11 @@ int16_t Help(WindowInfo* window) {
 
 void show_sign_on() {
     set_cursor(HIDDEN, HIDDEN);
+    // On a screen larger than the box's 80 x 25 the rest is blank in the Text colour.
+    if (screen_rows() > Screen::CLASSIC_ROWS ||
+        display_info.screen_columns > Screen::CLASSIC_COLUMNS)
+        for (int row = 0; row < screen_rows(); ++row)
+            clear_to_end(0, row, color(ColorEntry::Text));
     const int lines = sizeof configuration.sign_on / sizeof configuration.sign_on[0];
     for (int i = 0; i < lines && configuration.sign_on[i][0] != '\0'; ++i)
         put_string(configuration.sign_on[i], layout_top() + SIGN_ON_ROW + i,
