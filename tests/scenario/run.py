@@ -7,7 +7,8 @@ A case is a folder holding:
               options, so a name that starts with "--" needs a "--" line before it
   options     kwe's own options such as --memory=BYTES or --size=COLSxROWS, one per line
               (optional)
-  files/      files copied into the working directory first (optional)
+  files/      files copied into the working directory first (optional); it may be a link to
+              another case's files/
   bin/        programs put first on PATH for the run, such as a fake spooler (optional)
   env         NAME=VALUE lines set for the run, such as NO_COLOR=1 (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
