@@ -7,12 +7,14 @@
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
+#include "platform/screen.hpp"
 #include "tests/support/screen_probe.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 int row() {
@@ -174,4 +176,58 @@ TEST_F(StatusLine, SearchStatusWordsInTheirColour) {
               "?" + std::string(10, '.') + "?");
     show_search_status("short", distinct(ColorEntry::ModeLine));
     EXPECT_EQ(field(67, 10), "short     ");
+}
+
+TEST_F(StatusLine, AtOtherWidthsFieldsKeepTheirColumnsOrAreLeftOut) {
+    struct Case {
+        int columns;
+        std::vector<std::pair<int, const char*>> fields; // column and text, on blanks
+    } cases[] = {
+        // Wider: the same columns, the insert letter in column 79, the rest blank.
+        {120,
+         {{1, "F=7  W=12"},
+          {12, "m=123456"},
+          {22, "Tabs=SD8"},
+          {32, "Indent"},
+          {40, "Ignore"},
+          {66, "T"},
+          {79, "i"}}},
+        // Narrower: what does not fit before the letter, now in the last column, is left
+        // out from the right.
+        {60,
+         {{1, "F=7  W=12"},
+          {12, "m=123456"},
+          {22, "Tabs=SD8"},
+          {32, "Indent"},
+          {40, "Ignore"},
+          {59, "i"}}},
+        {40, {{1, "F=7  W=12"}, {12, "m=123456"}, {22, "Tabs=SD8"}, {32, "Indent"}, {39, "i"}}},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        video_memory().resize(25, c.columns);
+        display_info.screen_columns = static_cast<int16_t>(c.columns);
+        editor_status.file_count = 7;
+        editor_status.window_count = 12;
+        far_set_budget(123456);
+        mode_settings.SmartTabMode = 1;
+        mode_settings.InflateTabs = 0;
+        mode_settings.PTabSize = 8;
+        mode_settings.IndentMode = 1;
+        mode_settings.InitialCaseMode = 1;
+        mode_settings.TrimTrailingBlanks = 1;
+        mode_settings.InsertMode = 1;
+        paint_status_line();
+        show_character_field('A');
+        show_search_status("wrapped...", 0x4E);
+        std::string want(static_cast<size_t>(c.columns), ' ');
+        for (const auto& [col, text] : c.fields)
+            place(want, col, text);
+        if (c.columns >= 80) {
+            place(want, 58, "A=41x");
+            place(want, 67, "wrapped...");
+        }
+        EXPECT_EQ(screen_text(row(), 0, c.columns - 1), want) << c.columns;
+    }
+    video_memory() = Screen{};
 }
