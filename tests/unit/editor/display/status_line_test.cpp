@@ -24,17 +24,8 @@ std::string field(int col, int width) {
     return screen_text(row(), col, col + width - 1);
 }
 
-} // namespace
-
-class StatusLine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reset_editor_state();
-        use_distinct_colors();
-    }
-};
-
-TEST_F(StatusLine, WholeLineLayout) {
+// 7 files, 12 windows, 123456 bytes free, and one setting of every mode field.
+void sample_counts_and_modes() {
     editor_status.file_count = 7;
     editor_status.window_count = 12;
     far_set_budget(123456);
@@ -48,6 +39,20 @@ TEST_F(StatusLine, WholeLineLayout) {
     mode_settings.TrimTrailingBlanks = 1;
     mode_settings.ControlZ = 0;
     mode_settings.InsertMode = 1;
+}
+
+} // namespace
+
+class StatusLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_editor_state();
+        use_distinct_colors();
+    }
+};
+
+TEST_F(StatusLine, WholeLineLayout) {
+    sample_counts_and_modes();
     paint_status_line();
     std::string want(80, ' ');
     place(want, 1, "F=7  W=12");
@@ -207,16 +212,7 @@ TEST_F(StatusLine, AtOtherWidthsFieldsKeepTheirColumnsOrAreLeftOut) {
         reset_editor_state();
         video_memory().resize(25, c.columns);
         display_info.screen_columns = static_cast<int16_t>(c.columns);
-        editor_status.file_count = 7;
-        editor_status.window_count = 12;
-        far_set_budget(123456);
-        mode_settings.SmartTabMode = 1;
-        mode_settings.InflateTabs = 0;
-        mode_settings.PTabSize = 8;
-        mode_settings.IndentMode = 1;
-        mode_settings.InitialCaseMode = 1;
-        mode_settings.TrimTrailingBlanks = 1;
-        mode_settings.InsertMode = 1;
+        sample_counts_and_modes();
         paint_status_line();
         show_character_field('A');
         show_search_status("wrapped...", 0x4E);
