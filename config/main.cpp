@@ -2,11 +2,13 @@
 #include "config/configuration_export.hpp"
 #include "config/executable_image.hpp"
 #include "config/main_menu.hpp"
+#include "config/screen_keys.hpp"
 #include "config/video_state.hpp"
 #include "platform/console.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
 #include "platform/plain_key.hpp"
+#include "platform/screen.hpp"
 #include "platform/teletype.hpp"
 #include "platform/terminal_console.hpp"
 
@@ -93,6 +95,21 @@ bool open_key_script(const Options& options) {
     return true;
 }
 
+// kwecfg's screens are laid out for 80 x 25: kept so, in the middle of a larger terminal; on
+// one of 24 rows a message on the last row is shown on the row above; below that a notice
+// asks for a larger terminal, and keys wait for it.
+TerminalOptions terminal_options() {
+    TerminalOptions options;
+    options.rows = Screen::CLASSIC_ROWS;
+    options.columns = Screen::CLASSIC_COLUMNS;
+    options.centred = true;
+    options.fold_last_row = true;
+    options.minimum_rows = Screen::CLASSIC_ROWS - 1;
+    options.minimum_columns = Screen::CLASSIC_COLUMNS;
+    options.start_small = true;
+    return options;
+}
+
 bool is_file(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -161,7 +178,7 @@ int main(int argc, char** argv) {
     }
     bool scripted = !options.keys_path.empty();
     std::string error;
-    if (scripted ? !open_key_script(options) : !terminal_fits(error)) {
+    if (scripted ? !open_key_script(options) : !terminal_fits(error, terminal_options())) {
         if (!error.empty())
             std::fprintf(stderr, "kwecfg: %s\n", error.c_str());
         return 1;
@@ -197,11 +214,12 @@ int main(int argc, char** argv) {
     }
 
     if (!scripted) {
-        std::unique_ptr<Console> terminal = open_terminal_console(error);
+        std::unique_ptr<Console> terminal = open_terminal_console(error, terminal_options());
         if (!terminal) {
             std::fprintf(stderr, "kwecfg: %s\n", error.c_str());
             return 1;
         }
+        terminal->set_margin_attribute(PLAIN_ATTRIBUTE); // its screens are cleared in 07h
         set_console(std::move(terminal));
     }
     set_teletype_copy(scripted);

@@ -11,6 +11,7 @@
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
 #include "platform/printer.hpp"
+#include "platform/screen.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_console.hpp"
 
@@ -25,7 +26,8 @@ constexpr char USAGE[] =
     "usage: kwe [options] [/Bn | -Bn] [file|pattern ...]\n"
     "       kwe [options] /f pattern file|pattern ...\n"
     "\n"
-    "Edits the files named, or asks for a file name when none is given.\n"
+    "Edits the files named, or asks for a file name when none is given. The screen is\n"
+    "the terminal's, at any size from 40 x 12 up; it follows the terminal's resizes.\n"
     "  /Bn, -Bn         open the files in binary mode with records of n bytes\n"
     "  /f pattern ...   open the first of the files that holds the pattern\n"
     "\n"
@@ -41,6 +43,8 @@ constexpr char USAGE[] =
     "  --no-config      read no settings file: the executable's settings only\n"
     "  --show-config    show each setting that differs from the shipped ones, and where\n"
     "                   it came from, and exit\n"
+    "  --size=COLSxROWS keep the screen this size (from 40x12 up) at the terminal's top\n"
+    "                   left; with --keys the screen's size (default 80x25)\n"
     "  --               end of options: every later argument is a name\n"
     "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
@@ -51,6 +55,8 @@ constexpr char USAGE[] =
 struct Options {
     std::string keys_path;
     std::string screen_path;
+    int rows = 0; // --size; 0: the terminal's (80 x 25 with --keys)
+    int columns = 0;
     bool show_keys = false;
     bool show_config = false;
     UserSettings settings;
@@ -92,6 +98,15 @@ int parse_options(int argc, char** argv, Options& options) {
             options.keys_path = arg + 7;
         } else if (std::strncmp(arg, "--screen=", 9) == 0) {
             options.screen_path = arg + 9;
+        } else if (std::strncmp(arg, "--size=", 7) == 0) {
+            if (!parse_screen_size(arg + 7, options.columns, options.rows) ||
+                options.columns < Screen::MIN_COLUMNS || options.rows < Screen::MIN_ROWS ||
+                options.columns > Screen::MAX_COLUMNS || options.rows > Screen::MAX_ROWS) {
+                std::fprintf(stderr, "kwe: --size needs COLSxROWS from %dx%d to %dx%d\n",
+                             Screen::MIN_COLUMNS, Screen::MIN_ROWS, Screen::MAX_COLUMNS,
+                             Screen::MAX_ROWS);
+                return 2;
+            }
         } else if (std::strncmp(arg, "--memory=", 9) == 0) {
             char* end = nullptr;
             unsigned long long bytes = std::strtoull(arg + 9, &end, 10);
@@ -113,7 +128,10 @@ int parse_options(int argc, char** argv, Options& options) {
 bool open_console(const Options& options) {
     if (options.keys_path.empty()) {
         std::string error;
-        std::unique_ptr<Console> terminal = open_terminal_console(error);
+        TerminalOptions terminal_options;
+        terminal_options.rows = options.rows;
+        terminal_options.columns = options.columns;
+        std::unique_ptr<Console> terminal = open_terminal_console(error, terminal_options);
         if (!terminal) {
             std::fprintf(stderr, "kwe: %s\n", printable(error).c_str());
             return false;
@@ -122,12 +140,15 @@ bool open_console(const Options& options) {
         return true;
     }
     std::vector<BiosReading> keys;
+    std::vector<ScriptResize> resizes;
     std::string error;
-    if (!read_key_script(options.keys_path.c_str(), keys, error)) {
+    if (!read_key_script(options.keys_path.c_str(), keys, error, &resizes)) {
         std::fprintf(stderr, "kwe: %s\n", printable(error).c_str());
         return false;
     }
-    set_console(open_headless_console(std::move(keys), options.screen_path));
+    if (options.rows > 0)
+        video_memory().resize(options.rows, options.columns);
+    set_console(open_headless_console(std::move(keys), options.screen_path, std::move(resizes)));
     return true;
 }
 

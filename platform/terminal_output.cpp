@@ -63,9 +63,9 @@ MonoLook mono_look(uint8_t attribute) {
     return look;
 }
 
-uint64_t row_hash(const Cell* row) {
+uint64_t row_hash(const Cell* row, int columns) {
     uint64_t hash = 14695981039346656037ull; // FNV-1a offset basis
-    for (int col = 0; col < Screen::COLUMNS; ++col) {
+    for (int col = 0; col < columns; ++col) {
         hash = (hash ^ row[col].character) * 1099511628211ull; // FNV-1a prime
         hash = (hash ^ row[col].attribute) * 1099511628211ull;
     }
@@ -85,8 +85,14 @@ int cursor_style_of_shape(uint16_t shape) {
     return height * 3 <= cell_height ? 3 : 1;
 }
 
-constexpr char NOTICE[] = "The terminal is smaller than 80 x 25: please enlarge it.";
 constexpr char NOTICE_KEYS[] = "Keys are ignored until then (except the break key).";
+
+bool blank_row(const Cell* row, int columns) {
+    for (int col = 0; col < columns; ++col)
+        if (row[col].character != ' ' && row[col].character != 0)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -100,16 +106,68 @@ void TerminalOutput::set_terminal_size(int rows, int columns) {
     invalidate();
 }
 
+void TerminalOutput::set_minimum_size(int rows, int columns) {
+    m_minimum_rows = rows;
+    m_minimum_columns = columns;
+}
+
+void TerminalOutput::set_centred(bool on) {
+    if (on == m_centred)
+        return;
+    m_centred = on;
+    invalidate();
+}
+
 void TerminalOutput::set_margin_attribute(uint8_t attribute) {
     if (attribute == m_margin_attribute)
         return;
     m_margin_attribute = attribute;
-    if (m_rows > Screen::ROWS || m_columns > Screen::COLUMNS)
+    if (has_margin())
         invalidate();
 }
 
 bool TerminalOutput::terminal_too_small() const {
-    return m_rows < Screen::ROWS || m_columns < Screen::COLUMNS;
+    int rows = m_minimum_rows, columns = m_minimum_columns;
+    if (rows == 0 || columns == 0) {
+        rows = m_screen_rows > 0 ? m_screen_rows : Screen::CLASSIC_ROWS;
+        columns = m_screen_columns > 0 ? m_screen_columns : Screen::CLASSIC_COLUMNS;
+    }
+    return m_rows < rows || m_columns < columns;
+}
+
+bool TerminalOutput::has_margin() const {
+    int rows = m_screen_rows > 0 ? m_draw_rows : Screen::CLASSIC_ROWS;
+    int columns = m_screen_columns > 0 ? m_draw_columns : Screen::CLASSIC_COLUMNS;
+    return m_rows > rows || m_columns > columns;
+}
+
+// Where the screen stands on the terminal; a change of either size draws everything again.
+void TerminalOutput::place_screen(const Screen& screen) {
+    const int rows = screen.rows(), columns = screen.cols();
+    const int draw_rows = std::min(rows, m_rows);
+    const int draw_columns = std::min(columns, m_columns);
+    const int top = m_centred && m_rows > rows ? (m_rows - rows) / 2 : 0;
+    const int left = m_centred && m_columns > columns ? (m_columns - columns) / 2 : 0;
+    if (rows != m_screen_rows || columns != m_screen_columns || draw_rows != m_draw_rows ||
+        draw_columns != m_draw_columns || top != m_top || left != m_left) {
+        m_screen_rows = rows;
+        m_screen_columns = columns;
+        m_draw_rows = draw_rows;
+        m_draw_columns = draw_columns;
+        m_top = top;
+        m_left = left;
+        m_shown.assign(static_cast<size_t>(draw_rows) * draw_columns, Cell{});
+        m_row_hash.assign(static_cast<size_t>(draw_rows), 0);
+        m_row_unknown.assign(static_cast<size_t>(draw_rows), 0);
+        invalidate();
+    }
+    m_folded = m_fold_last_row && m_draw_rows == rows - 1 && m_draw_rows > 0 &&
+               blank_row(screen.cells[m_draw_rows - 1].data(), draw_columns) &&
+               !blank_row(screen.cells[rows - 1].data(), draw_columns);
+}
+
+const Cell* TerminalOutput::source_row(const Screen& screen, int row) const {
+    return screen.cells[m_folded && row == m_draw_rows - 1 ? screen.rows() - 1 : row].data();
 }
 
 void TerminalOutput::invalidate() {
@@ -122,9 +180,10 @@ void TerminalOutput::invalidate() {
 }
 
 namespace {
-// The shortest way from (at_row, at_col) to (row, col); at_row -1 when unknown.
-void append_move(int at_row, int at_col, int row, int col, std::string& out) {
-    if (col == 0 && row == at_row + 1 && at_row >= 0) {
+// The shortest way from (at_row, at_col) to (row, col); at_row -1 when unknown. The
+// positions are the screen's, whose cell (0, 0) is the terminal's cell (top, left).
+void append_move(int at_row, int at_col, int row, int col, int top, int left, std::string& out) {
+    if (col == 0 && left == 0 && row == at_row + 1 && at_row >= 0) {
         out += "\r\n"; // to the start of the next row (never the last: no scrolling)
         return;
     }
@@ -137,20 +196,20 @@ void append_move(int at_row, int at_col, int row, int col, std::string& out) {
             return;
         }
         out += "\x1b["; // CHA: to column n of this row
-        append_number(out, col + 1);
+        append_number(out, left + col + 1);
         out += 'G';
         return;
     }
     if (at_col == col && at_row >= 0) {
         out += "\x1b["; // VPA: to row n, same column
-        append_number(out, row + 1);
+        append_number(out, top + row + 1);
         out += 'd';
         return;
     }
     out += "\x1b["; // CUP: cursor to row;col, 1-based
-    append_number(out, row + 1);
+    append_number(out, top + row + 1);
     out += ';';
-    append_number(out, col + 1);
+    append_number(out, left + col + 1);
     out += 'H';
 }
 } // namespace
@@ -158,7 +217,7 @@ void append_move(int at_row, int at_col, int row, int col, std::string& out) {
 void TerminalOutput::move_to(int row, int col, std::string& out) {
     if (row == m_at_row && col == m_at_col)
         return;
-    append_move(m_at_row, m_at_col, row, col, out);
+    append_move(m_at_row, m_at_col, row, col, m_top, m_left, out);
     m_at_row = row;
     m_at_col = col;
 }
@@ -167,7 +226,7 @@ size_t TerminalOutput::move_cost(int row, int col) const {
     if (row == m_at_row && col == m_at_col)
         return 0;
     std::string sequence;
-    append_move(m_at_row, m_at_col, row, col, sequence);
+    append_move(m_at_row, m_at_col, row, col, m_top, m_left, sequence);
     return sequence.size();
 }
 
@@ -228,11 +287,34 @@ void TerminalOutput::render_notice(std::string& out) {
     if (m_notice_shown)
         return;
     out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J"; // hide cursor, plain colours, home, clear screen
-    size_t width = m_columns > 0 ? static_cast<size_t>(m_columns) : 0;
-    out.append(NOTICE, std::min(width, sizeof NOTICE - 1));
-    if (m_rows > 1) {
-        out += "\x1b[2;1H";
-        out.append(NOTICE_KEYS, std::min(width, sizeof NOTICE_KEYS - 1));
+    int rows = m_minimum_rows > 0 ? m_minimum_rows : m_screen_rows;
+    int columns = m_minimum_columns > 0 ? m_minimum_columns : m_screen_columns;
+    const std::string notice[] = {"The terminal is smaller than " + std::to_string(columns) +
+                                      " x " + std::to_string(rows) + ": please enlarge it.",
+                                  NOTICE_KEYS};
+    // Each sentence from a row of its own, its words wrapped at the terminal's width.
+    const size_t width = m_columns > 0 ? static_cast<size_t>(m_columns) : 1;
+    int row = 0;
+    for (const std::string& sentence : notice) {
+        size_t at = 0;
+        while (at < sentence.size() && row < m_rows) {
+            size_t end = std::min(sentence.size(), at + width);
+            if (end < sentence.size()) {
+                size_t blank = sentence.rfind(' ', end);
+                if (blank != std::string::npos && blank > at)
+                    end = blank;
+            }
+            if (row > 0) {
+                out += "\x1b["; // CUP to the row's first column
+                append_number(out, row + 1);
+                out += ";1H";
+            }
+            out.append(sentence, at, end - at);
+            at = end;
+            while (at < sentence.size() && sentence[at] == ' ')
+                ++at;
+            ++row;
+        }
     }
     m_notice_shown = true;
     m_valid = false;
@@ -243,15 +325,18 @@ void TerminalOutput::render_notice(std::string& out) {
 
 void TerminalOutput::place_cursor(const Screen& screen, std::string& out) {
     int style = cursor_style_of_shape(screen.cursor_shape);
-    bool visible = style != 0 && screen.cursor_row >= 0 && screen.cursor_row < Screen::ROWS &&
-                   screen.cursor_col >= 0 && screen.cursor_col < Screen::COLUMNS;
+    int row = screen.cursor_row;
+    if (m_folded && row == screen.rows() - 1)
+        row = m_draw_rows - 1; // on the last row, drawn one row up
+    bool visible = style != 0 && row >= 0 && row < m_draw_rows && screen.cursor_col >= 0 &&
+                   screen.cursor_col < m_draw_columns;
     if (!visible) {
         if (m_cursor_visible)
             out += "\x1b[?25l"; // hide cursor
         m_cursor_visible = false;
         return;
     }
-    move_to(screen.cursor_row, screen.cursor_col, out);
+    move_to(row, screen.cursor_col, out);
     if (style != m_cursor_style) {
         if (m_options.linux_console)
             out += style == 3 ? "\x1b[?2c" : "\x1b[?6c"; // Linux: underline / full block
@@ -279,17 +364,18 @@ void TerminalOutput::begin_drawing(std::string& out) {
 }
 
 bool TerminalOutput::can_move_cells() const {
-    return m_columns == Screen::COLUMNS || m_margin_attribute >= 0;
+    return m_columns == m_draw_columns || m_margin_attribute >= 0;
 }
 
-// Paints count cells beyond the screen's last column on row again, after a move disturbed them.
-void TerminalOutput::erase_beyond(int row, int col, int count, std::string& out) {
-    if (col < Screen::COLUMNS || count <= 0)
+// Paints count cells of the terminal's row beyond the screen's right edge again, from the
+// terminal's column terminal_col, after a move disturbed them.
+void TerminalOutput::erase_beyond(int row, int terminal_col, int count, std::string& out) {
+    if (terminal_col < m_left + m_draw_columns || count <= 0)
         return;
     out += "\x1b["; // CUP
-    append_number(out, row + 1);
+    append_number(out, m_top + row + 1);
     out += ';';
-    append_number(out, col + 1);
+    append_number(out, terminal_col + 1);
     out += 'H';
     set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
     out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
@@ -302,7 +388,9 @@ void TerminalOutput::erase_beyond(int row, int col, int count, std::string& out)
 // a line): ICH or DCH moves what the terminal shows instead of drawing the cells again.
 bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, std::string& out) {
     constexpr int MOST = 4;
-    Cell* shown = m_shown[row];
+    Cell* shown = &m_shown[static_cast<size_t>(row) * m_draw_columns];
+    const int columns = m_draw_columns;
+    const int beyond = m_left + columns; // the terminal's first column right of the screen
     for (int k = 1; k <= MOST && k <= last - first; ++k) {
         bool inserted = true, deleted = true;
         for (int c = first; c + k <= last && (inserted || deleted); ++c) {
@@ -318,19 +406,19 @@ bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, 
             append_number(out, k);
         if (inserted) {
             out += '@'; // ICH: k blanks at the cursor, the rest of the line moves right
-            for (int c = Screen::COLUMNS - 1; c >= first + k; --c)
+            for (int c = columns - 1; c >= first + k; --c)
                 shown[c] = shown[c - k];
             for (int c = first; c < first + k; ++c)
                 shown[c] = {0, 0xFF}; // blank in an unknown colour: drawn below
-            if (m_columns > Screen::COLUMNS)
-                erase_beyond(row, Screen::COLUMNS, k, out);
+            if (m_columns > beyond)
+                erase_beyond(row, beyond, k, out);
         } else {
             out += 'P'; // DCH: k cells go, the rest of the line moves left
-            for (int c = first; c + k < Screen::COLUMNS; ++c)
+            for (int c = first; c + k < columns; ++c)
                 shown[c] = shown[c + k];
-            for (int c = Screen::COLUMNS - k; c < Screen::COLUMNS; ++c)
+            for (int c = columns - k; c < columns; ++c)
                 shown[c] = {0, 0xFF};
-            if (m_columns > Screen::COLUMNS)
+            if (m_columns > beyond)
                 erase_beyond(row, m_columns - k, k, out);
         }
         return true;
@@ -339,7 +427,8 @@ bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, 
 }
 
 void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
-    Cell* shown = m_shown[row];
+    Cell* shown = &m_shown[static_cast<size_t>(row) * m_draw_columns];
+    const int columns = m_draw_columns;
     const bool all = !m_valid || m_row_unknown[row];
     // In colour a blank shows only its background: one whose foreground or blink changed
     // looks the same (not on a monochrome screen, where blanks can be underlined).
@@ -353,16 +442,16 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
                  ((cells[c].attribute ^ shown[c].attribute) & 0x70) == 0);
     };
     int first = 0;
-    while (first < Screen::COLUMNS && !differs(first))
+    while (first < columns && !differs(first))
         ++first;
-    if (first == Screen::COLUMNS)
+    if (first == columns)
         return;
-    int last = Screen::COLUMNS - 1;
+    int last = columns - 1;
     while (!differs(last))
         --last;
     if (!all && can_move_cells() && last - first >= 8 && shift_row(cells, row, first, last, out)) {
         // The cells the move brought in at the end of the row are drawn too.
-        last = Screen::COLUMNS - 1;
+        last = columns - 1;
         while (last >= first && !differs(last))
             --last;
         while (first <= last && !differs(first))
@@ -377,15 +466,15 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     // where underline and reverse show on blanks.
     // The first blank of the run is drawn: terminals keep a drawn blank as part of the text
     // before it (a prompt's answer starts after its blank) but drop erased ones from it.
-    int blank_from = Screen::COLUMNS;
-    const Cell end_cell = cells[Screen::COLUMNS - 1];
+    int blank_from = columns;
+    const Cell end_cell = cells[columns - 1];
     if (colour && end_cell.character == ' ') {
         while (blank_from > first && cells[blank_from - 1] == end_cell)
             --blank_from;
-        if (blank_from < Screen::COLUMNS)
+        if (blank_from < columns)
             ++blank_from;
     }
-    const bool erase = Screen::COLUMNS - blank_from >= 4 && last >= blank_from;
+    const bool erase = columns - blank_from >= 4 && last >= blank_from;
     const int draw_last = erase ? std::min(last, blank_from - 1) : last;
 
     for (int col = first; col <= draw_last; ++col) {
@@ -395,8 +484,8 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
         set_attribute(cells[col].attribute, out);
         put_glyph(cells[col].character, cells[col].attribute, out);
         shown[col] = cells[col];
-        // Autowrap is off: a glyph in the last column leaves the cursor there.
-        if (col + 1 < Screen::COLUMNS)
+        // Autowrap is off: a glyph in the terminal's last column leaves the cursor there.
+        if (m_left + col + 1 < m_columns)
             m_at_col = col + 1;
         else
             m_at_row = m_at_col = -1;
@@ -426,9 +515,9 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
         move_to(row, blank_from, out);
         set_attribute(end_cell.attribute, out);
         out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
-        append_number(out, Screen::COLUMNS - blank_from);
+        append_number(out, columns - blank_from);
         out += 'X';
-        for (int c = blank_from; c < Screen::COLUMNS; ++c)
+        for (int c = blank_from; c < columns; ++c)
             shown[c] = cells[c];
     }
     m_row_unknown[row] = false;
@@ -437,14 +526,15 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
 // Rows that moved up or down as a block (the window scrolled) are moved by the terminal:
 // DL or IL inside a scroll region, instead of being drawn again.
 void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
+    const int rows = m_draw_rows;
     int best_run = 0, best_first = 0, best_k = 0;
-    for (int k = -(Screen::ROWS - 2); k <= Screen::ROWS - 2; ++k) {
+    for (int k = -(rows - 2); k <= rows - 2; ++k) {
         if (k == 0)
             continue;
         int run = 0;
-        for (int row = 0; row < Screen::ROWS; ++row) {
+        for (int row = 0; row < rows; ++row) {
             int from = row + k; // new row `row` shows what old row `from` showed
-            bool moved = from >= 0 && from < Screen::ROWS && !m_row_unknown[from] &&
+            bool moved = from >= 0 && from < rows && !m_row_unknown[from] &&
                          hash[row] == m_row_hash[from] && hash[row] != m_row_hash[row];
             run = moved ? run + 1 : 0;
             if (run > best_run) {
@@ -461,24 +551,26 @@ void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
     const int top = best_k > 0 ? best_first : best_first + best_k;
     const int bottom = best_k > 0 ? best_first + best_run - 1 + best_k : best_first + best_run - 1;
     begin_drawing(out);
-    if (m_columns > Screen::COLUMNS)
+    if (m_columns > m_draw_columns)
         set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
     out += "\x1b["; // DECSTBM: scroll region rows top..bottom (the cursor goes home)
-    append_number(out, top + 1);
+    append_number(out, m_top + top + 1);
     out += ';';
-    append_number(out, bottom + 1);
+    append_number(out, m_top + bottom + 1);
     out += 'r';
     out += "\x1b["; // CUP to the region's first row
-    append_number(out, top + 1);
+    append_number(out, m_top + top + 1);
     out += "H\x1b[";
     if (k > 1)
         append_number(out, k);
     out += best_k > 0 ? 'M' : 'L'; // DL: rows below move up; IL: rows move down
     out += "\x1b[r";               // scroll region back to the whole screen
     m_at_row = m_at_col = -1;
+    const size_t width = static_cast<size_t>(m_draw_columns);
+    auto shown_row = [&](int row) { return m_shown.begin() + static_cast<ptrdiff_t>(row * width); };
     if (best_k > 0) {
         for (int row = top; row + k <= bottom; ++row) {
-            std::copy(m_shown[row + k], m_shown[row + k] + Screen::COLUMNS, m_shown[row]);
+            std::copy(shown_row(row + k), shown_row(row + k + 1), shown_row(row));
             m_row_hash[row] = m_row_hash[row + k];
             m_row_unknown[row] = m_row_unknown[row + k];
         }
@@ -486,7 +578,7 @@ void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
             m_row_unknown[row] = true;
     } else {
         for (int row = bottom; row - k >= top; --row) {
-            std::copy(m_shown[row - k], m_shown[row - k] + Screen::COLUMNS, m_shown[row]);
+            std::copy(shown_row(row - k), shown_row(row - k + 1), shown_row(row));
             m_row_hash[row] = m_row_hash[row - k];
             m_row_unknown[row] = m_row_unknown[row - k];
         }
@@ -501,6 +593,7 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
         out += "\x1b[?2026h"; // begin synchronized update
     size_t body_start = out.size();
 
+    place_screen(screen);
     if (terminal_too_small()) {
         render_notice(out);
     } else {
@@ -508,24 +601,25 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
         if (!m_valid) {
             out += "\x1b[?25l"; // hide cursor
             m_attribute = -1;   // SGR 0 gives the terminal's colours, which are no PC attribute
-            if (m_margin_attribute >= 0 && (m_rows > Screen::ROWS || m_columns > Screen::COLUMNS))
+            if (m_margin_attribute >= 0 && has_margin())
                 set_attribute(static_cast<uint8_t>(m_margin_attribute), out); // clears in it
             else
                 out += "\x1b[0m";
             out += "\x1b[H\x1b[2J"; // home, clear
             m_cursor_visible = false;
-            m_at_row = m_at_col = 0;
+            // Home is the screen's first cell only when the screen stands at the top left.
+            m_at_row = m_at_col = m_top == 0 && m_left == 0 ? 0 : -1;
             m_drawing = true;
         }
-        uint64_t hash[Screen::ROWS];
-        for (int row = 0; row < Screen::ROWS; ++row)
-            hash[row] = row_hash(screen.cells[row]);
+        uint64_t hash[Screen::MAX_ROWS];
+        for (int row = 0; row < m_draw_rows; ++row)
+            hash[row] = row_hash(source_row(screen, row), m_draw_columns);
         if (m_valid && can_move_cells())
             scroll_rows(hash, out);
-        for (int row = 0; row < Screen::ROWS; ++row) {
+        for (int row = 0; row < m_draw_rows; ++row) {
             if (m_valid && !m_row_unknown[row] && hash[row] == m_row_hash[row])
                 continue;
-            render_row(screen.cells[row], row, out);
+            render_row(source_row(screen, row), row, out);
             m_row_hash[row] = hash[row];
         }
         const bool drew = m_drawing;

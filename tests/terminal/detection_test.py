@@ -199,10 +199,10 @@ def main():
     ]
     checks += first_screen_checks(kwe, kwecfg)
     # Too small: a message, status 1, and not one byte to the terminal.
-    out, status = run(kwe, 24, b"")
+    out, status = run(kwe, 11, b"")
     checks += [
         (status == 1, "too small: exit status %d" % status),
-        (b"\x1b" not in out and b"80 x 25" in out, "too small: message only, %r" % out[:80]),
+        (b"\x1b" not in out and b"40 x 12" in out, "too small: message only, %r" % out[:80]),
     ]
     for ok, what in checks:
         if not ok:

@@ -27,7 +27,7 @@ def test_too_small(kwe):
         write(session, "a.txt", "one\n")
         session.start("%s a.txt; echo ended-$?" % kwe)
         session.wait_for_text("End of File")
-        session.tmux("resize-window", "-x", "70", "-y", "20")
+        session.tmux("resize-window", "-x", "39", "-y", "11")
         session.wait_for_text("please enlarge it")
         if "Keys are ignored" not in session.capture():
             failures.append("the notice does not say keys are ignored: %r" % session.rows()[:2])

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -299,8 +300,8 @@ TEST(TerminalOutput, AttributesBecomeSgrOnlyWhenTheyChange) {
     for (auto c : cases) {
         TerminalOutput output({c.mode, true, false});
         Screen screen = blank_screen();
-        for (auto& row : screen.cells)
-            for (auto& cell : row)
+        for (int row = 0; row < screen.rows(); ++row)
+            for (auto& cell : screen.cells[row])
                 cell = {'a', c.attribute};
         std::string bytes;
         output.render(screen, bytes);
@@ -457,7 +458,7 @@ TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
         int kind = int(random() % 5);
         int row = 1 + int(random() % 23);
         int col = int(random() % 70);
-        Cell* cells = screen.cells[row];
+        Cell* cells = screen.cells[row].data();
         if (kind == 0) { // typed: the rest of the line moves right
             for (int c = 79; c > col; --c)
                 cells[c] = cells[c - 1];
@@ -470,12 +471,14 @@ TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
             int k = 1 + int(random() % 3);
             if (kind == 2) {
                 for (int r = 2; r + k <= 22; ++r)
-                    std::copy(screen.cells[r + k], screen.cells[r + k] + 80, screen.cells[r]);
+                    std::copy(screen.cells[r + k].begin(), screen.cells[r + k].end(),
+                              screen.cells[r].begin());
                 for (int r = 23 - k; r <= 22; ++r)
                     random_line(r);
             } else {
                 for (int r = 22; r - k >= 2; --r)
-                    std::copy(screen.cells[r - k], screen.cells[r - k] + 80, screen.cells[r]);
+                    std::copy(screen.cells[r - k].begin(), screen.cells[r - k].end(),
+                              screen.cells[r].begin());
                 for (int r = 2; r < 2 + k; ++r)
                     random_line(r);
             }
@@ -514,7 +517,7 @@ TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
                 screen.cells[row][col].character = static_cast<uint8_t>('a' + (row + col) % 26);
         std::string bytes;
         output.render(screen, bytes);
-        Cell* cells = screen.cells[5];
+        Cell* cells = screen.cells[5].data();
         if (c.kind == 0) {
             for (int col = 79; col > 10; --col)
                 cells[col] = cells[col - 1];
@@ -524,7 +527,8 @@ TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
                 cells[col] = cells[col + 1];
         } else {
             for (int row = 1; row < 23; ++row)
-                std::copy(screen.cells[row + 1], screen.cells[row + 1] + 80, screen.cells[row]);
+                std::copy(screen.cells[row + 1].begin(), screen.cells[row + 1].end(),
+                          screen.cells[row].begin());
         }
         bytes.clear();
         output.render(screen, bytes);
@@ -630,4 +634,75 @@ TEST(TerminalOutput, CellsBeyondTheScreenAreClearedInTheMarginBackground) {
     bytes.clear();
     output.render(blank_screen(), bytes);
     EXPECT_EQ(clearing_sgr(bytes), "\x1b[0;37;44m");
+}
+
+TEST(TerminalOutput, AScreenOfAnySizeIsDrawnWhole) {
+    // A screen as small as the terminal's least size, then one wider than 80 columns cut at
+    // the model's 80 (the terminal's edge): every cell the terminal has shows the screen's.
+    for (auto [rows, columns] : {std::pair{12, 40}, {25, 80}, {20, 60}}) {
+        TerminalOutput output({ColourMode::SIXTEEN, true, false});
+        output.set_terminal_size(rows, columns);
+        Screen screen(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                screen.cells[r][c].character = static_cast<uint8_t>('a' + (r * 7 + c) % 26);
+        std::string bytes;
+        output.render(screen, bytes);
+        ModelTerminal terminal;
+        terminal.feed(bytes);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                ASSERT_EQ(terminal.glyph[r][c], static_cast<char32_t>(screen.cells[r][c].character))
+                    << rows << "x" << columns << " " << r << "," << c;
+    }
+}
+
+TEST(TerminalOutput, ACentredScreenStandsInTheMiddleOfALargerTerminal) {
+    TerminalOutput output({});
+    output.set_terminal_size(31, 100);
+    output.set_centred(true);
+    output.set_margin_attribute(0x07);
+    Screen screen = blank_screen();
+    screen.cells[0][0].character = 'K';
+    screen.cursor_row = 24;
+    screen.cursor_col = 79;
+    std::string bytes;
+    output.render(screen, bytes);
+    // Row 0, column 0 of the screen is the terminal's row 4, column 11 (1-based).
+    EXPECT_NE(bytes.find("\x1b[4;11HK"), std::string::npos) << bytes;
+    // The screen's last row on the terminal's row 28; the cursor at its column 90.
+    size_t last_row = bytes.find("\x1b[28;11H");
+    EXPECT_NE(last_row, std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[90G", last_row), std::string::npos) << "the cursor";
+}
+
+TEST(TerminalOutput, OneRowShortTheLastRowStandsOverABlankRowAboveIt) {
+    struct Case {
+        const char* row_23;
+        const char* shown_on_23; // what the terminal's last row shows
+    } cases[] = {
+        {"", "Cannot write"}, // a blank row gives way to the message below it
+        {"chart", "chart"},   // a row with text keeps its place: the last row is cut
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({ColourMode::SIXTEEN, true, false});
+        output.set_terminal_size(24, 80);
+        output.set_minimum_size(24, 80);
+        output.set_fold_last_row(true);
+        Screen screen = blank_screen();
+        for (int i = 0; c.row_23[i] != '\0'; ++i)
+            screen.cells[23][i].character = static_cast<uint8_t>(c.row_23[i]);
+        const std::string message = "Cannot write";
+        for (size_t i = 0; i < message.size(); ++i)
+            screen.cells[24][i].character = static_cast<uint8_t>(message[i]);
+        std::string bytes;
+        output.render(screen, bytes);
+        ModelTerminal terminal;
+        terminal.feed(bytes);
+        std::string shown;
+        for (size_t i = 0; i < std::strlen(c.shown_on_23); ++i)
+            shown += static_cast<char>(terminal.glyph[23][i]);
+        EXPECT_EQ(shown, c.shown_on_23);
+        EXPECT_EQ(bytes.find("smaller than"), std::string::npos);
+    }
 }
