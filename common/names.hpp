@@ -164,7 +164,7 @@ constexpr int function_code_of_name(std::string_view name) {
     return find_keyword(name, COMMAND_KEYWORDS);
 }
 
-// The name of a FunctionCode ("Null" for 0, "ClearMacro" for 129), or nullptr outside 0..134.
+// The name of a FunctionCode ("Null" for 0, "ClearMacro" for 129), or nullptr outside 0..135.
 constexpr const char* command_name(int function_code) {
     return function_code >= 0 && function_code < FUNCTION_COUNT ? COMMAND_NAMES[function_code]
                                                                 : nullptr;
@@ -173,7 +173,7 @@ constexpr const char* command_name(int function_code) {
 // The name a configuration file writes for a FunctionCode ("ClearAllMacros" for 129), or nullptr.
 const char* command_keyword(int function_code);
 
-// The name the key redefinition screen shows ("*  *  *" for 0), or nullptr outside 0..134.
+// The name the key redefinition screen shows ("*  *  *" for 0), or nullptr outside 0..135.
 const char* command_display_name(int function_code);
 
 // Colour names: "co80_" (the colour set) or "mono_" (the monochrome set) and an entry name.

@@ -98,6 +98,7 @@ inline constexpr Binding KEY_BINDINGS[] = {
     {"c+esc", "ClearMacro"},
     {"c+f", "BlockToFile"},
     {"c+f1", "DefineSearchAndSeize"},
+    {"c+f2", "SwitchEncoding"},
     {"c+f3", "SaveMacro"},
     {"c+f4", "DirList"},
     {"c+f5", "ReplaceString"},

@@ -7,6 +7,7 @@
 #include "editor/shell/user_settings.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
@@ -43,6 +44,11 @@ constexpr char USAGE[] =
     "  --no-config      read no settings file: the executable's settings only\n"
     "  --show-config    show each setting that differs from the shipped ones, and where\n"
     "                   it came from, and exit\n"
+    "  --encoding=utf8|cp437\n"
+    "                   the encoding of new files and of files that are all ASCII\n"
+    "                   (default: UTF-8 when the locale's character set is, else code\n"
+    "                   page 437); a file of valid UTF-8 is UTF-8, any other code page\n"
+    "                   437; Ctrl+F2 (SwitchEncoding) switches the current file's\n"
     "  --size=COLSxROWS keep the screen this size (from 40x12 up) at the terminal's top\n"
     "                   left; with --keys the screen's size (default 80x25)\n"
     "  --               end of options: every later argument is a name\n"
@@ -105,6 +111,15 @@ int parse_options(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "kwe: --size needs COLSxROWS from %dx%d to %dx%d\n",
                              Screen::MIN_COLUMNS, Screen::MIN_ROWS, Screen::MAX_COLUMNS,
                              Screen::MAX_ROWS);
+                return 2;
+            }
+        } else if (std::strncmp(arg, "--encoding=", 11) == 0) {
+            if (std::strcmp(arg + 11, "utf8") == 0) {
+                set_default_encoding(ENCODING_UTF8);
+            } else if (std::strcmp(arg + 11, "cp437") == 0) {
+                set_default_encoding(ENCODING_CP437);
+            } else {
+                std::fprintf(stderr, "kwe: --encoding needs utf8 or cp437\n");
                 return 2;
             }
         } else if (std::strncmp(arg, "--memory=", 9) == 0) {

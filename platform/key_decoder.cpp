@@ -3,6 +3,7 @@
 
 #include "platform/bios_keys.hpp"
 #include "platform/cp437.hpp"
+#include "platform/utf8.hpp"
 
 #include <cstring>
 
@@ -153,43 +154,6 @@ uint8_t mods_of_parameter(int parameter, bool kitty) {
     if (bits & (kitty ? KITTY_META : 8))
         mods |= MOD_ALT;
     return mods;
-}
-
-enum class Utf8 { OK, NEED_MORE, INVALID };
-
-Utf8 decode_utf8(const uint8_t* bytes, size_t length, char32_t& code_point, size_t& used) {
-    uint8_t lead = bytes[0];
-    size_t n;
-    char32_t cp;
-    if (lead < 0x80) {
-        code_point = lead;
-        used = 1;
-        return Utf8::OK;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        cp = lead & 0x07;
-    } else {
-        return Utf8::INVALID;
-    }
-    for (size_t i = 1; i < n; ++i) {
-        if (i >= length)
-            return Utf8::NEED_MORE;
-        if ((bytes[i] & 0xC0) != 0x80)
-            return Utf8::INVALID;
-        cp = cp << 6 | (bytes[i] & 0x3F);
-    }
-    bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return Utf8::INVALID;
-    code_point = cp;
-    used = n;
-    return Utf8::OK;
 }
 
 DecodeResult dropped(size_t consumed) {

@@ -2,6 +2,7 @@
 #include "platform/terminal_console.hpp"
 
 #include "platform/key_decoder.hpp"
+#include "platform/locale.hpp"
 #include "platform/screen.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_output.hpp"
@@ -9,14 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <langinfo.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,29 +51,6 @@ constexpr uint16_t CONTROL_BREAK = 0x0000; // what the BIOS stores for Ctrl+Brea
 const char* environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-bool names_utf8(const char* text) {
-    return strcasestr(text, "utf-8") != nullptr || strcasestr(text, "utf8") != nullptr;
-}
-
-// The locale's character set is UTF-8 (asked without changing the program's locale).
-bool locale_is_utf8() {
-    std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    bool utf8 = false;
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        utf8 = names_utf8(nl_langinfo(CODESET));
-    } else {
-        // The locale is not installed: believe its name.
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            if (*environment(name) != 0) {
-                utf8 = names_utf8(environment(name));
-                break;
-            }
-        }
-    }
-    std::setlocale(LC_CTYPE, previous.c_str());
-    return utf8;
 }
 
 ColourMode colour_mode() {

@@ -13,6 +13,7 @@
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/backup.hpp"
 #include "editor/text/directory_search.hpp"
 #include "editor/text/file_attributes.hpp"
@@ -185,6 +186,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
         result = start_file_text(file) ? 0 : -1;
         if (mode == TEXT_MODE)
             mode = EOL_LF; // the line end of this system's text files, not CR LF
+        file->encoding = mode == BINARY_MODE ? int16_t{ENCODING_CP437} : default_encoding();
     }
     if (result == -1) {
         free_file(file);

@@ -5,6 +5,7 @@
 #include "editor/display/video.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "platform/screen.hpp"
 
@@ -25,6 +26,7 @@ constexpr int LINE_COUNT_COL = 61;
 constexpr int LINE_COUNT_WIDTH = 7;
 constexpr int POSITION_WIDTH = 13;
 constexpr int NUMBER_WIDTH = 4; // up to the modified mark
+constexpr int UTF8_MARK_WIDTH = 5; // "utf8" and the blank before the attributes
 
 // Where the fields of a full-width header stand. At 80 columns they are at their columns; a
 // wider window gives the name the room beyond, the fields after it keeping their distance
@@ -146,7 +148,13 @@ void show_attributes(WindowInfo* window) {
     }
     const HeaderLayout layout = full_width_layout(window);
     clear_cells(window, s + NAME, layout.name_width);
-    put_clipped(window, file->file_name, layout.name_width, s + NAME);
+    // A UTF-8 file says so in the last columns of the name field, before the attributes.
+    const bool utf8_mark = file->encoding == ENCODING_UTF8 && layout.attributes >= 0 &&
+                           layout.name_width >= 2 * UTF8_MARK_WIDTH;
+    const int name_width = utf8_mark ? layout.name_width - UTF8_MARK_WIDTH : layout.name_width;
+    put_clipped(window, file->file_name, name_width, s + NAME);
+    if (utf8_mark)
+        put_clipped(window, "utf8", 4, layout.attributes - UTF8_MARK_WIDTH);
     if (layout.attributes < 0)
         return;
     const char letters[] = {

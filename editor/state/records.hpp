@@ -141,6 +141,7 @@ struct FileInfo {
     // file_name as it was when loaded or last saved: another program changed it when its
     // stamp differs.
     FileStamp disk_stamp;
+    int16_t encoding; // TextEncoding: how the bytes read as characters; binary files 437
     FileInfo* next;
     FileInfo* prev;
 };

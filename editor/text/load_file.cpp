@@ -6,11 +6,13 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/line_scan.hpp"
 #include "editor/text/load_in_parts.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/files.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -157,6 +159,15 @@ int16_t load_once(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     }
     file->loaded_in_part = 0;
     file->unloaded_offset = 0;
+    // The encoding is told by the bytes as they are read, in order; records are bytes.
+    Utf8Check check;
+    auto settle_encoding = [&] {
+        check.finish();
+        if (binary || !check.valid())
+            file->encoding = ENCODING_CP437;
+        else
+            file->encoding = check.multibyte() ? int16_t{ENCODING_UTF8} : default_encoding();
+    };
     // A regular file is read whole into one block when the budget has room for it; what
     // follows its size as it was (a file still growing) is read block by block after it.
     Source source{block};
@@ -176,6 +187,8 @@ int16_t load_once(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     LoadedParts loaded;
     if (data == source.shared && capacity >= LOAD_IN_PARTS_FROM &&
         load_in_parts(file, reader, data, capacity, binary ? record : 0, mode, loaded)) {
+        if (!binary)
+            check.feed(data, capacity);
         // As after the last step of the block: the unfinished rest goes on in `block`.
         source.parts += loaded.texts;
         end = capacity - loaded.rest;
@@ -193,6 +206,7 @@ int16_t load_once(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             file->unloaded_offset = offset + static_cast<int64_t>(start);
             take_break_key();
             told = LoadNote::STOPPED;
+            settle_encoding();
             return 1;
         }
         long n = 0;
@@ -211,6 +225,8 @@ int16_t load_once(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             return -1;
         }
         bool at_end = n == 0;
+        if (!binary)
+            check.feed(data + end, static_cast<size_t>(n));
         end += static_cast<size_t>(n);
         size_t rest = start;
         auto add = [&](const char* text, size_t length, bool cut) {
@@ -223,11 +239,13 @@ int16_t load_once(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             file->loaded_in_part = reader.is_fifo() ? 0 : 1;
             file->unloaded_offset = offset + static_cast<int64_t>(rest);
             told = LoadNote::TOO_BIG;
+            settle_encoding();
             return 1;
         }
         if (at_end) {
             if (!reader.is_fifo())
                 after = reader.stamp();
+            settle_encoding();
             return 0;
         }
         start = rest;

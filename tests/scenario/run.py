@@ -97,6 +97,9 @@ def case_env(case, home):
     env.pop("NO_COLOR", None)
     env["HOME"] = home
     env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+    # Code page 437 unless the case's env asks for a UTF-8 locale (LC_ALL=C.UTF-8).
+    env.pop("LC_CTYPE", None)
+    env["LANG"] = env["LC_ALL"] = "C"
     if os.path.isdir(os.path.join(case, "bin")):
         env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
     if os.path.exists(os.path.join(case, "env")):
