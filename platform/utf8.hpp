@@ -20,11 +20,25 @@ constexpr bool is_raw_byte_character(char32_t c) {
     return c >= 0xDC80 && c <= 0xDCFF;
 }
 
+// What a piece of a text, checked on its own (by another thread, say), tells the check of the
+// whole: the continuation bytes it begins with (at most 3: the end of a sequence begun before
+// it), whether the bytes from there are valid UTF-8 and hold a character beyond ASCII, and
+// where the sequence its end cuts begins (length when none; no matter when invalid).
+struct Utf8Piece {
+    size_t head = 0;
+    size_t tail = 0;
+    bool invalid = false;
+    bool multibyte = false;
+};
+Utf8Piece check_utf8_piece(const char* bytes, size_t length);
+
 // Whether a text given in pieces, in order, is valid UTF-8 and holds a character beyond
-// ASCII. Costs a word test per 8 ASCII bytes; once invalid it reads nothing more.
+// ASCII. ASCII costs a test per 32 bytes; once invalid it reads nothing more.
 class Utf8Check {
 public:
     void feed(const char* bytes, size_t length);
+    // As feed(bytes, length) where `piece` is check_utf8_piece(bytes, length).
+    void take(const char* bytes, size_t length, const Utf8Piece& piece);
     // The text ended: a sequence left open makes it invalid.
     void finish();
     bool valid() const { return !m_invalid; }

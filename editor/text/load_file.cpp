@@ -187,8 +187,7 @@ int16_t load_once(const char* name, FileInfo* file, int16_t& mode, int16_t recor
     LoadedParts loaded;
     if (data == source.shared && capacity >= LOAD_IN_PARTS_FROM &&
         load_in_parts(file, reader, data, capacity, binary ? record : 0, mode, loaded)) {
-        if (!binary)
-            check.feed(data, capacity);
+        check = loaded.utf8;
         // As after the last step of the block: the unfinished rest goes on in `block`.
         source.parts += loaded.texts;
         end = capacity - loaded.rest;

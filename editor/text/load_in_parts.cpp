@@ -2,7 +2,7 @@
 // three steps, meeting after each: each part is read; then, the parts moved to begin where a
 // line (or record) begins, the lines of each are counted with what they cost; then, records
 // numbered in a row for all parts taken, each part's lines are made, each linked to the
-// numbers beside it.
+// numbers beside it. Text is checked for UTF-8 a part at a time as it is read.
 #include "editor/text/load_in_parts.hpp"
 
 #include "editor/text/line_scan.hpp"
@@ -26,6 +26,7 @@ struct Part {
     size_t from = 0;
     size_t to = 0;
     bool read = false;
+    Utf8Piece utf8;
     size_t lines = 0;
     size_t texts = 0;
     size_t text_cost = 0;
@@ -101,6 +102,8 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
             size_t length = part.to - part.from;
             part.read = reader.read_cached_at(block + part.from, length,
                                               static_cast<int64_t>(part.from)) == length;
+            if (part.read && record == 0)
+                part.utf8 = check_utf8_piece(block + part.from, length);
         } else if (step == 1) {
             scan(
                 [&part](const char*, size_t length, bool) {
@@ -132,6 +135,9 @@ bool load_in_parts(FileInfo* file, FileReader& reader, char* block, size_t size,
         if (step == 0) {
             for (Part& part : parts)
                 failed = failed || !part.read;
+            if (record == 0 && !failed)
+                for (Part& part : parts)
+                    loaded.utf8.take(block + part.from, part.to - part.from, part.utf8);
             // Every part begins where a line does: after an LF, or on a record.
             for (size_t i = 1; i < count && !failed; ++i) {
                 size_t at = parts[i].from;

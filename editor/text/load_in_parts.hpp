@@ -3,6 +3,7 @@
 
 #include "editor/state/records.hpp"
 #include "platform/files.hpp"
+#include "platform/utf8.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@ constexpr size_t LOAD_IN_PARTS_FROM = 8 << 20;
 struct LoadedParts {
     size_t rest = 0;  // where the unfinished line or record begins in the block
     size_t texts = 0; // lines whose text is a part of the block
+    Utf8Check utf8;   // of the block's bytes, for text lines
 };
 
 // Reads the first `size` bytes of reader's regular file into `block` (a shared block of that

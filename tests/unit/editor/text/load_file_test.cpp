@@ -2,6 +2,7 @@
 #include "editor/files/open_file.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/file_list.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/load_in_parts.hpp"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <sys/stat.h>
 
@@ -22,6 +24,7 @@ struct Loaded {
     int16_t result;
     int16_t mode;
     std::vector<std::string> lines;
+    int16_t encoding = -1;
 };
 
 Loaded load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record_length = 0) {
@@ -30,6 +33,7 @@ Loaded load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record_l
     Loaded loaded{};
     loaded.mode = mode;
     loaded.result = load_file("input", file, loaded.mode, record_length);
+    loaded.encoding = file->encoding;
     if (loaded.result != -1) {
         loaded.lines = file_lines(file);
         EXPECT_EQ(file->line_count, static_cast<int32_t>(loaded.lines.size()));
@@ -254,6 +258,45 @@ TEST_F(LoadFile, BigFilesLoadedInPartsSplitLikeTheByteWalk) {
         EXPECT_EQ(parts.lines.size(), bytes.size() / 1000);
         EXPECT_TRUE(std::equal(parts.lines.begin(), parts.lines.end(), got.lines.begin()));
     }
+}
+
+// A character beyond ASCII, or a byte that is no UTF-8, across the bounds where the loader
+// cuts a big file: between the parts the threads check, and between the steps of a load one
+// step at a time (a file not quite big enough for parts).
+TEST_F(LoadFile, TheEncodingIsToldAcrossTheLoadersCuts) {
+    set_default_encoding(ENCODING_CP437); // so that only a character beyond ASCII makes UTF-8
+    std::string line = "a line of plain ASCII text\n";
+    std::string big;
+    while (big.size() < LOAD_IN_PARTS_FROM + 4096)
+        big += line;
+    size_t count = worker_count(8) * 4;
+    size_t part_bound = big.size() / count * (count / 2);
+    std::string stepped = big.substr(0, (4 << 20) + 4096);
+    struct Case {
+        const std::string* text;
+        size_t at;
+        const char* bytes;
+        int16_t encoding;
+    } cases[] = {
+        {&big, part_bound - 1, "\xE2\x95\x94", ENCODING_UTF8},
+        {&big, part_bound - 2, "\xE2\x95\x94", ENCODING_UTF8},
+        {&big, part_bound - 1, "\xC3\xA9", ENCODING_UTF8},
+        {&big, part_bound - 1, "\xE2\x95", ENCODING_CP437},
+        {&big, part_bound, "\x95\x94", ENCODING_CP437},
+        {&big, part_bound + 100, "\xC9", ENCODING_CP437},
+        {&big, big.size() - 1, "\xC3", ENCODING_CP437},
+        {&big, 0, "\x80", ENCODING_CP437},
+        {&stepped, (4 << 20) - 1, "\xE2\x95\x94", ENCODING_UTF8},
+        {&stepped, (4 << 20) - 1, "\xE2\x95", ENCODING_CP437},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = *c.text;
+        bytes.replace(c.at, std::strlen(c.bytes), c.bytes);
+        EXPECT_EQ(load(bytes).encoding, c.encoding) << c.at << " " << bytes.size();
+    }
+    EXPECT_EQ(load(big).encoding, ENCODING_CP437);
+    set_default_encoding(ENCODING_UTF8);
+    EXPECT_EQ(load(big).encoding, ENCODING_UTF8);
 }
 
 // Small files cut into many small parts: every way a part can begin (in a long line, in a
