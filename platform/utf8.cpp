@@ -56,6 +56,11 @@ size_t first_high(uint64_t word) {
 }
 
 #if defined(__x86_64__)
+// A table of 16 bytes in both 128-bit lanes, for the lookups by nibble.
+__attribute__((target("avx2"))) __m256i in_both_lanes(const uint8_t* table) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
 // The check 32 bytes at a time, by tables: each byte with the one before tells, through three
 // lookups of a nibble, what would be wrong with the pair (a flag per fault, all set in none
 // but the pair's own table entries); a continuation byte that a lead two or three bytes back
@@ -76,27 +81,30 @@ __attribute__((target("avx2"))) size_t check_blocks(const uint8_t* bytes, size_t
     constexpr uint8_t TWO_CONTS = 1 << 7;  // a continuation, then one: fine only if called for
     constexpr uint8_t CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;
     constexpr uint8_t L4 = CARRY | TOO_LARGE | TOO_LARGE_1000;
-    const __m256i by_lead_high = _mm256_setr_epi8(
-        TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TWO_CONTS,
-        TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
-        TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4,
-        TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TWO_CONTS,
-        TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
-        TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4);
-    const __m256i by_lead_low = _mm256_setr_epi8(
-        CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, CARRY | OVERLONG_2, CARRY, CARRY,
-        CARRY | TOO_LARGE, L4, L4, L4, L4, L4, L4, L4, L4, L4 | SURROGATE, L4, L4,
-        CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, CARRY | OVERLONG_2, CARRY, CARRY,
-        CARRY | TOO_LARGE, L4, L4, L4, L4, L4, L4, L4, L4, L4 | SURROGATE, L4, L4);
+    // Each table is indexed by a nibble: the high one of the byte before, its low one, the
+    // high one of the byte.
+    constexpr uint8_t LEAD_C = TOO_SHORT | OVERLONG_2;
+    constexpr uint8_t LEAD_E = TOO_SHORT | OVERLONG_3 | SURROGATE;
+    constexpr uint8_t LEAD_F = TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4;
+    static constexpr uint8_t by_lead_high[16] = {
+        TOO_LONG,  TOO_LONG,  TOO_LONG,  TOO_LONG,  TOO_LONG, TOO_LONG,  TOO_LONG, TOO_LONG,
+        TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, LEAD_C,   TOO_SHORT, LEAD_E,   LEAD_F};
+    constexpr uint8_t LOW_0 = CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4;
+    constexpr uint8_t LOW_1 = CARRY | OVERLONG_2;
+    constexpr uint8_t LOW_4 = CARRY | TOO_LARGE;
+    constexpr uint8_t LOW_D = L4 | SURROGATE;
+    static constexpr uint8_t by_lead_low[16] = {LOW_0, LOW_1, CARRY, CARRY, LOW_4, L4,    L4, L4,
+                                                L4,    L4,    L4,    L4,    L4,    LOW_D, L4, L4};
     constexpr uint8_t C8 =
         TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4;
     constexpr uint8_t C9 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE;
     constexpr uint8_t CA = TOO_LONG | OVERLONG_2 | TWO_CONTS | SURROGATE | TOO_LARGE;
-    const __m256i by_next_high = _mm256_setr_epi8(
-        TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, C8,
-        C9, CA, CA, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
-        TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, C8, C9, CA, CA, TOO_SHORT, TOO_SHORT,
-        TOO_SHORT, TOO_SHORT);
+    static constexpr uint8_t by_next_high[16] = {
+        TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+        C8,        C9,        CA,        CA,        TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT};
+    const __m256i lead_high = in_both_lanes(by_lead_high);
+    const __m256i lead_low = in_both_lanes(by_lead_low);
+    const __m256i next_high = in_both_lanes(by_next_high);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
     const __m256i high_bit = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i third_from = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
@@ -118,11 +126,10 @@ __attribute__((target("avx2"))) size_t check_blocks(const uint8_t* bytes, size_t
         __m256i prev2 = _mm256_alignr_epi8(in, carried, 14);
         __m256i prev3 = _mm256_alignr_epi8(in, carried, 13);
         __m256i faults = _mm256_and_si256(
-            _mm256_and_si256(
-                _mm256_shuffle_epi8(by_lead_high,
-                                    _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
-                _mm256_shuffle_epi8(by_lead_low, _mm256_and_si256(prev1, nibble))),
-            _mm256_shuffle_epi8(by_next_high, _mm256_and_si256(_mm256_srli_epi16(in, 4), nibble)));
+            _mm256_and_si256(_mm256_shuffle_epi8(
+                                 lead_high, _mm256_and_si256(_mm256_srli_epi16(prev1, 4), nibble)),
+                             _mm256_shuffle_epi8(lead_low, _mm256_and_si256(prev1, nibble))),
+            _mm256_shuffle_epi8(next_high, _mm256_and_si256(_mm256_srli_epi16(in, 4), nibble)));
         __m256i called_for = _mm256_and_si256(_mm256_or_si256(_mm256_subs_epu8(prev2, third_from),
                                                               _mm256_subs_epu8(prev3, fourth_from)),
                                               high_bit);
