@@ -1,6 +1,8 @@
 // BIOS keys: the readings a 101/102-key keyboard with the enhanced BIOS services gives.
 #include "platform/bios_keys.hpp"
 
+#include "platform/cp437.hpp"
+
 #include <array>
 #include <utility>
 
@@ -234,4 +236,13 @@ BiosReading bios_reading_for_character(uint8_t c) {
     if (c >= 32 && c < 127 && key.scan != 0)
         return {c, key.scan, static_cast<uint8_t>(key.shift ? LEFT_SHIFT : 0)};
     return {c, 0, 0};
+}
+
+BiosReading bios_reading_for_text(char32_t code_point) {
+    BiosReading reading;
+    if (!cp437_from_unicode(code_point, reading.character)) {
+        reading.character = OUTSIDE_CP437;
+        reading.text = code_point;
+    }
+    return reading;
 }

@@ -68,3 +68,6 @@ bool bios_reading_for_key_name(std::string_view name, BiosReading& reading);
 // Esc and Backspace for 9, 13, 27 and 8; the other control bytes as Ctrl+key; 127 and
 // 128..255 with scan 0, as entered with Alt and the keypad digits.
 BiosReading bios_reading_for_character(uint8_t c);
+// The reading of a typed character beyond ASCII, as Alt+keypad entry gives it: its code page
+// 437 byte with scan 00, or OUTSIDE_CP437 carrying the character.
+BiosReading bios_reading_for_text(char32_t code_point);

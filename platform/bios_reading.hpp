@@ -31,10 +31,17 @@ enum ScanCode : uint8_t {
 // keypad /.
 constexpr uint8_t GREY_KEY_PREFIX = 0xE0;
 
+// The character byte of a reading whose text code page 437 lacks: a question mark, so that
+// it reaches the command bound to typing, and a macro that keeps only the byte types "?".
+constexpr uint8_t OUTSIDE_CP437 = '?';
+
 struct BiosReading {
     uint8_t character = 0; // AL
     uint8_t scan = 0;      // AH
     uint8_t shift = 0;     // shift-state byte at the time of the key
+    // Text beyond ASCII that code page 437 lacks (character is then OUTSIDE_CP437), or a byte
+    // that is no UTF-8 (raw_byte_character): what the byte alone cannot say. 0 otherwise.
+    char32_t text = 0;
 
     uint16_t word() const { return static_cast<uint16_t>(scan << 8 | character); }
     bool operator==(const BiosReading&) const = default;

@@ -273,9 +273,9 @@ DecodeResult KeyDecoder::key(const Event& event, size_t consumed) {
             found = true;
         } else if (event.text >= 0x80) {
             // Text outside ASCII: its code page byte with scan 00, as Alt+keypad entry gives.
-            found = cp437_from_unicode(event.text, reading.character);
-            reading.scan = 0;
+            reading = bios_reading_for_text(event.text);
             reading.shift = mods;
+            found = true;
         }
     }
     if (!found)
@@ -729,10 +729,6 @@ DecodeResult KeyDecoder::decode_dcs(const uint8_t* bytes, size_t length, bool fi
 // Inside a bracketed paste everything is text, up to ESC [ 2 0 1 ~.
 DecodeResult KeyDecoder::decode_paste(const uint8_t* bytes, size_t length, bool final) {
     static constexpr uint8_t END[] = {0x1B, '[', '2', '0', '1', '~'};
-    if (m_paste_bytes_left > 0) {
-        --m_paste_bytes_left;
-        return {DecodeStatus::KEY, 1, {bytes[0], 0, 0}};
-    }
     size_t compare = length < sizeof END ? length : sizeof END;
     if (std::memcmp(bytes, END, compare) == 0) {
         if (compare == sizeof END) {
@@ -762,8 +758,8 @@ DecodeResult KeyDecoder::decode_paste(const uint8_t* bytes, size_t length, bool 
     return decode_pasted_byte(bytes, length, final);
 }
 
-// Pasted text: a character code page 437 has is its byte; any other comes byte by byte as
-// UTF-8 (a file holds it so), and a byte that is no UTF-8 as itself: nothing pasted is lost.
+// Pasted text: a character code page 437 has is its byte, any other carries its character,
+// and a byte that is no UTF-8 stands for itself: nothing pasted is lost.
 DecodeResult KeyDecoder::decode_pasted_byte(const uint8_t* bytes, size_t length, bool final) {
     if (!m_options.utf8 || bytes[0] < 0x80)
         return decode_text(bytes, length, final, 0);
@@ -772,9 +768,7 @@ DecodeResult KeyDecoder::decode_pasted_byte(const uint8_t* bytes, size_t length,
     Utf8 state = decode_utf8(bytes, length, code_point, used);
     if (state == Utf8::NEED_MORE && !final)
         return {};
-    uint8_t byte;
-    if (state == Utf8::OK && cp437_from_unicode(code_point, byte))
-        return {DecodeStatus::KEY, used, {byte, 0, 0}};
-    m_paste_bytes_left = state == Utf8::OK ? static_cast<uint8_t>(used - 1) : 0;
-    return {DecodeStatus::KEY, 1, {bytes[0], 0, 0}};
+    if (state == Utf8::OK)
+        return {DecodeStatus::KEY, used, bios_reading_for_text(code_point)};
+    return {DecodeStatus::KEY, 1, {bytes[0], 0, 0, raw_byte_character(bytes[0])}};
 }

@@ -36,7 +36,7 @@ struct DecodeResult {
     int reply_mode = 0;  // MODE_STATUS: the mode asked about
     int reply_value = 0; // KITTY_FLAGS: the flags; MODE_STATUS: 0 unknown, 1 set, 2 reset...
     // KEY: the key is pasted text. Enter is a line break and Tab a tab character there;
-    // a character code page 437 lacks comes as its UTF-8 bytes, each a reading of scan 0.
+    // a character code page 437 lacks carries it in the reading's text.
     bool pasted = false;
 };
 
@@ -81,7 +81,6 @@ private:
     bool m_in_paste = false;
     bool m_alt_encoded = false;
     bool m_string_replies = false;
-    uint8_t m_paste_bytes_left = 0; // the rest of a pasted character given byte by byte
     bool m_skipping = false;
     bool m_lock_bits_seen = false; // the terminal reports lock states (kitty bit 128)
     bool m_num_lock = false;

@@ -3,6 +3,7 @@
 
 #include "platform/bios_keys.hpp"
 #include "platform/screen.hpp"
+#include "platform/utf8.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -63,7 +64,18 @@ bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std
                     ++i;
                     break;
                 }
-                keys.push_back(bios_reading_for_character(static_cast<uint8_t>(text[i])));
+                // UTF-8 text arrives as a UTF-8 terminal's bytes do; a byte that starts no
+                // character is that byte.
+                const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+                char32_t code_point;
+                size_t used;
+                if (bytes[i] >= 0x80 &&
+                    decode_utf8(bytes + i, text.size() - i, code_point, used) == Utf8::OK) {
+                    keys.push_back(bios_reading_for_text(code_point));
+                    i += used;
+                    continue;
+                }
+                keys.push_back(bios_reading_for_character(bytes[i]));
                 ++i;
             }
         } else {

@@ -8,23 +8,59 @@
 #include "editor/input/prompt.hpp"
 
 #include "editor/edit/word_wrap.hpp"
+#include "editor/keyboard/keyboard.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
+#include "platform/cp437.hpp"
+#include "platform/utf8.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+
+namespace {
+// The bytes the key in EditorStatus key types into the file, by its encoding: in a UTF-8
+// file a character 128-255 is the code page 437 character it names, a character the reading
+// carried is its UTF-8; in a code page 437 file the byte. 0 when the file cannot hold it.
+size_t typed_bytes(const FileInfo* file, char* out) {
+    const EditorStatus& es = editor_status;
+    const char32_t text = es.macro_playing ? 0 : key_text();
+    const uint8_t byte = static_cast<uint8_t>(es.key & 0xFF);
+    if (is_raw_byte_character(text)) {
+        out[0] = static_cast<char>(text & 0xFF);
+        return 1;
+    }
+    if (file->encoding == ENCODING_UTF8 && (text != 0 || byte >= 0x80))
+        return encode_utf8(text != 0 ? text : cp437_to_unicode(byte), out);
+    if (text != 0)
+        return 0;
+    out[0] = static_cast<char>(byte);
+    return 1;
+}
+} // namespace
 
 int16_t type_character(WindowInfo* window) {
     EditorStatus& es = editor_status;
     FileInfo* file = window->file;
     if (es.key >= 256 || es.key < 0)
         return 0;
+    char bytes[4];
+    const size_t count = typed_bytes(file, bytes);
+    if (count == 0) {
+        char message[64];
+        std::snprintf(message, sizeof message, "U+%04X is not in code page 437",
+                      static_cast<unsigned>(key_text()));
+        warning(window, message);
+        return -1;
+    }
     bool added_line = false;
     if (is_sentinel(window->current_line)) {
         // A macro's character there fails, so that a macro that repeats itself ends at the
@@ -50,7 +86,10 @@ int16_t type_character(WindowInfo* window) {
     load_cursor_line(window);
     const int n = es.buffer_length;
     const int fill = k > n ? k - n : 0;
-    const int growth = mode_settings.InsertMode || k >= n ? 1 : 0;
+    const int width = static_cast<int>(count);
+    // Overwrite replaces as many bytes as it types, up to the line's end.
+    const int replaced = mode_settings.InsertMode || k >= n ? 0 : std::min(width, n - k);
+    const int growth = width - replaced;
     int16_t result = 0;
     int column = k;
     if (growth + fill + n >= max) {
@@ -60,7 +99,7 @@ int16_t type_character(WindowInfo* window) {
         char* text = es.line_buffer;
         std::memmove(text + k + growth, text + k - fill, n - (k - fill));
         std::memset(text + k - fill, ' ', fill);
-        text[k] = static_cast<char>(es.key & 0xFF);
+        std::memcpy(text + k, bytes, count);
         es.buffer_length = static_cast<int16_t>(n + growth + fill);
         compress_line_buffer();
 
@@ -68,17 +107,20 @@ int16_t type_character(WindowInfo* window) {
             file->display_state = REPAINT_OTHERS;
         window->current_line->set_dirty(1);
         repaint_line(window);
-        if (window->cursor_col < window->end_col) {
-            show_cursor_line(window);
-            hide_ruler_pointer(window);
-            ++window->cursor_col;
-        } else {
-            ++window->first_col;
-            if (file->display_state != REPAINT_ALL)
-                file->display_state = REPAINT_CURRENT;
-            rebuild_ruler(window);
+        // Columns are bytes: the cursor passes every byte typed.
+        for (int step = 0; step < width; ++step) {
+            if (window->cursor_col < window->end_col) {
+                show_cursor_line(window);
+                hide_ruler_pointer(window);
+                ++window->cursor_col;
+            } else {
+                ++window->first_col;
+                if (file->display_state != REPAINT_ALL)
+                    file->display_state = REPAINT_CURRENT;
+                rebuild_ruler(window);
+            }
         }
-        column = k + 1;
+        column = k + width;
     }
     set_column(window, column, window->cursor_col);
     // The repaint of the typed line settles the request of the added line, which may be a

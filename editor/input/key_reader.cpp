@@ -63,11 +63,15 @@ void start_expansion(int16_t key) {
 
 int16_t read_key(unsigned rules, int row) {
     const bool from_macro = (rules & KEY_FROM_MACRO) != 0;
-    if (from_macro && editor_status.macro_playing)
+    if (from_macro && editor_status.macro_playing) {
+        forget_key_text();
         return key_from_playing_macro();
+    }
     int16_t key = 0;
-    if (from_macro && key_from_expansion(key))
+    if (from_macro && key_from_expansion(key)) {
+        forget_key_text();
         return key;
+    }
     for (;;) {
         repaint_if_requested();
         key = get_key();
@@ -75,8 +79,10 @@ int16_t read_key(unsigned rules, int row) {
             break;
         // A macro key typed into a prompt types its macro there; neither is recorded.
         start_expansion(key);
-        if (key_from_expansion(key))
+        if (key_from_expansion(key)) {
+            forget_key_text();
             return key;
+        }
     }
     if (rules & KEY_RECORDED) {
         editor_status.key = key;

@@ -64,10 +64,24 @@ int16_t key_code_of_reading(BiosReading reading) {
     return static_cast<int16_t>(key);
 }
 
+namespace {
+char32_t last_text = 0;
+} // namespace
+
 int16_t get_key() {
     // The console blocks until a key is waiting (the poll of INT 16h function 11h) and
     // delivers it with the shift state read at the same moment.
-    return key_code_of_reading(console().read_key());
+    BiosReading reading = console().read_key();
+    last_text = reading.text;
+    return key_code_of_reading(reading);
+}
+
+char32_t key_text() {
+    return last_text;
+}
+
+void forget_key_text() {
+    last_text = 0;
 }
 
 bool key_was_pasted() {

@@ -11,6 +11,10 @@ struct WindowInfo;
 int16_t key_code_of_reading(BiosReading reading);
 // Waits for a key and returns its KeyCode.
 int16_t get_key();
+// The text the last key read carries beyond its byte (BiosReading text), or 0; a key taken
+// from a macro forgets it.
+char32_t key_text();
+void forget_key_text();
 // The last key read was pasted text, not a key pressed.
 bool key_was_pasted();
 // The next key waiting is pasted text (waits briefly while a paste is still arriving).

@@ -14,6 +14,9 @@ import tempfile
 _HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
 os.environ["HOME"] = _HOME.name
 os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+# Code page 437, whatever the user's locale: a macro's byte is the byte the file gets.
+os.environ.pop("LC_CTYPE", None)
+os.environ["LANG"] = os.environ["LC_ALL"] = "C"
 
 KWE, SHIM = sys.argv[1], sys.argv[2]
 A_F, A_Q = 33, 16  # key indexes of Alt+F (no macro when shipped) and Alt+Q (types 134)

@@ -50,8 +50,9 @@ def test_too_small(kwe):
 
 
 def test_paste(kwe):
-    """A bracketed paste goes in as it came: no auto-indent, tabs as tabs, characters
-    outside code page 437 as their UTF-8 bytes, nothing run as a command."""
+    """A bracketed paste goes in as it came: no auto-indent, tabs as tabs, every character
+    as its UTF-8 bytes (the new file takes the UTF-8 locale's encoding), nothing run as a
+    command."""
     failures = []
     text = "  if x:\n\tdo()\n\n  end \u20ac \u2554\n"
     with TmuxSession() as session:
@@ -66,8 +67,8 @@ def test_paste(kwe):
         session.send("F3")
         session.wait_for_text("ended-0")
         got = read(session, "p.txt")
-        # The box corner is in code page 437: the file holds its byte, C9h.
-        want = text.replace("\u2554", "").encode() .replace(b" \n", b" \xc9\n")
+        # Never a mix: the box corner, which code page 437 also has, is UTF-8 like the euro.
+        want = text.encode()
         if got != want:
             failures.append("the file holds %r, expected %r" % (got, want))
     return failures

@@ -2,6 +2,7 @@
 #include "platform/key_decoder.hpp"
 
 #include "editor/keyboard/keyboard.hpp"
+#include "platform/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -409,26 +410,35 @@ TEST(KeyDecoder, BracketedPasteIsText) {
     EXPECT_FALSE(decoder.in_paste());
 }
 
-TEST(KeyDecoder, PastedCharactersOutsideCodePage437KeepTheirBytes) {
+// Nothing pasted is lost: a character code page 437 lacks comes as one reading that carries
+// it, a byte that is no UTF-8 as itself.
+TEST(KeyDecoder, PastedCharactersOutsideCodePage437CarryTheirCharacter) {
     struct PasteCase {
         const char* bytes;
         std::vector<uint16_t> words;
+        std::vector<char32_t> texts;
     } cases[] = {
-        {"\xe2\x82\xac", {0x00E2, 0x0082, 0x00AC}},             // the euro sign: its UTF-8 bytes
-        {"\xf0\x9f\x98\x80", {0x00F0, 0x009F, 0x0098, 0x0080}}, // outside the BMP
-        {"\xe2\x95\x94", {0x00C9}},                             // a box corner is one character
-        {"\xff\xc3", {0x00FF, 0x00C3}},                         // no UTF-8: the bytes as they are
-        {"\x1b[200~", {0x001B, 0x1A5B, 0x0332, 0x0B30, 0x0B30, 0x297E}}, // a nested opening
+        {"\xe2\x82\xac", {OUTSIDE_CP437}, {U'\u20AC'}},         // the euro sign
+        {"\xf0\x9f\x98\x80", {OUTSIDE_CP437}, {U'\U0001F600'}}, // outside the BMP
+        {"\xe2\x95\x94", {0x00C9}, {0}},                        // a box corner: its byte
+        {"\xff\xc3", {0x00FF, 0x00C3}, {raw_byte_character(0xFF), raw_byte_character(0xC3)}},
+        {"\x1b[200~", {0x001B, 0x1A5B, 0x0332, 0x0B30, 0x0B30, 0x297E}, {0, 0, 0, 0, 0, 0}},
     };
     for (const PasteCase& c : cases) {
         KeyDecoder decoder;
         Decoded d = decode_all(decoder, std::string("\x1b[200~") + c.bytes + "\x1b[201~x");
         std::vector<uint16_t> words;
-        for (auto r : d.readings)
+        std::vector<char32_t> texts;
+        for (auto r : d.readings) {
             words.push_back(r.word());
+            texts.push_back(r.text);
+        }
         std::vector<uint16_t> expected = c.words;
         expected.push_back(0x2D78); // x, typed after the paste
         EXPECT_EQ(words, expected) << c.bytes + 1;
+        std::vector<char32_t> expected_texts = c.texts;
+        expected_texts.push_back(0);
+        EXPECT_EQ(texts, expected_texts) << c.bytes + 1;
         std::vector<bool> pasted(c.words.size(), true);
         pasted.push_back(false);
         EXPECT_EQ(d.pasted, pasted) << c.bytes + 1;
