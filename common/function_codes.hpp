@@ -11,6 +11,6 @@ enum FunctionCode : int16_t {
     WRAP_SPLIT,
 };
 
-// The commands a key can reach: 0..134.
+// The commands a key can reach: 0..136.
 constexpr int FUNCTION_COUNT = WRAP_SPLIT;
-static_assert(FUNCTION_COUNT == 135, "one row per FunctionCode 0..134 in commands.def");
+static_assert(FUNCTION_COUNT == 137, "one row per FunctionCode 0..136 in commands.def");

@@ -10,6 +10,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/console.hpp"
@@ -306,6 +307,7 @@ int64_t Sorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     while ((int64_t{1} << log) < count)
         ++log;
     m_budget = static_cast<int64_t>(count) * log;
+    history_reordering(m_file, before, count);
     quicksort({1, count, first, last});
     first = before != nullptr ? before->next() : m_file->first_line;
     if (phase_two != nullptr)

@@ -3,6 +3,7 @@
 
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
@@ -52,7 +53,8 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     int old = node->text() == nullptr ? 0 : node->length();
     int delta = n - old;
     char* text = node->text();
-    if (n != old || text == nullptr) {
+    // A history keeps the old block, so the text goes into a new one.
+    if (n != old || text == nullptr || history_wants_text(file)) {
         int16_t status = 0;
         text = static_cast<char*>(far_alloc(n, status));
         if (status == -1) {
@@ -61,7 +63,8 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
             file->display_state = REPAINT_ALL;
             return status;
         }
-        far_free(node->text());
+        if (!history_take_text(file, node, es.line_buffer, n))
+            far_free(node->text());
     }
     if (n > 0)
         std::memcpy(text, es.line_buffer, n);

@@ -1,6 +1,7 @@
 // The text model: line nodes in far memory.
 #include "editor/text/text_model.hpp"
 
+#include "editor/text/history.hpp"
 #include "editor/text/record_links.hpp"
 #include "platform/far_memory.hpp"
 
@@ -36,14 +37,17 @@ void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     // Before the end-of-file sentinel is after the line above it, if there is one.
     link_record_after(file->first_line, after->next() != nullptr ? after : after->prev(), node);
     file->byte_count += node->length();
+    history_linked(file, node, node);
 }
 
 void insert_line_before(FileInfo* file, LineNode* before, LineNode* node) {
     link_record_after(file->first_line, before->prev(), node);
     file->byte_count += node->length();
+    history_linked(file, node, node);
 }
 
 void unlink_line(FileInfo* file, LineNode* node) {
+    history_unlinking(file, node, node);
     unlink_record(file->first_line, node);
     file->byte_count -= node->length();
 }
@@ -60,6 +64,7 @@ int64_t bytes_of(const LineNode* first, const LineNode* last) {
 } // namespace
 
 void unlink_lines(FileInfo* file, LineNode* first, LineNode* last) {
+    history_unlinking(file, first, last);
     if (first->prev() != nullptr)
         first->prev()->set_next(last->next());
     else
@@ -74,6 +79,7 @@ void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode
     after->set_next(first);
     first->set_prev(after);
     file->byte_count += bytes_of(first, last);
+    history_linked(file, first, last);
 }
 
 int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length) {
@@ -88,7 +94,8 @@ int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int leng
 }
 
 void take_line_text(FileInfo* file, LineNode* line, char* text, int length) {
-    far_free(line->text());
+    if (!history_take_text(file, line, text, length))
+        far_free(line->text());
     file->byte_count += length - line->length();
     line->set_text(text);
     line->set_length(static_cast<int16_t>(length));
@@ -120,7 +127,25 @@ void free_list(LineNode* node) {
 }
 } // namespace
 
+void set_line_cut(FileInfo* file, LineNode* line, int cut) {
+    if (line->no_line_end() != (cut != 0 ? 1 : 0))
+        history_line_flags(file, line);
+    line->set_no_line_end(cut);
+}
+
+void retire_lines(LineNode* first, int32_t count) {
+    if (history_retire(first, count))
+        return;
+    for (int32_t i = 0; i < count && first != nullptr; ++i) {
+        LineNode* next = first->next();
+        far_free(first->text());
+        far_free(first);
+        first = next;
+    }
+}
+
 void free_file_text(FileInfo* file) {
+    history_forget(file);
     free_list(file->first_line != nullptr ? file->first_line : file->last_line);
     free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
     file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;

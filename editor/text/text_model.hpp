@@ -49,3 +49,8 @@ void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode
 [[nodiscard]] int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length);
 // Gives line of file text, a block of far memory the line takes over (null for none).
 void take_line_text(FileInfo* file, LineNode* line, char* text, int length);
+// Sets or clears the continuation flag of a line of file (the history sees it change).
+void set_line_cut(FileInfo* file, LineNode* line, int cut);
+// Frees the count lines from first (a chain taken out of its file), or leaves them to the
+// history, which may put them back.
+void retire_lines(LineNode* first, int32_t count);
