@@ -37,6 +37,9 @@ constexpr char USAGE[] =
     "  --               end of options: every later argument is a name\n"
     "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
+    "Alt+K undoes the last change of the file (Undo), again and again; Alt+R\n"
+    "does it again (Redo). Ctrl+Y still brings back deleted lines (UndoDelete).\n"
+    "\n"
     "Key bindings, colours and default modes are changed with kwecfg, the\n"
     "configuration utility.\n";
 

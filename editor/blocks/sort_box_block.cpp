@@ -313,6 +313,7 @@ int64_t Sorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     if (phase_two != nullptr)
         phase_two();
     insertion_sort(first, count);
+    history_reordered(m_file, before, count);
     return m_comparisons;
 }
 

@@ -7,7 +7,6 @@
 #include "editor/screen/paint.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
-#include "editor/text/history.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
@@ -64,7 +63,6 @@ int16_t UndoDelete(WindowInfo* window) {
     LineNode* entry = pop_undo(file);
     LineNode* below = window->current_line;
     insert_line_before(file, below, entry);
-    history_adopt(file, entry);
     entry->set_dirty(1);
     ++file->line_count;
     window->current_line = entry;

@@ -4,6 +4,7 @@
 #include "common/function_codes.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
+#include "editor/text/window_position.hpp"
 #include "platform/far_memory.hpp"
 
 #include <algorithm>
@@ -68,11 +69,14 @@ struct Snapshot {
 // with what the record holds, ORDER swaps two orders of a run of lines. LINK and UNLINK are
 // undone by the opposite link. GRAVE and BORN only say who frees lines: lines taken out by the
 // step are the history's while it is done, lines it made are the history's while undone.
-enum Kind : uint8_t { TEXT, FLAGS, LINK, UNLINK, ORDER, GRAVE, BORN };
+enum Kind : uint8_t { TEXT, FLAGS, LINK, UNLINK, ORDER, GRAVE, BORN, LINE_ENDS };
 
+// A line of a sorted run. Texts stay on their nodes (the sort's moves of texts between nodes
+// are turned into moves of the nodes), so an order record holds no text of its own.
 struct OrderEntry {
     LineNode* node;
-    LineNode value; // the text, length and flags the node had
+    char* text; // while the sort runs: the text the node had
+    uint8_t flags;
 };
 
 struct Rec {
@@ -114,7 +118,9 @@ struct FileHistory {
     uint64_t base_id = 0;     // names the text before steps[0]
     uint64_t saved_id = 0;    // names the text as last saved (none: no state has it)
     bool cut_told = false;
-    bool broken = false; // cut in this command: its further changes are not recorded
+    bool was_modified = false; // modified when the command began
+    bool changed = false;      // the command changed the text
+    bool broken = false;       // cut in this command: its further changes are not recorded
 };
 
 struct OpenStep {
@@ -135,6 +141,13 @@ struct Pending {
 
 constexpr uint64_t NO_STATE = ~uint64_t{0};
 
+struct Sorting {
+    FileInfo* file = nullptr;
+    LineNode* before = nullptr;
+    int32_t count = 0;
+    OrderEntry* order = nullptr;
+};
+
 struct State {
     std::unordered_map<FileInfo*, FileHistory> files;
     int depth = 0;
@@ -148,6 +161,7 @@ struct State {
     std::vector<OpenStep> open;
     std::unordered_map<LineNode*, FileInfo*> unlinked; // taken out in this command
     Pending pending;
+    Sorting sorting; // the sort under way
     size_t bytes = 0;
     size_t limit = 0;
     std::vector<FileInfo*> notices;
@@ -450,6 +464,7 @@ bool add(FileInfo* file, Step* step, const Rec& rec, size_t owned_bytes) {
         step->last = c;
     }
     step->last->rec[step->last->used++] = rec;
+    h.changed = true;
     step->bytes += bytes;
     st.bytes += bytes;
     return true;
@@ -482,21 +497,14 @@ void unlink_run(FileInfo* file, LineNode* first, LineNode* last, int32_t count) 
     file->line_count -= count;
 }
 
-void swap_order(FileInfo* file, Rec& r) {
-    OrderEntry* from = r.order + (r.flags & 1 ? r.count : 0);
-    OrderEntry* spare = r.order + (r.flags & 1 ? 0 : r.count);
-    LineNode* before = r.node;
-    LineNode* n = before != nullptr ? before->next() : file->first_line;
-    for (int32_t i = 0; i < r.count; ++i, n = n->next())
-        spare[i] = {n, *n};
-    LineNode* after = n;
+// Links the lines of run (count) between before (the file's start when null) and after, in
+// that order, with their flags.
+void relink(FileInfo* file, LineNode* before, LineNode* after, const OrderEntry* run,
+            size_t count) {
     LineNode* prev = before;
-    for (int32_t i = 0; i < r.count; ++i) {
-        LineNode* node = from[i].node;
-        const LineNode& v = from[i].value;
-        node->set_text(v.text());
-        node->set_length(v.length());
-        set_flags(node, flags_of(&v));
+    for (size_t i = 0; i < count; ++i) {
+        LineNode* node = run[i].node;
+        set_flags(node, run[i].flags);
         node->set_prev(prev);
         if (prev != nullptr)
             prev->set_next(node);
@@ -506,6 +514,15 @@ void swap_order(FileInfo* file, Rec& r) {
     }
     prev->set_next(after);
     after->set_prev(prev);
+}
+
+void swap_order(FileInfo* file, Rec& r) {
+    OrderEntry* from = r.order + (r.flags & 1 ? r.count : 0);
+    OrderEntry* spare = r.order + (r.flags & 1 ? 0 : r.count);
+    LineNode* n = r.node != nullptr ? r.node->next() : file->first_line;
+    for (int32_t i = 0; i < r.count; ++i, n = n->next())
+        spare[i] = {n, nullptr, flags_of(n)};
+    relink(file, r.node, n, from, static_cast<size_t>(r.count));
     r.flags ^= 1;
 }
 
@@ -540,6 +557,12 @@ void apply(FileInfo* file, Rec& r, bool forward) {
     case ORDER:
         swap_order(file, r);
         break;
+    case LINE_ENDS: {
+        const int16_t mode = file->eol_mode;
+        file->eol_mode = r.length;
+        r.length = mode;
+        break;
+    }
     default:
         break;
     }
@@ -577,6 +600,16 @@ void place_on_number(WindowInfo* w, int32_t n) {
     w->line_offset = offset;
 }
 
+// The block's nodes found again from its line numbers.
+void point_block_at_numbers(FileInfo* file) {
+    WindowInfo probe{};
+    probe.file = file;
+    place_on_number(&probe, file->block_begin_line);
+    file->block_start = probe.current_line;
+    place_on_number(&probe, file->block_end_line);
+    file->block_end = probe.current_line;
+}
+
 void clamp_row(WindowInfo* w) {
     const int first = first_text_row(w);
     int most = first + w->line_number - 1;
@@ -602,25 +635,34 @@ void settle(FileInfo* file, FileHistory& h, WindowInfo* window, const Snapshot& 
     EditorStatus& es = editor_status;
     std::memcpy(file->marker, s.marker, sizeof s.marker);
     set_block(file, s.block);
-    file->eol_mode = s.eol_mode;
-    // The block goes back only into a file still open (the step's own, or one it shares).
+    // The block comes back with the text it was in; a block left in this file by a later
+    // command goes when its lines are no longer there.
     FileInfo* m = s.marked_file;
-    if (m == nullptr || g().files.count(m) != 0) {
+    if (m == file) {
+        es.marked_file = file;
+        es.block_marked = s.block_marked;
+        set_block(file, s.marked);
+    } else if (m != nullptr && g().files.count(m) != 0 && s.block_marked &&
+               s.marked.end_line <= m->line_count) {
+        // A block in a file the step did not change: by its numbers, on that file's lines now.
         es.marked_file = m;
         es.block_marked = s.block_marked;
-        if (m != nullptr)
-            set_block(m, s.marked);
+        set_block(m, s.marked);
+        point_block_at_numbers(m);
+    } else if (es.marked_file == file && es.block_marked &&
+               (file->block_end_line > file->line_count || file->block_begin_line < 1)) {
+        es.block_marked = 0;
+        file->block_type = NO_BLOCK;
     }
     WindowInfo* placed = nullptr;
     if (window != nullptr && window->file == file && s.has_cursor) {
         const CursorState& c = s.cursor;
-        window->current_line = c.current_line;
-        window->cursor_col = c.cursor_col;
-        window->line_col = c.line_col;
+        // By number: the line is found again (a snapshot's node may have moved since).
+        place_on_number(window, c.line_number);
+        // The step may have been made in another window on the file, of another width.
         window->first_col = c.first_col;
+        (void)set_column(window, c.line_col, window->start_col + c.line_col - c.first_col);
         window->cursor_row = c.cursor_row;
-        window->line_number = c.line_number;
-        window->line_offset = c.line_offset;
         clamp_row(window);
         placed = window;
     }
@@ -714,17 +756,17 @@ void finish() {
     for (OpenStep& o : st.open)
         if (o.step != nullptr && !o.pending)
             o.step->after = snapshot(o.file, window_on(o.file));
-    // A change of the line ends alone is a step too.
-    if (st.before_file != nullptr) {
-        auto it = st.files.find(st.before_file);
-        bool has_step = false;
-        for (const OpenStep& o : st.open)
-            has_step = has_step || (o.file == st.before_file && o.step != nullptr);
-        if (it != st.files.end() && !it->second.broken && !has_step && !st.moved &&
-            st.before_file->eol_mode != st.before.eol_mode) {
-            Step* s = new_step(st.before_file, it->second, st.before);
-            if (s != nullptr)
-                s->after = snapshot(st.before_file, window_on(st.before_file));
+    // A change of the line ends is a record of the command's step (a step of its own when
+    // nothing else changed).
+    if (st.before_file != nullptr && !st.moved && st.before_file->eol_mode != st.before.eol_mode) {
+        FileInfo* f = st.before_file;
+        Step* s = step_for(f, nullptr);
+        if (s != nullptr) {
+            Rec r{};
+            r.kind = LINE_ENDS;
+            r.length = st.before.eol_mode;
+            if (add(f, s, r, 0))
+                s->after = snapshot(f, window_on(f));
         }
     }
     int made = 0;
@@ -768,10 +810,16 @@ void finish() {
     }
     st.open.clear();
     st.unlinked.clear();
+    // A command that clears modified saved the file; one that changed the text without
+    // setting it leaves the file changed since its save all the same.
     for (auto& [file, h] : st.files) {
         h.broken = false;
+        if (file->modified == 0 && h.changed && !h.was_modified && !st.moved)
+            file->modified = 1;
         if (file->modified == 0)
             h.saved_id = state_id(h);
+        h.changed = false;
+        h.was_modified = file->modified != 0;
     }
     arm_files();
     st.before_file = nullptr;
@@ -910,13 +958,6 @@ void history_linked(FileInfo* file, LineNode* first, LineNode* last) {
     }
 }
 
-void history_adopt(FileInfo* file, LineNode* node) {
-    Step* step = recording(file);
-    if (step == nullptr)
-        return;
-    (void)add_run(file, step, BORN, node, node, 1);
-}
-
 void history_unlinking(FileInfo* file, LineNode* first, LineNode* last) {
     Step* step = recording(file);
     if (step == nullptr)
@@ -947,7 +988,7 @@ void history_reordering(FileInfo* file, LineNode* before, int32_t count) {
     }
     LineNode* n = before != nullptr ? before->next() : file->first_line;
     for (int32_t i = 0; i < count; ++i, n = n->next())
-        order[i] = {n, *n};
+        order[i] = {n, n->text(), flags_of(n)};
     Rec r{};
     r.kind = ORDER;
     r.node = before;
@@ -955,6 +996,48 @@ void history_reordering(FileInfo* file, LineNode* before, int32_t count) {
     r.order = order;
     if (!add(file, step, r, far_cost(bytes)))
         far_free(order);
+    else
+        g().sorting = {file, before, count, order};
+}
+
+void history_reordered(FileInfo* file, LineNode* before, int32_t count) {
+    State& st = g();
+    const Sorting s = st.sorting;
+    st.sorting = {};
+    if (s.order == nullptr || s.file != file || s.before != before || s.count != count)
+        return;
+    // Each text goes back to the node that had it, and that node to where the text is now.
+    std::unordered_map<char*, std::vector<LineNode*>> owners;
+    for (int32_t i = 0; i < count; ++i)
+        owners[s.order[i].text].push_back(s.order[i].node);
+    std::unordered_map<char*, size_t> used;
+    std::vector<OrderEntry> now;
+    now.reserve(static_cast<size_t>(count));
+    LineNode* n = before != nullptr ? before->next() : file->first_line;
+    std::vector<int16_t> lengths;
+    for (int32_t i = 0; i < count; ++i, n = n->next()) {
+        char* text = n->text();
+        now.push_back({owners[text][used[text]++], text, flags_of(n)});
+        lengths.push_back(n->length());
+    }
+    for (size_t i = 0; i < now.size(); ++i) {
+        now[i].node->set_text(now[i].text);
+        now[i].node->set_length(lengths[i]);
+    }
+    relink(file, before, n, now.data(), now.size());
+    for (int32_t i = 0; i < count; ++i)
+        s.order[i].text = nullptr;
+    // What pointed at nodes of the run points at the lines now on its numbers.
+    EditorStatus& es = editor_status;
+    if (es.buffer_loaded == 1 && es.buffer_node != nullptr) {
+        es.buffer_loaded = 0;
+        es.buffer_node = nullptr;
+    }
+    for (WindowInfo* w = es.window_list; w != nullptr; w = w->next)
+        if (w->file == file)
+            place_on_number(w, w->line_number);
+    if (es.marked_file == file && file->block_type != NO_BLOCK)
+        point_block_at_numbers(file);
 }
 
 bool history_retire(LineNode* first, int32_t count) {
@@ -1017,6 +1100,11 @@ size_t history_undo_steps(const FileInfo* file) {
 size_t history_redo_steps(const FileInfo* file) {
     auto it = g().files.find(const_cast<FileInfo*>(file));
     return it == g().files.end() ? 0 : it->second.steps.size() - it->second.done;
+}
+
+bool history_cut(const FileInfo* file) {
+    auto it = g().files.find(const_cast<FileInfo*>(file));
+    return it != g().files.end() && it->second.cut_told;
 }
 
 size_t history_bytes() {

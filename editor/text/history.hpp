@@ -37,13 +37,13 @@ void history_line_flags(FileInfo* file, LineNode* line);
 void history_linked(FileInfo* file, LineNode* first, LineNode* last);
 // first..last is about to be taken out of file.
 void history_unlinking(FileInfo* file, LineNode* first, LineNode* last);
-// The count lines after before (from the start when null) are about to be sorted.
+// The count lines after before (from the start when null) are about to be sorted, and have
+// been: the texts the sort moved between lines go back to their lines, which move instead.
 void history_reordering(FileInfo* file, LineNode* before, int32_t count);
+void history_reordered(FileInfo* file, LineNode* before, int32_t count);
 // The count lines from first, taken out of their file in this command, are to be freed: true
 // when the history keeps them instead.
 bool history_retire(LineNode* first, int32_t count);
-// node, not made by this command, was just put back into file (UndoDelete's entry).
-void history_adopt(FileInfo* file, LineNode* node);
 // file is being closed: its history goes, and every step of another file tied to one of its.
 void history_forget(FileInfo* file);
 
@@ -56,6 +56,8 @@ HistoryMove history_redo(WindowInfo* window);
 // Steps kept for file that can be undone and redone (for tests).
 size_t history_undo_steps(const FileInfo* file);
 size_t history_redo_steps(const FileInfo* file);
+// True once file's history was cut for memory.
+bool history_cut(const FileInfo* file);
 // The bytes the history holds, over all files.
 size_t history_bytes();
 // The name of a file whose history was cut for memory since the last call, or null; each
