@@ -168,9 +168,10 @@ struct State {
     char notice[NAME_SIZE] = {};
 };
 
+// Never destroyed: what it holds stays reachable at exit, like the files' lines.
 State& g() {
-    static State state;
-    return state;
+    static State* state = new State;
+    return *state;
 }
 
 uint8_t flags_of(const LineNode* line) {
