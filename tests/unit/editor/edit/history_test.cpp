@@ -448,3 +448,32 @@ TEST(History, OtherWindowsKeepTheirLineNumbers) {
     EXPECT_TRUE(window_on_line(w[1], 4));
     EXPECT_EQ(file_lines(file), (std::vector<std::string>{"c", "d", "e"}));
 }
+
+TEST(History, ABoundedHistoryDropsItsOldestStepsAndAStepTooBigStillRuns) {
+    reset_editor_state();
+    FileInfo* file = make_file({"a", "b", "c", "d", "e", "f", "g", "h"});
+    WindowInfo* w = make_window(file);
+    history_set_limit(history_bytes() + 12000); // room for a few steps of one line each
+    for (int i = 0; i < 8; ++i) {
+        place_cursor(w, 1, 0);
+        run_command(w, DELETE_LINE);
+    }
+    EXPECT_TRUE(history_cut(file));
+    const size_t kept = history_undo_steps(file);
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, 8u);
+    EXPECT_EQ(bytes_of(file), "");
+    // What is kept still undoes, newest first, and the history ends where it was cut.
+    for (size_t i = 0; i < kept; ++i)
+        ASSERT_EQ(run_command(w, UNDO), 0);
+    EXPECT_EQ(run_command(w, UNDO), -1);
+    EXPECT_EQ(file->line_count, static_cast<int32_t>(kept));
+    // A step bigger than the whole history is carried out, and the history ends there.
+    history_set_limit(100);
+    mark_lines(w, 1, static_cast<int32_t>(kept));
+    ASSERT_EQ(run_command(w, DELETE_BLOCK), 0);
+    EXPECT_EQ(file->line_count, 0);
+    EXPECT_EQ(history_undo_steps(file), 0u);
+    EXPECT_EQ(run_command(w, UNDO), -1);
+    history_set_limit(0);
+}
