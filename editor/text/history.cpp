@@ -1063,6 +1063,12 @@ bool history_retire(LineNode* first, int32_t count) {
     return add_run(file, step, GRAVE, first, last, count, bytes);
 }
 
+void history_end_here(FileInfo* file) {
+    auto it = g().files.find(file);
+    if (it != g().files.end())
+        break_history(file, it->second);
+}
+
 void history_forget(FileInfo* file) {
     State& st = g();
     auto it = st.files.find(file);

@@ -44,6 +44,8 @@ void history_reordered(FileInfo* file, LineNode* before, int32_t count);
 // The count lines from first, taken out of their file in this command, are to be freed: true
 // when the history keeps them instead.
 bool history_retire(LineNode* first, int32_t count);
+// A change of file cannot be recorded: its history ends here (the change goes on).
+void history_end_here(FileInfo* file);
 // file is being closed: its history goes, and every step of another file tied to one of its.
 void history_forget(FileInfo* file);
 

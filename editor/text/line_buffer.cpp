@@ -57,13 +57,16 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     if (n != old || text == nullptr || history_wants_text(file)) {
         int16_t status = 0;
         text = static_cast<char*>(far_alloc(n, status));
-        if (status == -1) {
+        if (status == -1 && n == old && node->text() != nullptr) {
+            // No room for a new block: the store goes in place, and the history ends here.
+            history_end_here(file);
+            text = node->text();
+        } else if (status == -1) {
             es.buffer_loaded = 0;
             // The screen shows the line as the buffer held it: show it as it is stored.
             file->display_state = REPAINT_ALL;
             return status;
-        }
-        if (!history_take_text(file, node, es.line_buffer, n))
+        } else if (!history_take_text(file, node, es.line_buffer, n))
             far_free(node->text());
     }
     if (n > 0)
