@@ -4,6 +4,7 @@
 #include "platform/cp437.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -85,6 +86,9 @@ int cursor_style_of_shape(uint16_t shape) {
     return height * 3 <= cell_height ? 3 : 1;
 }
 
+constexpr char SAVE_CURSOR[] = {'\x1b', '7', '\0'};    // DECSC
+constexpr char RESTORE_CURSOR[] = {'\x1b', '8', '\0'}; // DECRC
+
 constexpr char NOTICE[] = "The terminal is smaller than 80 x 25: please enlarge it.";
 constexpr char NOTICE_KEYS[] = "Keys are ignored until then (except the break key).";
 
@@ -117,48 +121,92 @@ void TerminalOutput::invalidate() {
     m_notice_shown = false;
     m_at_row = m_at_col = -1;
     m_attribute = -1;
+    m_reversed = false;
+    m_region_known = false;
     m_cursor_visible = false;
     m_cursor_style = -1;
 }
 
 namespace {
-// The shortest way from (at_row, at_col) to (row, col); at_row -1 when unknown.
-void append_move(int at_row, int at_col, int row, int col, std::string& out) {
-    if (col == 0 && row == at_row + 1 && at_row >= 0) {
-        out += "\r\n"; // to the start of the next row (never the last: no scrolling)
-        return;
-    }
-    if (at_row == row && at_col >= 0) {
-        if (col > at_col && col - at_col <= 9) {
-            out += "\x1b["; // CUF: right by n
-            if (col - at_col > 1)
-                append_number(out, col - at_col);
-            out += 'C';
-            return;
-        }
-        out += "\x1b["; // CHA: to column n of this row
-        append_number(out, col + 1);
-        out += 'G';
-        return;
-    }
-    if (at_col == col && at_row >= 0) {
-        out += "\x1b["; // VPA: to row n, same column
-        append_number(out, row + 1);
-        out += 'd';
-        return;
-    }
-    out += "\x1b["; // CUP: cursor to row;col, 1-based
-    append_number(out, row + 1);
-    out += ';';
-    append_number(out, col + 1);
-    out += 'H';
+// CSI n and a final byte, n left out where it is the default 1.
+void append_csi(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1)
+        append_number(out, n);
+    out += final;
 }
 } // namespace
+
+// The cursor can go from row `from` to row `to` by relative moves: the terminal stops those at
+// the scroll region's margins, so both rows lie in the region or both outside it.
+bool TerminalOutput::rows_in_reach(int from, int to) const {
+    if (!m_region_known)
+        return false;
+    if (m_region_top < 0)
+        return true;
+    auto inside = [&](int row) { return row >= m_region_top && row <= m_region_bottom; };
+    return inside(from) == inside(to) &&
+           (inside(from) || (from < m_region_top) == (to < m_region_top));
+}
+
+// A line feed from each of the n rows below `row` moves the cursor down one row: none of them
+// is the bottom of the scroll region or the terminal's last row, where it would scroll.
+bool TerminalOutput::line_feeds_move(int row, int n) const {
+    if (!rows_in_reach(row, row + n) || row + n >= m_rows)
+        return false;
+    return m_region_bottom < row || m_region_bottom >= row + n;
+}
+
+// The shortest way from the terminal's cursor to (row, col): a cursor position (CUP, with the
+// parameters that are 1 left out), or a vertical and a horizontal step: line feeds, CR,
+// backspaces, relative moves (CUU CUD CUF CUB), an absolute row or column (VPA CHA). The
+// terminal's output is not post-processed: a line feed only goes down.
+void TerminalOutput::append_move(int row, int col, std::string& out) const {
+    std::string best = "\x1b["; // CUP
+    if (row > 0)
+        append_number(best, row + 1);
+    if (col > 0) {
+        best += ';';
+        append_number(best, col + 1);
+    }
+    best += 'H';
+    if (m_at_row >= 0) {
+        std::string vertical;
+        const int down = row - m_at_row;
+        if (down != 0) {
+            append_csi(vertical, row + 1, 'd'); // VPA: to that row, the column kept
+            std::string relative;
+            if (down > 0 && down <= 3 && line_feeds_move(m_at_row, down))
+                relative.assign(static_cast<size_t>(down), '\n');
+            else if (rows_in_reach(m_at_row, row))
+                append_csi(relative, down > 0 ? down : -down, down > 0 ? 'B' : 'A');
+            if (!relative.empty() && relative.size() <= vertical.size())
+                vertical = relative;
+        }
+        std::string horizontal;
+        const int right = m_at_col >= 0 ? col - m_at_col : 0;
+        if (col == 0 && m_at_col != 0)
+            horizontal = "\r";
+        else if (m_at_col >= 0 && right < 0 && right >= -3)
+            horizontal.assign(static_cast<size_t>(-right), '\b');
+        else if (m_at_col < 0 || right != 0) {
+            append_csi(horizontal, col + 1, 'G'); // CHA
+            std::string relative;
+            if (m_at_col >= 0)
+                append_csi(relative, right > 0 ? right : -right, right > 0 ? 'C' : 'D');
+            if (!relative.empty() && relative.size() < horizontal.size())
+                horizontal = relative;
+        }
+        if (vertical.size() + horizontal.size() < best.size())
+            best = horizontal + vertical;
+    }
+    out += best;
+}
 
 void TerminalOutput::move_to(int row, int col, std::string& out) {
     if (row == m_at_row && col == m_at_col)
         return;
-    append_move(m_at_row, m_at_col, row, col, out);
+    append_move(row, col, out);
     m_at_row = row;
     m_at_col = col;
 }
@@ -167,14 +215,49 @@ size_t TerminalOutput::move_cost(int row, int col) const {
     if (row == m_at_row && col == m_at_col)
         return 0;
     std::string sequence;
-    append_move(m_at_row, m_at_col, row, col, sequence);
+    append_move(row, col, sequence);
     return sequence.size();
 }
 
-void TerminalOutput::set_attribute(uint8_t attribute, std::string& out) {
-    if (attribute == m_attribute)
-        return;
-    out += "\x1b[";
+// The SGR parameters that take the terminal from the attribute in effect (known, in colour) to
+// `attribute`, drawn with the colours in their places or, with `reversed`, in reverse video
+// (SGR 7): the foreground colour set as the background and the background as the foreground.
+// Only what differs is named: a change of one colour sends that colour alone.
+std::string TerminalOutput::colour_change(uint8_t attribute, bool reversed) const {
+    const int fg = attribute & 0x0F, bg = attribute >> 4 & 0x07;
+    const int shown = m_attribute;
+    const int have_fore = m_reversed ? shown >> 4 & 0x07 : shown & 0x0F;
+    const int have_back = m_reversed ? shown & 0x0F : shown >> 4 & 0x07;
+    const int want_fore = reversed ? bg : fg;
+    const int want_back = reversed ? fg : bg;
+    std::string params;
+    auto separate = [&] {
+        if (!params.empty())
+            params += ';';
+    };
+    if (reversed != m_reversed)
+        params += reversed ? "7" : "27";
+    if ((attribute ^ shown) & 0x80) {
+        separate();
+        params += (attribute & 0x80) ? "5" : "25"; // blink on / off
+    }
+    if (want_fore != have_fore) {
+        separate();
+        append_colour(params, m_options.colours, want_fore, false);
+    }
+    if (want_back != have_back) {
+        separate();
+        append_colour(params, m_options.colours, want_back, true);
+    }
+    return params;
+}
+
+// The whole SGR sequence to `attribute`, and whether it leaves reverse video on. `plain`: the
+// colours must be in their places (what the terminal erases with is the background colour).
+std::string TerminalOutput::attribute_sequence(uint8_t attribute, bool plain,
+                                               bool& reversed) const {
+    reversed = false;
+    std::string out = "\x1b[";
     if (m_options.colours == ColourMode::MONOCHROME) {
         MonoLook look = mono_look(attribute);
         out += '0';
@@ -192,25 +275,36 @@ void TerminalOutput::set_attribute(uint8_t attribute, std::string& out) {
         out += ';';
         append_colour(out, m_options.colours, attribute >> 4 & 0x07, true);
     } else {
-        // Only the parts that differ from the attribute in effect.
-        int changed = attribute ^ m_attribute;
-        const char* separator = "";
-        if (changed & 0x80) {
-            out += (attribute & 0x80) ? "5" : "25"; // blink on / off
-            separator = ";";
+        std::string params = colour_change(attribute, false);
+        // A bright foreground goes to the background slot: the Linux console has no bright
+        // backgrounds by SGR.
+        if (!plain && !(m_options.linux_console && (attribute & 0x08))) {
+            std::string swapped = colour_change(attribute, true);
+            if (swapped.size() < params.size()) {
+                params = swapped;
+                reversed = true;
+            }
         }
-        if (changed & 0x0F) {
-            out += separator;
-            append_colour(out, m_options.colours, attribute & 0x0F, false);
-            separator = ";";
-        }
-        if (changed & 0x70) {
-            out += separator;
-            append_colour(out, m_options.colours, attribute >> 4 & 0x07, true);
-        }
+        out += params;
     }
     out += 'm';
+    return out;
+}
+
+void TerminalOutput::set_attribute(uint8_t attribute, std::string& out, bool plain) {
+    if (attribute == m_attribute && !(plain && m_reversed))
+        return;
+    bool reversed = false;
+    out += attribute_sequence(attribute, plain, reversed);
     m_attribute = attribute;
+    m_reversed = reversed;
+}
+
+size_t TerminalOutput::attribute_cost(uint8_t attribute) const {
+    if (attribute == m_attribute)
+        return 0;
+    bool reversed = false;
+    return attribute_sequence(attribute, false, reversed).size();
 }
 
 void TerminalOutput::put_glyph(uint8_t character, uint8_t attribute, std::string& out) const {
@@ -237,6 +331,7 @@ void TerminalOutput::render_notice(std::string& out) {
     m_notice_shown = true;
     m_valid = false;
     m_attribute = -1;
+    m_reversed = false;
     m_at_row = m_at_col = -1;
     m_cursor_visible = false;
 }
@@ -266,15 +361,7 @@ void TerminalOutput::place_cursor(const Screen& screen, std::string& out) {
     m_cursor_col = screen.cursor_col;
 }
 
-void TerminalOutput::begin_drawing(std::string& out) {
-    if (m_drawing)
-        return;
-    // Hidden while drawing so that it does not run over the screen; a synchronized frame is
-    // shown at once, with the cursor already in place.
-    if (m_cursor_visible && !m_synchronized) {
-        out += "\x1b[?25l"; // hide cursor
-        m_cursor_visible = false;
-    }
+void TerminalOutput::begin_drawing() {
     m_drawing = true;
 }
 
@@ -291,7 +378,7 @@ void TerminalOutput::erase_beyond(int row, int col, int count, std::string& out)
     out += ';';
     append_number(out, col + 1);
     out += 'H';
-    set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
+    set_attribute(static_cast<uint8_t>(m_margin_attribute), out, true);
     out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
     append_number(out, count);
     out += 'X';
@@ -311,7 +398,7 @@ bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, 
         }
         if (!inserted && !deleted)
             continue;
-        begin_drawing(out);
+        begin_drawing();
         move_to(row, first, out);
         out += "\x1b[";
         if (k > 1)
@@ -338,23 +425,33 @@ bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, 
     return false;
 }
 
+// The cell at col of row must be drawn: the terminal shows something else there.
+bool TerminalOutput::differs(const Cell* cells, int row, int col) const {
+    if (!m_valid || m_row_unknown[row])
+        return true;
+    const Cell& shown = m_shown[row][col];
+    if (cells[col] == shown)
+        return false;
+    // In colour a blank shows only its background: one whose foreground or blink changed
+    // looks the same (not on a monochrome screen, where blanks can be underlined).
+    return !(m_options.colours != ColourMode::MONOCHROME && cells[col].character == ' ' &&
+             shown.character == ' ' && ((cells[col].attribute ^ shown.attribute) & 0x70) == 0);
+}
+
+// The first column of row to draw, Screen::COLUMNS when none.
+int TerminalOutput::first_difference(const Cell* cells, int row) const {
+    int first = 0;
+    while (first < Screen::COLUMNS && !differs(cells, row, first))
+        ++first;
+    return first;
+}
+
 void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     Cell* shown = m_shown[row];
     const bool all = !m_valid || m_row_unknown[row];
-    // In colour a blank shows only its background: one whose foreground or blink changed
-    // looks the same (not on a monochrome screen, where blanks can be underlined).
     const bool colour = m_options.colours != ColourMode::MONOCHROME;
-    auto differs = [&](int c) {
-        if (all)
-            return true;
-        if (cells[c] == shown[c])
-            return false;
-        return !(colour && cells[c].character == ' ' && shown[c].character == ' ' &&
-                 ((cells[c].attribute ^ shown[c].attribute) & 0x70) == 0);
-    };
-    int first = 0;
-    while (first < Screen::COLUMNS && !differs(first))
-        ++first;
+    auto differs = [&](int c) { return this->differs(cells, row, c); };
+    int first = first_difference(cells, row);
     if (first == Screen::COLUMNS)
         return;
     int last = Screen::COLUMNS - 1;
@@ -370,7 +467,7 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
         if (first > last)
             return;
     }
-    begin_drawing(out);
+    begin_drawing();
 
     // Blanks in one colour to the end of the row are erased rather than drawn (ECH erases in
     // the background colour, and a blank shows nothing else), except on a monochrome screen,
@@ -395,11 +492,9 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
         set_attribute(cells[col].attribute, out);
         put_glyph(cells[col].character, cells[col].attribute, out);
         shown[col] = cells[col];
-        // Autowrap is off: a glyph in the last column leaves the cursor there.
-        if (col + 1 < Screen::COLUMNS)
-            m_at_col = col + 1;
-        else
-            m_at_row = m_at_col = -1;
+        // Autowrap is off: a glyph in the last column leaves the cursor on its row (in that
+        // column, or beyond it on a wider terminal).
+        m_at_col = col + 1 < Screen::COLUMNS ? col + 1 : -1;
         // A short run of unchanged cells in the colour in effect is cheaper drawn again
         // than stepped over.
         int next = col + 1;
@@ -424,7 +519,7 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     }
     if (erase) {
         move_to(row, blank_from, out);
-        set_attribute(end_cell.attribute, out);
+        set_attribute(end_cell.attribute, out, true);
         out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
         append_number(out, Screen::COLUMNS - blank_from);
         out += 'X';
@@ -434,9 +529,10 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     m_row_unknown[row] = false;
 }
 
-// Rows that moved up or down as a block (the window scrolled) are moved by the terminal:
-// DL or IL inside a scroll region, instead of being drawn again.
-void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
+// Rows that moved up or down as a block (the window scrolled) are moved by the terminal: SU or
+// SD (DL or IL on the Linux console) inside a scroll region, instead of being drawn again. The
+// region stays set for the next scroll of the same rows.
+void TerminalOutput::scroll_rows(const Screen& screen, const uint64_t* hash, std::string& out) {
     int best_run = 0, best_first = 0, best_k = 0;
     for (int k = -(Screen::ROWS - 2); k <= Screen::ROWS - 2; ++k) {
         if (k == 0)
@@ -460,22 +556,50 @@ void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
     const int k = best_k > 0 ? best_k : -best_k;
     const int top = best_k > 0 ? best_first : best_first + best_k;
     const int bottom = best_k > 0 ? best_first + best_run - 1 + best_k : best_first + best_run - 1;
-    begin_drawing(out);
-    if (m_columns > Screen::COLUMNS)
-        set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
-    out += "\x1b["; // DECSTBM: scroll region rows top..bottom (the cursor goes home)
-    append_number(out, top + 1);
-    out += ';';
-    append_number(out, bottom + 1);
-    out += 'r';
-    out += "\x1b["; // CUP to the region's first row
-    append_number(out, top + 1);
-    out += "H\x1b[";
-    if (k > 1)
-        append_number(out, k);
-    out += best_k > 0 ? 'M' : 'L'; // DL: rows below move up; IL: rows move down
-    out += "\x1b[r";               // scroll region back to the whole screen
-    m_at_row = m_at_col = -1;
+    const int entering = best_k > 0 ? bottom - k + 1 : top; // the first of the rows that come in
+    begin_drawing();
+    // The rows that come in are blank in the background in effect: the one the first of them
+    // ends in (the margin's beyond the screen), in its place.
+    const bool colour = m_options.colours != ColourMode::MONOCHROME;
+    uint8_t fill = screen.cells[entering][Screen::COLUMNS - 1].attribute;
+    if (m_columns > Screen::COLUMNS) {
+        fill = static_cast<uint8_t>(m_margin_attribute);
+    } else if (colour && m_attribute >= 0) {
+        // The colours in effect, in their places, where that gives the background wanted.
+        const int fore = m_reversed ? m_attribute >> 4 & 0x07 : m_attribute & 0x0F;
+        const int back = m_reversed ? m_attribute & 0x0F : m_attribute >> 4 & 0x07;
+        if (back == (fill >> 4 & 0x07))
+            fill = static_cast<uint8_t>((m_attribute & 0x80) | back << 4 | fore);
+    }
+    set_attribute(fill, out, true);
+    if (!m_region_known || m_region_top != top || m_region_bottom != bottom) {
+        out += "\x1b["; // DECSTBM: scroll region rows top..bottom (the cursor goes home)
+        append_number(out, top + 1);
+        out += ';';
+        append_number(out, bottom + 1);
+        out += 'r';
+        m_region_known = true;
+        m_region_top = top;
+        m_region_bottom = bottom;
+        m_at_row = m_at_col = -1;
+    }
+    if (m_options.linux_console) {
+        // No SU or SD there: DL or IL on the region's first row.
+        out += "\x1b[";
+        append_number(out, top + 1);
+        out += 'H';
+        append_csi(out, k, best_k > 0 ? 'M' : 'L');
+        m_at_row = m_at_col = -1;
+    } else {
+        append_csi(out, k, best_k > 0 ? 'S' : 'T'); // SU: rows move up; SD: down; cursor stays
+    }
+    auto came_in = [&](int row) {
+        // A colour terminal shows them blank in the fill's background; a monochrome one
+        // may underline or reverse blanks: drawn in full.
+        std::fill(m_shown[row], m_shown[row] + Screen::COLUMNS, Cell{' ', fill});
+        m_row_hash[row] = row_hash(m_shown[row]);
+        m_row_unknown[row] = !colour;
+    };
     if (best_k > 0) {
         for (int row = top; row + k <= bottom; ++row) {
             std::copy(m_shown[row + k], m_shown[row + k] + Screen::COLUMNS, m_shown[row]);
@@ -483,7 +607,7 @@ void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
             m_row_unknown[row] = m_row_unknown[row + k];
         }
         for (int row = bottom - k + 1; row <= bottom; ++row)
-            m_row_unknown[row] = true;
+            came_in(row);
     } else {
         for (int row = bottom; row - k >= top; --row) {
             std::copy(m_shown[row - k], m_shown[row - k] + Screen::COLUMNS, m_shown[row]);
@@ -491,8 +615,129 @@ void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
             m_row_unknown[row] = m_row_unknown[row - k];
         }
         for (int row = top; row < top + k; ++row)
-            m_row_unknown[row] = true;
+            came_in(row);
     }
+}
+
+// The order of the rows of a small frame that sends the fewest bytes, and whether to keep the
+// cursor (DECSC) after the first row and take it back (DECRC) at the end, colours with it.
+// Moves and colour changes between the rows are most of such a frame (a status field, a ruler
+// pointer, a typed character), and the best order depends on where the last frame left the
+// cursor and the colours. Each row is drawn once on the side, from its first cell in its first
+// colour, for what it costs inside and where it leaves the cursor and the colours; an order
+// costs that, the steps between the rows, the step to the cursor at the end and the change to
+// the colour of the cell under it, where the next frame most likely draws (typing, the cursor
+// line).
+bool TerminalOutput::order_rows(const Screen& screen, int* rows, int count) {
+    using State = DrawState;
+    struct Plan {
+        State start, end;
+        size_t inside;
+        bool empty; // nothing to draw after all (what changed does not show)
+    } plans[ORDERED_ROWS];
+    const State now = draw_state();
+    const bool drawing = m_drawing;
+    std::sort(rows, rows + count); // the first order tried, and kept on a tie: top down
+    Cell saved[Screen::COLUMNS];
+    std::string scratch;
+    for (int i = 0; i < count; ++i) {
+        const int row = rows[i];
+        const Cell* cells = screen.cells[row];
+        const int first = first_difference(cells, row);
+        const uint8_t attribute = first < Screen::COLUMNS ? cells[first].attribute : 0;
+        plans[i].start = {row, first < Screen::COLUMNS ? first : 0, attribute, false};
+        plans[i].empty = first == Screen::COLUMNS;
+        const bool unknown = m_row_unknown[row];
+        std::copy(m_shown[row], m_shown[row] + Screen::COLUMNS, saved);
+        enter(plans[i].start);
+        scratch.clear();
+        render_row(cells, row, scratch);
+        plans[i].inside = scratch.size();
+        plans[i].end = draw_state();
+        std::copy(saved, saved + Screen::COLUMNS, m_shown[row]);
+        m_row_unknown[row] = unknown;
+    }
+    const bool cursor_on_screen = screen.cursor_row >= 0 && screen.cursor_row < Screen::ROWS &&
+                                  screen.cursor_col >= 0 && screen.cursor_col < Screen::COLUMNS;
+    const int cursor_row = cursor_on_screen ? screen.cursor_row : now.row;
+    const int cursor_col = cursor_on_screen ? screen.cursor_col : now.col;
+    const uint8_t cursor_attribute =
+        cursor_on_screen ? screen.cells[cursor_row][cursor_col].attribute : 0;
+    // From a state to a place and a colour: what the move and the SGR cost, and whether the
+    // colour is then in reverse video.
+    auto step = [&](const State& from, int row, int col, uint8_t attribute, bool& reversed) {
+        enter(from);
+        size_t cost = move_cost(row, col);
+        reversed = from.reversed;
+        if (attribute != from.attribute || from.attribute < 0) {
+            const std::string sgr = attribute_sequence(attribute, false, reversed);
+            cost += sgr.size();
+        }
+        return cost;
+    };
+    int order[ORDERED_ROWS];
+    std::copy(rows, rows + count, order);
+    int best[ORDERED_ROWS];
+    size_t best_cost = SIZE_MAX;
+    bool best_saves = false;
+    do {
+        for (int saves = 0; saves <= 1; ++saves) {
+            size_t cost = saves ? 4 : 0; // ESC 7 and ESC 8
+            State state = now, kept = now;
+            for (int i = 0; i < count; ++i) {
+                const Plan& plan = plans[std::find(rows, rows + count, order[i]) - rows];
+                if (plan.empty) {
+                    if (saves && i == 0)
+                        kept = state;
+                    continue;
+                }
+                bool reversed = false;
+                cost += step(state, plan.start.row, plan.start.col,
+                             static_cast<uint8_t>(plan.start.attribute), reversed);
+                cost += plan.inside;
+                state = plan.end;
+                if (plan.end.attribute == plan.start.attribute)
+                    state.reversed = reversed;
+                if (saves && i == 0)
+                    kept = state;
+            }
+            if (saves)
+                state = kept;
+            bool reversed = false;
+            cost += step(state, cursor_row, cursor_col, cursor_attribute, reversed);
+            if (cost < best_cost) {
+                best_cost = cost;
+                best_saves = saves != 0;
+                std::copy(order, order + count, best);
+            }
+        }
+    } while (std::next_permutation(order, order + count));
+    enter(now);
+    m_drawing = drawing;
+    std::copy(best, best + count, rows);
+    return best_saves;
+}
+
+TerminalOutput::DrawState TerminalOutput::draw_state() const {
+    return {m_at_row, m_at_col, m_attribute, m_reversed};
+}
+
+void TerminalOutput::enter(const DrawState& state) {
+    m_at_row = state.row;
+    m_at_col = state.col;
+    m_attribute = state.attribute;
+    m_reversed = state.reversed;
+}
+
+// DECSC and DECRC: the cursor's place and the colours in effect, kept and given back.
+void TerminalOutput::save_cursor(std::string& out) {
+    out += SAVE_CURSOR;
+    m_kept = draw_state();
+}
+
+void TerminalOutput::restore_cursor(std::string& out) {
+    out += RESTORE_CURSOR;
+    enter(m_kept);
 }
 
 void TerminalOutput::render(const Screen& screen, std::string& out) {
@@ -507,7 +752,12 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
         m_drawing = false;
         if (!m_valid) {
             out += "\x1b[?25l"; // hide cursor
-            m_attribute = -1;   // SGR 0 gives the terminal's colours, which are no PC attribute
+            if (!m_region_known || m_region_top >= 0)
+                out += "\x1b[r"; // scroll region: the whole screen
+            m_region_known = true;
+            m_region_top = m_region_bottom = -1;
+            m_attribute = -1; // SGR 0 gives the terminal's colours, which are no PC attribute
+            m_reversed = false;
             if (m_margin_attribute >= 0 && (m_rows > Screen::ROWS || m_columns > Screen::COLUMNS))
                 set_attribute(static_cast<uint8_t>(m_margin_attribute), out); // clears in it
             else
@@ -517,16 +767,56 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
             m_at_row = m_at_col = 0;
             m_drawing = true;
         }
+        const size_t drawing_start = out.size();
         uint64_t hash[Screen::ROWS];
         for (int row = 0; row < Screen::ROWS; ++row)
             hash[row] = row_hash(screen.cells[row]);
         if (m_valid && can_move_cells())
-            scroll_rows(hash, out);
-        for (int row = 0; row < Screen::ROWS; ++row) {
-            if (m_valid && !m_row_unknown[row] && hash[row] == m_row_hash[row])
-                continue;
-            render_row(screen.cells[row], row, out);
-            m_row_hash[row] = hash[row];
+            scroll_rows(screen, hash, out);
+        int rows[Screen::ROWS];
+        int count = 0;
+        for (int row = 0; row < Screen::ROWS; ++row)
+            if (!m_valid || m_row_unknown[row] || hash[row] != m_row_hash[row])
+                rows[count++] = row;
+        const bool saves =
+            m_valid && count > 1 && count <= ORDERED_ROWS && order_rows(screen, rows, count);
+        // A frame of a few more rows draws next the row that is cheapest to start from where
+        // the last one ended (the cursor move and the colour change to its first cell); a
+        // larger one goes from the top down.
+        constexpr int FEW_ROWS = 8;
+        const bool nearest_first = m_valid && count > ORDERED_ROWS && count <= FEW_ROWS;
+        for (int i = 0; i < count; ++i) {
+            if (nearest_first) {
+                int best = i;
+                size_t best_cost = SIZE_MAX;
+                for (int j = i; j < count; ++j) {
+                    const Cell* cells = screen.cells[rows[j]];
+                    const int first = first_difference(cells, rows[j]);
+                    const size_t cost =
+                        first == Screen::COLUMNS
+                            ? 0
+                            : move_cost(rows[j], first) + attribute_cost(cells[first].attribute);
+                    if (cost < best_cost) {
+                        best_cost = cost;
+                        best = j;
+                    }
+                }
+                std::swap(rows[i], rows[best]);
+            }
+            render_row(screen.cells[rows[i]], rows[i], out);
+            m_row_hash[rows[i]] = hash[rows[i]];
+            if (saves && i == 0)
+                save_cursor(out);
+        }
+        if (saves)
+            restore_cursor(out);
+        // The cursor is hidden while a large frame is drawn, so that it is not seen running
+        // over the screen where the terminal shows the frame in parts; a frame that fits in
+        // one read of the terminal is shown whole. A synchronized frame is shown at once.
+        constexpr size_t LARGE_FRAME = 512;
+        if (m_cursor_visible && !m_synchronized && out.size() - drawing_start > LARGE_FRAME) {
+            out.insert(drawing_start, "\x1b[?25l"); // hide cursor
+            m_cursor_visible = false;
         }
         const bool drew = m_drawing;
         m_valid = true;
@@ -559,7 +849,8 @@ std::string TerminalOutput::start_sequence() const {
 }
 
 std::string TerminalOutput::restore_sequence(bool kitty_flags_pushed) const {
-    std::string out = "\x1b[?2026l\x1b[0m"; // end any synchronized update, plain colours
+    // End any synchronized update; plain colours; scroll region: the whole screen.
+    std::string out = "\x1b[?2026l\x1b[0m\x1b[r";
     if (kitty_flags_pushed)
         out += "\x1b[<u"; // pop the keyboard flags we pushed
     out += "\x1b[>4m";    // modifyOtherKeys back to the terminal's setting

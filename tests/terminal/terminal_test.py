@@ -36,6 +36,40 @@ COMMON_KEYS = [
     ("KP-", 423), ("KP+", 424), ("KPEnter", 285), ("KP*", 42), ("KP/", 47),
 ]
 
+def first_cell_colours(capture):
+    """The foreground and background (ANSI numbers, -1 the terminal's own) of the first cell of
+    each row of a tmux capture with colours, reverse video applied. The capture names only what
+    changes from cell to cell, across rows too, so it is read from the start."""
+    pen = {"fg": -1, "bg": -1, "reverse": False}
+
+    def apply(params):
+        for part in (params or "0").split(";"):
+            v = int(part or 0)
+            if v == 0:
+                pen.update(fg=-1, bg=-1, reverse=False)
+            elif v in (7, 27):
+                pen["reverse"] = v == 7
+            elif 30 <= v <= 37 or 90 <= v <= 97:
+                pen["fg"] = v - 30 if v < 90 else v - 90 + 8
+            elif 40 <= v <= 47 or 100 <= v <= 107:
+                pen["bg"] = v - 40 if v < 100 else v - 100 + 8
+            elif v in (39, 49):
+                pen["fg" if v == 39 else "bg"] = -1
+
+    colours = []
+    for line in capture.split("\n"):
+        sgr = re.compile(r"\x1b\[([0-9;]*)m")
+        at = 0
+        while (match := sgr.match(line, at)) is not None: # the SGRs before the first cell
+            apply(match.group(1))
+            at = match.end()
+        fg, bg = pen["fg"], pen["bg"]
+        colours.append((bg, fg) if pen["reverse"] else (fg, bg))
+        for match in sgr.finditer(line, at): # the rest of the row, for the next one
+            apply(match.group(1))
+    return colours
+
+
 # Last: a keypad digit shows Num Lock is on, and grey minus is then the minus character.
 NUM_LOCK_KEYS = [("KP7", 55), ("KP0", 48), ("KP-", 45)]
 
@@ -205,12 +239,13 @@ def test_render(kwe):
         rows = session.rows()
         if not rows[0].startswith(" kwe key check"):
             failures.append("title row: %r" % rows[0])
-        coloured = session.capture(colours=True).split("\n")
+        capture = session.capture(colours=True)
+        coloured = first_cell_colours(capture)
         # The title is black on light grey (attribute 70h), the headings bright white.
-        if "\x1b[30m\x1b[47m" not in coloured[0] and "\x1b[30;47m" not in coloured[0]:
-            failures.append("title colours: %r" % coloured[0][:40])
-        if "\x1b[97m" not in coloured[1] and "\x1b[97;40m" not in coloured[1]:
-            failures.append("heading colours: %r" % coloured[1][:40])
+        if coloured[0] != (0, 7):
+            failures.append("title colours: %r" % capture.split("\n")[0][:40])
+        if coloured[1][0] != 15:
+            failures.append("heading colours: %r" % capture.split("\n")[1][:40])
         session.send_hex(b"\xe2\x95\x94") # a pasted box corner is shown as one
         session.wait_for(lambda: re.search(r"00C9", session.capture()), what="the corner key")
         session.send("Escape")
@@ -235,10 +270,11 @@ def test_first_screen(kwe):
         for row, text in want.items():
             if not rows[row].startswith(text):
                 failures.append("first screen row %d: %r, expected %r" % (row, rows[row], text))
-        coloured = session.capture(colours=True).split("\n")
+        capture = session.capture(colours=True)
+        coloured = first_cell_colours(capture)
         for row in (0, 24):
-            if "\x1b[30m\x1b[41m" not in coloured[row] and "\x1b[30;41m" not in coloured[row]:
-                failures.append("row %d colours: %r" % (row, coloured[row][:40]))
+            if coloured[row] != (0, 1): # black on red, in its places or in reverse video
+                failures.append("row %d colours: %r" % (row, capture.split("\n")[row][:40]))
         session.send("F3")
     return failures
 
