@@ -663,48 +663,66 @@ bool TerminalOutput::order_rows(const Screen& screen, int* rows, int count) {
     const int cursor_col = cursor_on_screen ? screen.cursor_col : now.col;
     const uint8_t cursor_attribute =
         cursor_on_screen ? screen.cells[cursor_row][cursor_col].attribute : 0;
-    // From a state to a place and a colour: what the move and the SGR cost, and whether the
-    // colour is then in reverse video.
-    auto step = [&](const State& from, int row, int col, uint8_t attribute, bool& reversed) {
-        enter(from);
-        size_t cost = move_cost(row, col);
-        reversed = from.reversed;
-        if (attribute != from.attribute || from.attribute < 0) {
-            const std::string sgr = attribute_sequence(attribute, false, reversed);
-            cost += sgr.size();
-        }
-        return cost;
+    // A state is where a row's drawing leaves the terminal (1 + its plan; 0: as it is now), in
+    // reverse video or not; a step from a state to a row's first cell or to the cursor (its
+    // move and its SGR) is worked out once.
+    struct Step {
+        size_t cost;
+        bool reversed; // the colours are in reverse video after it
+        bool known;
+    };
+    Step steps[ORDERED_ROWS + 1][2][ORDERED_ROWS + 1] = {};
+    auto one_colour = [&](int plan) {
+        return plans[plan].end.attribute == plans[plan].start.attribute;
+    };
+    auto step = [&](int from, bool reversed, int to) -> const Step& {
+        Step& known = steps[from][reversed][to];
+        if (known.known)
+            return known;
+        State state = from == 0 ? now : plans[from - 1].end;
+        if (from > 0 && one_colour(from - 1))
+            state.reversed = reversed;
+        const State target =
+            to < count ? plans[to].start : State{cursor_row, cursor_col, cursor_attribute, false};
+        enter(state);
+        known.cost = move_cost(target.row, target.col);
+        known.reversed = state.reversed;
+        if (target.attribute != state.attribute || state.attribute < 0)
+            known.cost +=
+                attribute_sequence(static_cast<uint8_t>(target.attribute), false, known.reversed)
+                    .size();
+        known.known = true;
+        return known;
     };
     int order[ORDERED_ROWS];
-    std::copy(rows, rows + count, order);
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
     int best[ORDERED_ROWS];
     size_t best_cost = SIZE_MAX;
     bool best_saves = false;
     do {
         for (int saves = 0; saves <= 1; ++saves) {
             size_t cost = saves ? 4 : 0; // ESC 7 and ESC 8
-            State state = now, kept = now;
+            int from = 0, kept_from = 0;
+            bool reversed = now.reversed, kept_reversed = now.reversed;
             for (int i = 0; i < count; ++i) {
-                const Plan& plan = plans[std::find(rows, rows + count, order[i]) - rows];
-                if (plan.empty) {
-                    if (saves && i == 0)
-                        kept = state;
-                    continue;
+                const int plan = order[i];
+                if (!plans[plan].empty) {
+                    const Step& next = step(from, reversed, plan);
+                    cost += next.cost + plans[plan].inside;
+                    reversed = one_colour(plan) ? next.reversed : plans[plan].end.reversed;
+                    from = plan + 1;
                 }
-                bool reversed = false;
-                cost += step(state, plan.start.row, plan.start.col,
-                             static_cast<uint8_t>(plan.start.attribute), reversed);
-                cost += plan.inside;
-                state = plan.end;
-                if (plan.end.attribute == plan.start.attribute)
-                    state.reversed = reversed;
-                if (saves && i == 0)
-                    kept = state;
+                if (saves && i == 0) {
+                    kept_from = from;
+                    kept_reversed = reversed;
+                }
             }
-            if (saves)
-                state = kept;
-            bool reversed = false;
-            cost += step(state, cursor_row, cursor_col, cursor_attribute, reversed);
+            if (saves) {
+                from = kept_from;
+                reversed = kept_reversed;
+            }
+            cost += step(from, reversed, count).cost;
             if (cost < best_cost) {
                 best_cost = cost;
                 best_saves = saves != 0;
@@ -714,7 +732,10 @@ bool TerminalOutput::order_rows(const Screen& screen, int* rows, int count) {
     } while (std::next_permutation(order, order + count));
     enter(now);
     m_drawing = drawing;
-    std::copy(best, best + count, rows);
+    int sorted[ORDERED_ROWS];
+    std::copy(rows, rows + count, sorted);
+    for (int i = 0; i < count; ++i)
+        rows[i] = sorted[best[i]];
     return best_saves;
 }
 
@@ -741,15 +762,14 @@ void TerminalOutput::restore_cursor(std::string& out) {
 }
 
 void TerminalOutput::render(const Screen& screen, std::string& out) {
-    size_t frame_start = out.size();
-    if (m_synchronized)
-        out += "\x1b[?2026h"; // begin synchronized update
-    size_t body_start = out.size();
+    const size_t body_start = out.size();
+    bool whole = true; // the whole screen is drawn again
 
     if (terminal_too_small()) {
         render_notice(out);
     } else {
         m_drawing = false;
+        whole = !m_valid;
         if (!m_valid) {
             out += "\x1b[?25l"; // hide cursor
             if (!m_region_known || m_region_top >= 0)
@@ -813,7 +833,6 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
         // The cursor is hidden while a large frame is drawn, so that it is not seen running
         // over the screen where the terminal shows the frame in parts; a frame that fits in
         // one read of the terminal is shown whole. A synchronized frame is shown at once.
-        constexpr size_t LARGE_FRAME = 512;
         if (m_cursor_visible && !m_synchronized && out.size() - drawing_start > LARGE_FRAME) {
             out.insert(drawing_start, "\x1b[?25l"); // hide cursor
             m_cursor_visible = false;
@@ -826,12 +845,14 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
             place_cursor(screen, out);
     }
 
-    if (out.size() == body_start) {
-        out.resize(frame_start); // nothing changed: send nothing at all
-        return;
+    if (out.size() == body_start)
+        return; // nothing changed: send nothing at all
+    // A whole screen or a large frame is shown at once where the terminal can do that; a
+    // small one reaches it in one read and needs no brackets.
+    if (m_synchronized && (whole || out.size() - body_start > LARGE_FRAME)) {
+        out.insert(body_start, "\x1b[?2026h"); // begin synchronized update
+        out += "\x1b[?2026l";                  // end synchronized update
     }
-    if (m_synchronized)
-        out += "\x1b[?2026l"; // end synchronized update
 }
 
 std::string TerminalOutput::start_sequence() const {

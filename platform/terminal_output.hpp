@@ -24,7 +24,7 @@ class TerminalOutput {
 public:
     explicit TerminalOutput(OutputOptions options);
 
-    // Frames are bracketed for atomic display once the terminal said it can do that.
+    // Large frames are bracketed for atomic display once the terminal said it can do that.
     void set_synchronized_update(bool on) { m_synchronized = on; }
     // The terminal's size; below 80 x 25 frames show a notice instead of the screen.
     void set_terminal_size(int rows, int columns);
@@ -62,6 +62,9 @@ private:
     DrawState draw_state() const;
     void enter(const DrawState& state);
     void render_notice(std::string& out);
+    // A frame larger than this may reach the terminal in parts: the cursor is hidden while it
+    // is drawn, or it is bracketed for synchronized update.
+    static constexpr size_t LARGE_FRAME = 512;
     // Frames of at most this many rows to draw are drawn in the order that sends the least.
     static constexpr int ORDERED_ROWS = 4;
     bool order_rows(const Screen& screen, int* rows, int count);

@@ -411,6 +411,11 @@ TEST(TerminalOutput, SynchronizedUpdateBracketsOnlyWhenEnabled) {
         output.render(screen, bytes);
         EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0) == 0, on);
         EXPECT_EQ(bytes.find("\x1b[?2026l") == bytes.size() - 8, on);
+        // A frame of one cell reaches the terminal in one read: no brackets.
+        screen.cells[3][3].character = 'x';
+        bytes.clear();
+        output.render(screen, bytes);
+        EXPECT_EQ(bytes.find("\x1b[?2026"), std::string::npos);
     }
 }
 
