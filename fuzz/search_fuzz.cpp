@@ -133,13 +133,14 @@ void check_scans(FileInfo* file, const Input& in) {
     }
 }
 
-// Input of the runs check: byte 0 the case (bit 0) and whether the pattern ends in a CR
-// (bit 2), byte 1 the pattern length (1..12), the pattern, the count of edits (0..7), the edits
-// (3 bytes each), then the file's bytes. Line ends, CRs and long lines, with the pattern where
-// the loader cuts them, come often, and now and then a line feed in the pattern, which no
-// loaded line holds.
+// Input of the runs check: byte 0 the case (bit 0), whether the pattern ends in a CR (bit 2)
+// and the byte scans' kernel (bits 3 and 4), byte 1 the pattern length (1..12), the pattern, the
+// count of edits (0..7), the edits (3 bytes each), then the file's bytes. Line ends, CRs and long
+// lines, with the pattern where the loader cuts them, come often, and now and then a line feed in
+// the pattern, which no loaded line holds.
 struct RunInput {
     bool ignore;
+    ByteKernel kernel;
     std::string pattern;
     std::vector<uint8_t> edits;
     std::string bytes;
@@ -150,6 +151,7 @@ bool parse_runs(const uint8_t* data, size_t size, RunInput& in) {
     if (size < 4)
         return false;
     in.ignore = (data[0] & 1) != 0;
+    in.kernel = static_cast<ByteKernel>((data[0] >> 3) % 3);
     const size_t length = 1 + data[1] % 12;
     size_t at = 2;
     static const char pattern_letters[] = "abAB \x82\x90\r\nabab";
@@ -308,6 +310,8 @@ bool look_holds(const RunInput& in, const BytePattern& bytes) {
 
 void check_runs(const RunInput& in) {
     reset_editor_state();
+    const ByteKernel best = use_byte_kernel(ByteKernel::AVX2);
+    use_byte_kernel(in.kernel);
     mode_settings.InitialCaseMode = in.ignore ? IGNORE : MATCH;
     SearchPattern& pattern = editor_status.find_pattern;
     std::strcpy(pattern.text, in.pattern.c_str());
@@ -326,6 +330,7 @@ void check_runs(const RunInput& in) {
     compare_scans(file, pattern);
     compare_stopped(file, pattern, in.edits.empty() ? 1 : in.edits[0]);
     free_file(file);
+    use_byte_kernel(best);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // Search-and-seize's look into a candidate file before it is opened.
 #include "editor/search/candidate_scan.hpp"
 
+#include "editor/keyboard/break_poll.hpp"
 #include "editor/state/search_pattern.hpp"
 #include "editor/text/run_scan.hpp"
 #include "platform/regular_file.hpp"
@@ -36,6 +37,9 @@ Candidate scan_candidate(const char* name, const SearchPattern& pattern, bool re
             return Candidate::WITH;
         if (at_end)
             return Candidate::WITHOUT;
+        // A long file can be stopped by the break key, as its loading can: that says so.
+        if (break_pressed())
+            return Candidate::UNREAD;
         std::memmove(buffer, buffer + size - kept, kept);
     }
 }

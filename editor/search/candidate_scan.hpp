@@ -9,7 +9,8 @@ enum class Candidate {
     WITHOUT,     // a regular file that does not hold the string
     WITH,        // a regular file that holds it: open it
     NOT_REGULAR, // a FIFO, a device, a directory: passed over unread
-    UNREAD,      // it could not be opened or read: opening it says why
+    UNREAD,      // it could not be opened or read, or the break key stopped the reading: opening
+                 // it says so
 };
 
 // Whether the file `name` holds pattern within one of the text lines its load would make,

@@ -1,5 +1,7 @@
-// Scanning stored lines for a search pattern with its skip tables. Matches never span two
-// lines; the line buffer must have been stored first.
+// Scanning stored lines for a search pattern: lines that lie in place as loaded by the byte
+// scans of run_scan, every other line by itself with the skip tables. Matches never span two
+// lines; the line buffer must have been stored first. The one place that says how letters
+// compare (fold_case).
 #pragma once
 
 #include "editor/state/records.hpp"

@@ -169,11 +169,18 @@ prev_avx2(const BytePattern& p, const uint8_t* s, const uint8_t* stop, const uin
     return prev_with(Avx2Kernel(p), p, s, stop, begin);
 }
 
-bool has_avx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
+
+ByteKernel best_kernel() {
+#ifdef KWE_VECTOR_SCAN
+    __builtin_cpu_init(); // it may run before the constructor that would do it
+    return __builtin_cpu_supports("avx2") ? ByteKernel::AVX2 : ByteKernel::SSE2;
+#else
+    return ByteKernel::BYTES;
+#endif
+}
+
+ByteKernel kernel = best_kernel();
 
 const uint8_t* text_of(const LineNode* line) {
     return reinterpret_cast<const uint8_t*>(line->text());
@@ -258,32 +265,42 @@ bool make_byte_pattern(const SearchPattern& pattern, bool ignore, BytePattern& o
     return true;
 }
 
+ByteKernel use_byte_kernel(ByteKernel wanted) {
+    const ByteKernel best = best_kernel();
+    kernel = wanted <= best ? wanted : best;
+    return kernel;
+}
+
 const uint8_t* next_match(const BytePattern& p, const uint8_t* from, const uint8_t* stop,
                           const uint8_t* end) {
     if (from >= stop)
         return nullptr;
+    switch (kernel) {
 #ifdef KWE_VECTOR_SCAN
-    if (has_avx2())
+    case ByteKernel::AVX2:
         return next_avx2(p, from, stop, end);
-    return next_with(Sse2Kernel(p), p, from, stop, end);
-#else
-    (void)end;
-    return next_by_byte(p, from, stop);
+    case ByteKernel::SSE2:
+        return next_with(Sse2Kernel(p), p, from, stop, end);
 #endif
+    default:
+        return next_by_byte(p, from, stop);
+    }
 }
 
 const uint8_t* prev_match(const BytePattern& p, const uint8_t* from, const uint8_t* stop,
                           const uint8_t* begin) {
     if (from < stop)
         return nullptr;
+    switch (kernel) {
 #ifdef KWE_VECTOR_SCAN
-    if (has_avx2())
+    case ByteKernel::AVX2:
         return prev_avx2(p, from, stop, begin);
-    return prev_with(Sse2Kernel(p), p, from, stop, begin);
-#else
-    (void)begin;
-    return prev_by_byte(p, from, stop);
+    case ByteKernel::SSE2:
+        return prev_with(Sse2Kernel(p), p, from, stop, begin);
 #endif
+    default:
+        return prev_by_byte(p, from, stop);
+    }
 }
 
 RunScan scan_run_forward(const BytePattern& p, LineCursor& at, int& column, size_t most) {

@@ -22,6 +22,11 @@ struct BytePattern {
 // False for an empty pattern, which is never found.
 bool make_byte_pattern(const SearchPattern& pattern, bool ignore, BytePattern& out);
 
+// The instructions the byte scans use, from the plainest: the best the processor has unless
+// a test asks for a plainer one. Returns the one in use from then on.
+enum class ByteKernel { BYTES, SSE2, AVX2 };
+ByteKernel use_byte_kernel(ByteKernel wanted);
+
 // The first start s in [from, stop) at which the whole pattern stands, or null. Reads bytes of
 // [from, end) only, and end must be at least stop + length - 1.
 const uint8_t* next_match(const BytePattern& p, const uint8_t* from, const uint8_t* stop,

@@ -86,14 +86,8 @@ void expect_same(const Found& a, const Found& b) {
     EXPECT_EQ(a.column, b.column);
     EXPECT_EQ(a.offset, b.offset);
 }
-} // namespace
 
-TEST_F(RunScanTest, ByteScansFindTheFirstAndLastMatchBetweenTheirLimits) {
-    // Lengths and places around the 64-byte steps, both cases, every pair of limits.
-    std::mt19937 random(7);
-    std::string text(300, ' ');
-    for (char& c : text)
-        c = "aAbB\x82\x90 "[random() % 7];
+void expect_byte_scans(const std::string& text) {
     for (int16_t search_case : {IGNORE, MATCH}) {
         const bool ignore = search_case == IGNORE;
         for (const std::string pattern : {"a", "ab", "aBa", "\x82\x82", "abab b", "AbBaAbBa"}) {
@@ -106,7 +100,8 @@ TEST_F(RunScanTest, ByteScansFindTheFirstAndLastMatchBetweenTheirLimits) {
                     for (size_t s = from; s < stop && want == stop; ++s)
                         if (naive_match(text, s, pattern, ignore))
                             want = s;
-                    const uint8_t* got = next_match(p, data + from, data + stop, data + last + 1);
+                    const uint8_t* got =
+                        next_match(p, data + from, data + stop, data + text.size());
                     EXPECT_EQ(got == nullptr ? stop : size_t(got - data), want)
                         << pattern << " forward " << from << ".." << stop;
                     // Backward from stop - 1 down to from.
@@ -123,6 +118,24 @@ TEST_F(RunScanTest, ByteScansFindTheFirstAndLastMatchBetweenTheirLimits) {
             }
         }
     }
+}
+} // namespace
+
+TEST_F(RunScanTest, ByteScansFindTheFirstAndLastMatchBetweenTheirLimits) {
+    // Lengths and places around the 64-byte steps, both cases, every pair of limits, with
+    // each kernel the processor has.
+    std::mt19937 random(7);
+    std::string text(300, ' ');
+    for (char& c : text)
+        c = "aAbB\x82\x90 "[random() % 7];
+    const ByteKernel best = use_byte_kernel(ByteKernel::AVX2);
+    for (ByteKernel kernel : {ByteKernel::BYTES, ByteKernel::SSE2, ByteKernel::AVX2}) {
+        if (use_byte_kernel(kernel) != kernel)
+            continue;
+        SCOPED_TRACE(static_cast<int>(kernel));
+        expect_byte_scans(text);
+    }
+    use_byte_kernel(best);
 }
 
 TEST_F(RunScanTest, LoadedLinesFindWhatTheLineScanFinds) {
