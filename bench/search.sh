@@ -10,7 +10,7 @@
 # Every command runs once untimed, then ROUNDS (default 9) rounds each run every command once,
 # interleaved, so that all meet the machine as it is at the time. Each figure is the median and
 # the minimum of its rounds. A find's own share is, round by round, the run with the find less
-# the run that only opens the file and quits.
+# the run that only opens the file and quits (its minimum: the find's less the open's).
 set -euo pipefail
 
 source "$(dirname "$0")/common.sh"
@@ -104,28 +104,33 @@ share() {
     paste -d- <(tr ' ' '\n' <<<"$1" | grep .) <(tr ' ' '\n' <<<"$2" | grep .) | bc | tr '\n' ' '
 }
 
-line() { # LABEL KWE_LIST FLOOR_LIST
+# line LABEL KWE_LIST FLOOR_LIST [BASE_LIST]: with a base, kwe's figure is its share: the median
+# of the round-by-round differences, and the minimum less the base's minimum.
+line() {
     read -r km kmin <<<"$(stat "$2")"
     read -r fm fmin <<<"$(stat "$3")"
+    if [ -n "${4:-}" ]; then
+        read -r bm bmin <<<"$(stat "$4")"
+        read -r km _ <<<"$(stat "$(share "$2" "$4")")"
+        kmin=$(awk -v a="$kmin" -v b="$bmin" 'BEGIN { printf "%.1f", a - b }')
+    fi
     printf '%-46s %8s %8s %8s %8s %6s\n' "$1" "$km" "$kmin" "$fm" "$fmin" "$(ratio "$km" "$fm")"
 }
 
 report() { # TAG
     local t=$1
     line "find, whole process / grep -c" "${times[find$t]}" "${times[grep_c]}"
-    line "find, its share / grep -c" "$(share "${times[find$t]}" "${times[open$t]}")" \
-        "${times[grep_c]}"
-    line "find, its share / grep -ic" "$(share "${times[find$t]}" "${times[open$t]}")" \
-        "${times[grep_ic]}"
+    line "find, its share / grep -c" "${times[find$t]}" "${times[grep_c]}" "${times[open$t]}"
+    line "find, its share / grep -ic" "${times[find$t]}" "${times[grep_ic]}" "${times[open$t]}"
     line "find matching case, whole process / grep -c" "${times[find_match$t]}" "${times[grep_c]}"
-    line "find matching case, its share / grep -c" \
-        "$(share "${times[find_match$t]}" "${times[open$t]}")" "${times[grep_c]}"
+    line "find matching case, its share / grep -c" "${times[find_match$t]}" "${times[grep_c]}" \
+        "${times[open$t]}"
     line "open alone (the shares' base) / grep -c" "${times[open$t]}" "${times[grep_c]}"
     line "seize over 1,000 files / grep -l" "${times[seize$t]}" "${times[grep_l]}"
-    line "replace-all gamma, saved, its share / sed -i" \
-        "$(share "${times[replace$t]}" "${times[open_edit$t]}")" "${times[sed]}"
-    line "diff of two copies, its share / cmp" "$(share "${times[diff$t]}" "${times[open_two$t]}")" \
-        "${times[cmp]}"
+    line "replace-all gamma, saved, its share / sed -i" "${times[replace$t]}" "${times[sed]}" \
+        "${times[open_edit$t]}"
+    line "diff of two copies, its share / cmp" "${times[diff$t]}" "${times[cmp]}" \
+        "${times[open_two$t]}"
 }
 
 echo "$rounds rounds; times in ms"

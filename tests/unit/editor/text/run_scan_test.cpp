@@ -49,11 +49,10 @@ protected:
         if (m_file != nullptr)
             free_file(m_file);
     }
-    FileInfo* load(const std::string& bytes) {
+    FileInfo* load(const std::string& bytes, int16_t mode = TEXT_MODE, int16_t record = 0) {
         write_file("input", bytes);
         m_file = new FileInfo{};
-        int16_t mode = TEXT_MODE;
-        EXPECT_EQ(load_file("input", m_file, mode, 0), 0);
+        EXPECT_EQ(load_file("input", m_file, mode, record), 0);
         return m_file;
     }
 
@@ -284,6 +283,20 @@ TEST_F(RunScanTest, AStopLineEndsTheScanInsideARun) {
     EXPECT_EQ(scan(p, file, 5, 0, false, false).line, 4);
     stop->set_length(1);
     EXPECT_EQ(scan(p, file, 1, 0, true, false).line, 4);
+}
+
+TEST_F(RunScanTest, RecordsOfABinaryLoadAreARunWithoutLineEnds) {
+    FileInfo* file = load("abcdefgh\nijkl", BINARY_MODE, 4); // abcd efgh \nijk l
+    for (bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        const int32_t start = forward ? 1 : 4;
+        const SearchPattern& across = set_pattern("cdef", MATCH);
+        EXPECT_EQ(scan(across, file, start, 0, forward, false).line, 0);
+        const SearchPattern& within = set_pattern("h\ni", MATCH); // a record is not a line
+        EXPECT_EQ(scan(within, file, start, 0, forward, false).line, 0);
+        const SearchPattern& inside = set_pattern("\nij", MATCH);
+        expect_same(scan(inside, file, start, 0, forward, false), {3, 0, 8});
+    }
 }
 
 TEST_F(RunScanTest, FileMatchAgreesWithTheLoadWhateverTheParts) {
