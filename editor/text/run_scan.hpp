@@ -1,5 +1,5 @@
-// Finding a search pattern in long stretches of bytes, 64 at a time: in runs of lines that lie
-// in place (records in a row, texts in file order in one shared block, as a load leaves them)
+// Finding a search pattern in long stretches of bytes, 64 starts at a time: in runs of lines that
+// lie in place (records in a row, texts in file order in one shared block, as a load leaves them)
 // and in a file's bytes as read. Candidates are the places where the pattern's first and last
 // bytes stand; each is compared whole. The results are those of the per-line scans exactly.
 #pragma once
@@ -56,7 +56,8 @@ public:
     explicit FileMatch(const BytePattern& p) : m_p(p) {}
     // data[0, size) goes on from the bytes of the last call that were not kept; at_end:
     // nothing follows. True when a match stands in them. Otherwise keep is how many bytes at
-    // the end of data are to come again at the start of the next part (less than the length).
+    // the end of data are to come again at the start of the next part (at most the pattern's
+    // length).
     bool holds(const char* data, size_t size, bool at_end, size_t& keep);
 
 private:
