@@ -90,8 +90,8 @@ bool ExecutableImage::commit() {
         return false;
     uint8_t* area = m_bytes.data() + m_base;
     if (m_changed && std::memcmp(area, m_committed_area.data(), m_committed_area.size()) == 0)
-        m_changed = false; // written back as it was
-    if (!m_changed)
+        m_changed = false;                    // written back as it was
+    if (!m_changed && m_damaged_copy.empty()) // a damaged file is written whole again
         return true;
     FileWriter writer;
     bool ok = writer.open(m_path.c_str(), false, true) == 0 &&
@@ -100,11 +100,40 @@ bool ExecutableImage::commit() {
     if (!ok) {
         std::memcpy(area, m_committed_area.data(), m_committed_area.size());
         m_changed = false;
+        if (writer.kept_copy()[0] != '\0')
+            put_back_after_failure(writer.kept_copy());
         return false;
     }
     std::memcpy(m_committed_area.data(), area, m_committed_area.size());
     m_changed = false;
+    if (!m_damaged_copy.empty()) { // the file is whole again: the copy is not needed
+        ::unlink(m_damaged_copy.c_str());
+        m_damaged_copy.clear();
+    }
     return true;
+}
+
+// A file written in place (a hard link) that failed on the way may hold part of the new
+// bytes: the image, as the file was, is written over it once more. The complete copy the
+// failed write kept is removed then, else kept as the only whole executable.
+void ExecutableImage::put_back_after_failure(const char* kept) {
+    std::string copy = kept;
+    FileWriter writer;
+    bool ok = writer.open(m_path.c_str(), false, true) == 0 &&
+              writer.write(m_bytes.data(), m_bytes.size());
+    ok = ok ? writer.commit() == 0 : (writer.abandon(), false);
+    if (writer.kept_copy()[0] != '\0' && copy != writer.kept_copy())
+        ::unlink(writer.kept_copy()); // the old bytes, which the file was meant to get back
+    if (ok) {
+        ::unlink(copy.c_str());
+        if (!m_damaged_copy.empty() && m_damaged_copy != copy)
+            ::unlink(m_damaged_copy.c_str());
+        m_damaged_copy.clear();
+        return;
+    }
+    if (!m_damaged_copy.empty() && m_damaged_copy != copy)
+        ::unlink(m_damaged_copy.c_str());
+    m_damaged_copy = copy;
 }
 
 ExecutableImage& exe_file() {
@@ -122,4 +151,8 @@ bool write_block(std::size_t offset, const void* buffer, std::size_t length) {
 
 bool commit_blocks() {
     return exe_file().commit();
+}
+
+const char* commit_failed_text() {
+    return exe_file().damaged_copy().empty() ? COMMIT_FAILED_TEXT : COMMIT_DAMAGED_TEXT;
 }

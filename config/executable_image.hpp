@@ -29,16 +29,24 @@ public:
     // True when the image differs from the file as last read or committed.
     bool changed() const { return m_changed; }
     // Replaces the file by the image through a temporary file beside it (all bytes written
-    // and synced, mode and owner kept, then renamed). Nothing is written when nothing
-    // changed. On failure the temporary is removed and the file and the image stay as
-    // they were; returns false.
+    // and synced, mode and owner kept, then renamed; a hard-linked file is written in place
+    // from that copy). Nothing is written when nothing changed. On failure the image is as
+    // the file was, the temporary removed, and false returned; a file written in place that
+    // failed half-way gets its old bytes back, and only where that fails too is it left
+    // damaged, with the complete copy kept (damaged_copy).
     bool commit();
+    // The complete copy of a file left damaged by a failed commit, until a commit succeeds;
+    // empty when the file is whole.
+    const std::string& damaged_copy() const { return m_damaged_copy; }
 
     const std::string& path() const { return m_path; }
     long area_offset() const { return m_base; }
 
 private:
+    void put_back_after_failure(const char* kept);
+
     std::string m_path;
+    std::string m_damaged_copy;
     std::vector<uint8_t> m_bytes;
     std::vector<uint8_t> m_committed_area; // the area as the file holds it
     long m_base = -1;
@@ -57,3 +65,8 @@ bool commit_blocks();
 
 inline constexpr char COMMIT_FAILED_TEXT[] =
     "Cannot write executable file.  Press any key to continue.";
+inline constexpr char COMMIT_DAMAGED_TEXT[] =
+    "Executable may be damaged: a complete copy is named at exit.  Press a key.";
+// The text for a failed commit_blocks: COMMIT_FAILED_TEXT, or COMMIT_DAMAGED_TEXT when the
+// file is left damaged.
+const char* commit_failed_text();

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr TextItem MENU_PROMPT[] = {
@@ -50,9 +52,15 @@ std::FILE* ask_install_file(const TextItem* texts, const char* prompt,
         install_refused("File not found.  Press any key to continue.");
         return nullptr;
     }
+    // Only a regular file is read: a FIFO or a device could keep the read waiting for ever,
+    // so the file is opened without waiting and looked at before anything is read.
     std::FILE* file = nullptr;
-    if (::stat(name, &st) == 0 && !S_ISDIR(st.st_mode))
-        file = std::fopen(name, "rb");
+    int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = ::fdopen(fd, "rb");
+    if (file == nullptr && fd >= 0)
+        ::close(fd);
     if (file == nullptr)
         install_refused(cannot_open_text);
     return file;
@@ -61,7 +69,7 @@ std::FILE* ask_install_file(const TextItem* texts, const char* prompt,
 void install_done(const char* success_text) {
     bool committed = commit_blocks();
     teletype_print("\r\n\r\n\r\n");
-    teletype_print(committed ? success_text : COMMIT_FAILED_TEXT);
+    teletype_print(committed ? success_text : commit_failed_text());
     read_key();
     clear_screen();
 }

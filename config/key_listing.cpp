@@ -1,6 +1,7 @@
 // The key map printed to a file or the printer.
 #include "config/key_listing.hpp"
 
+#include "config/executable_image.hpp"
 #include "config/screen_keys.hpp"
 #include "platform/console.hpp"
 #include "platform/file_writer.hpp"
@@ -33,6 +34,19 @@ void show_in_file_box(const char* text) {
     for (int col = FILE_BOX_COL + 1; col < FILE_BOX_COL + FILE_BOX_WIDTH - 1; ++col)
         put_char(' ', col, TEXT_ROW, PLAIN_ATTRIBUTE);
     put_text(text, TEXT_ROW, FILE_BOX_COL + 1, PLAIN_ATTRIBUTE);
+}
+
+// The listing never takes the place of kwe being configured or of kwecfg itself, under
+// whatever name: a text file there would replace the program.
+bool is_a_program_of_ours(const char* name) {
+    struct stat target, program;
+    if (::stat(name, &target) != 0)
+        return false;
+    for (const char* path : {exe_file().path().c_str(), "/proc/self/exe"})
+        if (::stat(path, &program) == 0 && program.st_dev == target.st_dev &&
+            program.st_ino == target.st_ino)
+            return true;
+    return false;
 }
 
 // Asks y or n; true for y.
@@ -73,6 +87,12 @@ void print_keys_to_file(const KeyDescription (&keys)[KEY_DESCRIPTION_COUNT]) {
     static char name[NAME_ROOM];
     teletype_read_line(name, sizeof name);
     struct stat st;
+    if (is_a_program_of_ours(name)) {
+        show_in_file_box("That is kwe or kwecfg.  Press any key to continue.");
+        read_key();
+        restore_area();
+        return;
+    }
     bool go = ::lstat(name, &st) != 0 || overwrite_confirmed();
     if (go && write_key_listing(name, keys) != 0) {
         show_in_file_box("Cannot open file.  Press any key to contine.");

@@ -88,16 +88,19 @@ BiosReading reading_of_word(uint16_t word, uint8_t flags) {
     return {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8), flags};
 }
 
-// Parameters of a CSI sequence: up to 4 fields of up to 3 colon-separated numbers;
-// a missing number is -1.
+// Parameters of a CSI sequence: the first 4 fields of up to 3 colon-separated numbers are
+// kept (a missing number is -1); answers may carry any number of fields (xterm's device
+// attributes have 12), which are counted.
 struct Parameters {
     char prefix = 0;       // private marker '?', '>', '<' or '='
     char intermediate = 0; // last intermediate byte, e.g. '$' or ' '
     int field[4][3];
     int count = 0;
-    bool overflow = false; // more fields or digits than a key ever needs
+    bool too_long = false;  // more fields, sub-fields or digits than a key ever has
+    bool malformed = false; // a second private marker: nothing we know
 
-    int at(int f, int sub = 0) const { return f < count ? field[f][sub] : -1; }
+    int at(int f, int sub = 0) const { return f < count && f < 4 ? field[f][sub] : -1; }
+    bool overflow() const { return too_long || malformed; }
 };
 
 Parameters parse_parameters(const uint8_t* bytes, size_t length) {
@@ -109,32 +112,31 @@ Parameters parse_parameters(const uint8_t* bytes, size_t length) {
         p.prefix = static_cast<char>(bytes[i++]);
     int f = 0, sub = 0;
     bool any = false;
+    int ignored = 0; // the place of a number that is not kept
     for (; i < length; ++i) {
         uint8_t b = bytes[i];
         if (b >= '0' && b <= '9') {
-            int& v = p.field[f][sub];
+            int& v = f < 4 && sub < 3 ? p.field[f][sub] : ignored;
             v = v < 0 ? 0 : v;
             if (v > 1'000'000)
-                p.overflow = true;
+                p.too_long = true;
             else
                 v = v * 10 + (b - '0');
             any = true;
         } else if (b == ';') {
-            if (++f >= 4) {
-                p.overflow = true;
-                f = 3;
-            }
+            if (++f >= 4)
+                p.too_long = true;
             sub = 0;
+            ignored = 0;
             any = true;
         } else if (b == ':') {
-            if (++sub >= 3) {
-                p.overflow = true;
-                sub = 2;
-            }
+            if (++sub >= 3)
+                p.too_long = true;
+            ignored = 0;
         } else if (b >= 0x20 && b <= 0x2F) {
             p.intermediate = static_cast<char>(b);
         } else {
-            p.overflow = true; // a second private marker: nothing we know
+            p.malformed = true;
         }
     }
     p.count = any || length > 0 ? f + 1 : 0;
@@ -200,6 +202,7 @@ DecodeResult dropped(size_t consumed) {
 // the terminal says so) or a special key, with its modifiers.
 struct KeyDecoder::Event {
     char32_t text = 0;    // the character, for text keys
+    char32_t own = 0;     // kitty: the key's unshifted character in the active layout
     char32_t base = 0;    // the key's US-layout character, 0 unknown
     int special = 0;      // a Special, or 0 for a text key
     uint8_t mods = 0;     // MOD_SHIFT | MOD_ALT | MOD_CTRL
@@ -281,12 +284,22 @@ DecodeResult KeyDecoder::key(const Event& event, size_t consumed) {
     } else if (event.special > 0 && event.special <= LAST_PC_KEY) {
         found = bios_reading_for_key(static_cast<PcKey>(event.special - 1), mods, reading);
     } else if (event.special == 0) {
-        // Text: the key is found by its place on a US keyboard (the base-layout key when the
-        // terminal names it, else the character itself).
-        char32_t position = event.base != 0 ? event.base : event.text;
+        // Text: the key is the US key of the character it has in the active layout, as
+        // xterm reports it (on a German keyboard the key marked Z is Z wherever it sits);
+        // only a character no US key has is placed by the base-layout key the terminal
+        // names, else the character typed.
+        char32_t position = event.text;
+        bool from_base = false;
+        if (event.own != 0 && event.own < 0x80 &&
+            us_layout_key(static_cast<uint8_t>(event.own)).scan != 0) {
+            position = event.own;
+        } else if (event.base != 0) {
+            position = event.base;
+            from_base = true;
+        }
         LayoutKey layout =
             position < 0x80 ? us_layout_key(static_cast<uint8_t>(position)) : LayoutKey{};
-        if (layout.shift && event.base == 0)
+        if (layout.shift && !from_base)
             mods |= LEFT_SHIFT;
         if (alt || ctrl) {
             found = position < 0x80 &&
@@ -589,8 +602,8 @@ DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t
         return dropped(i); // broken: a control or 8-bit byte inside; it is decoded anew
     size_t consumed = i + 1;
     Parameters p = parse_parameters(bytes + 2, i - 2);
-    if (p.overflow)
-        return dropped(consumed);
+    if (p.malformed || (p.too_long && p.prefix != '?' && p.prefix != '>'))
+        return dropped(consumed); // answers are read whatever their length, keys not
 
     if (p.prefix == '?') {
         DecodeResult reply{DecodeStatus::REPLY, consumed, {}};
@@ -651,10 +664,9 @@ DecodeResult KeyDecoder::decode_csi(const uint8_t* bytes, size_t length, uint8_t
             int text = p.at(2);
             if (code == 0 && text <= 0)
                 return dropped(consumed);
-            if (base > 0 && base < 0x80)
-                e.base = static_cast<char32_t>(base);
-            else
-                e.base = caps_locked_letter(code, modifiers);
+            char32_t caps_locked = caps_locked_letter(code, modifiers);
+            e.own = caps_locked != 0 ? caps_locked : static_cast<char32_t>(code);
+            e.base = base > 0 && base < 0x80 ? static_cast<char32_t>(base) : caps_locked;
             e.text = static_cast<char32_t>(text > 0 && text <= 0x10FFFF ? text : code);
             if (text <= 0 && (mods_of_parameter(modifiers, true) & MOD_SHIFT)) {
                 BiosReading typed;
@@ -744,7 +756,7 @@ DecodeResult KeyDecoder::decode_dcs(const uint8_t* bytes, size_t length, bool fi
     size_t n = end - 2;
     if (n >= 5 && std::memcmp(text, "1$r", 3) == 0 && text[n - 2] == ' ' && text[n - 1] == 'q') {
         Parameters p = parse_parameters(text + 3, n - 5);
-        if (!p.overflow && p.count <= 1)
+        if (!p.overflow() && p.count <= 1)
             reply.reply_value = p.at(0) < 0 ? 0 : p.at(0);
     }
     return reply;

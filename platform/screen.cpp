@@ -2,6 +2,33 @@
 #include "platform/screen.hpp"
 
 #include <algorithm>
+#include <new>
+
+CellGrid::CellGrid(int rows, int columns)
+    : m_cells(static_cast<size_t>(rows) * columns), m_rows(rows), m_columns(columns) {}
+
+bool CellGrid::resize(int rows, int columns) {
+    try {
+        std::vector<Cell> cells(static_cast<size_t>(rows) * columns);
+        m_cells.swap(cells);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_rows = rows;
+    m_columns = columns;
+    return true;
+}
+
+bool Screen::resize(int rows, int columns) {
+    rows = std::clamp(rows, MIN_ROWS, MAX_ROWS);
+    columns = std::clamp(columns, MIN_COLUMNS, MAX_COLUMNS);
+    if (!cells.resize(rows, columns))
+        return false;
+    ++m_generation;
+    if (cursor_row >= rows || cursor_col >= columns)
+        cursor_row = cursor_col = -1;
+    return true;
+}
 
 Screen& video_memory() {
     static Screen screen;
@@ -12,8 +39,8 @@ void scroll_cells(int top, int left, int bottom, int right, int lines, uint8_t a
     Screen& screen = video_memory();
     top = std::max(top, 0);
     left = std::max(left, 0);
-    bottom = std::min(bottom, Screen::ROWS - 1);
-    right = std::min(right, Screen::COLUMNS - 1);
+    bottom = std::min(bottom, screen.rows() - 1);
+    right = std::min(right, screen.cols() - 1);
     if (top > bottom || left > right || lines == 0)
         return;
     const int width = right - left + 1;

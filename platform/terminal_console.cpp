@@ -23,19 +23,25 @@
 
 namespace {
 
+// Whether Alt sends Esc (DECRQM 1036), asked before the start sequence changes it, so that
+// the answer is what the terminal had and is given back at exit.
+constexpr char META_QUERY[] = "\x1b[?1036$p";
 // The terminal queries sent at start-up: kitty keyboard flags, synchronized-update mode
-// (DECRQM 2026), what is given back at exit (the cursor style by DECRQSS, Alt sending Esc
-// by DECRQM 1036), then primary device attributes, which every terminal answers last.
-constexpr char QUERIES[] = "\x1b[?u\x1b[?2026$p\x1bP$q q\x1b\\\x1b[?1036$p\x1b[c";
+// (DECRQM 2026), the cursor style to give back at exit (DECRQSS), then primary device
+// attributes, which every terminal answers last.
+constexpr char QUERIES[] = "\x1b[?u\x1b[?2026$p\x1bP$q q\x1b\\\x1b[c";
 // The Linux console reads ESC P as a palette change: it is asked nothing of that kind.
 constexpr char LINUX_QUERIES[] = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr char MODIFY_OTHER_KEYS_QUERY[] = "\x1b[?4m"; // XTQMODKEYS: is level 2 in effect?
+// The answers are taken among the keys as they come; a terminal that has not answered the
+// device attributes by then is taken to know no keyboard protocol of its own.
 constexpr int REPLY_WAIT_MS = 1000;
 
 // Kitty flags pushed: disambiguate (1), alternate keys with the base layout (4), every key
 // as an escape (8), associated text (16).
 constexpr char KITTY_PUSH[] = "\x1b[>29u";
-constexpr char MODIFY_OTHER_KEYS_ON[] = "\x1b[>4;2m"; // modifyOtherKeys level 2
+constexpr char MODIFY_OTHER_KEYS_ON[] = "\x1b[>4;2m";  // modifyOtherKeys level 2
+constexpr char MODIFY_OTHER_KEYS_RESET[] = "\x1b[>4m"; // back to the terminal's setting
 
 constexpr size_t INPUT_CAPACITY = 4096;
 constexpr size_t QUEUE_CAPACITY = 4096;
@@ -93,6 +99,17 @@ int64_t now_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The terminal's least size for a console with these options.
+void least_size(const TerminalOptions& options, int& rows, int& columns) {
+    rows = options.minimum_rows;
+    columns = options.minimum_columns;
+    if (rows > 0 && columns > 0)
+        return;
+    bool follows = options.rows == 0 || options.columns == 0;
+    rows = follows ? Screen::MIN_ROWS : options.rows;
+    columns = follows ? Screen::MIN_COLUMNS : options.columns;
+}
+
 bool terminal_size(int fd, int& rows, int& columns) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
@@ -132,14 +149,26 @@ public:
             return false;
         m_given_back = false;
         install_console_signals(m_fd, m_saved, m_output.restore_sequence(false));
-        int rows, columns;
-        if (terminal_size(m_fd, rows, columns))
-            m_output.set_terminal_size(rows, columns);
+        m_output.set_centred(m_options.centred);
+        m_output.set_fold_last_row(m_options.fold_last_row);
+        int minimum_rows, minimum_columns;
+        least_size(m_options, minimum_rows, minimum_columns);
+        m_output.set_minimum_size(minimum_rows, minimum_columns);
+        int rows = Screen::CLASSIC_ROWS, columns = Screen::CLASSIC_COLUMNS;
+        terminal_size(m_fd, rows, columns);
+        m_output.set_terminal_size(rows, columns);
+        if (follows_terminal())
+            video_memory().resize(rows, columns);
+        else
+            video_memory().resize(m_options.rows, m_options.columns);
+        bool detecting = m_options.keyboard == KeyboardProtocol::DETECT;
+        if (detecting && !m_output.linux_console())
+            send(META_QUERY);
         send(m_output.start_sequence());
-        if (m_options.keyboard == KeyboardProtocol::DETECT)
-            detect();
-        choose_keyboard_protocol();
-        set_crash_restore_bytes(m_output.restore_sequence(m_kitty_pushed));
+        if (detecting)
+            begin_detection(); // the first screen is not held back for the answers
+        else
+            choose_keyboard_protocol();
         return true;
     }
 
@@ -166,6 +195,7 @@ public:
                 m_queue.pop_front();
                 return reading;
             }
+            take_resize_now();
             flush(); // everything typed ahead has been taken: show the screen once
             fill(-1);
         }
@@ -231,13 +261,38 @@ public:
     void set_colours(ColourMode mode) { m_colours = mode; }
 
 private:
+    bool follows_terminal() const { return m_options.rows == 0 || m_options.columns == 0; }
+
     void note_resize() {
         if (!take_resize())
             return;
-        int rows, columns;
-        if (terminal_size(m_fd, rows, columns))
-            m_output.set_terminal_size(rows, columns);
+        read_terminal_size();
         m_output.invalidate(); // the terminal may have scrambled or cleared its screen
+    }
+
+    // The terminal's size now; a screen that follows it is resized at the next wait for a key.
+    void read_terminal_size() {
+        int rows, columns;
+        if (!terminal_size(m_fd, rows, columns))
+            return;
+        m_output.set_terminal_size(rows, columns);
+        m_terminal_rows = rows;
+        m_terminal_columns = columns;
+        m_resize_due = follows_terminal();
+    }
+
+    // Called only while waiting for a key: the screen takes the terminal's size, and the
+    // program paints it again, once the terminal is large enough to show it.
+    void take_resize_now() {
+        note_resize();
+        if (!m_resize_due || m_output.terminal_too_small())
+            return;
+        m_resize_due = false;
+        int rows = std::clamp(m_terminal_rows, Screen::MIN_ROWS, Screen::MAX_ROWS);
+        int columns = std::clamp(m_terminal_columns, Screen::MIN_COLUMNS, Screen::MAX_COLUMNS);
+        const Screen& screen = video_memory();
+        if (rows != screen.rows() || columns != screen.cols())
+            run_resize_handler(rows, columns);
     }
 
     static bool is_break(const QueuedKey& key) {
@@ -268,26 +323,70 @@ private:
         return tcsetattr(m_fd, TCSADRAIN, &raw) == 0;
     }
 
-    // Asks the terminal what it can do and waits for the answer to the last question.
-    void detect() {
+    // Asks the terminal what it can do. The answers are read among the keys whenever the
+    // terminal is read; the device attributes, answered last, or the end of the wait for
+    // them settle the keyboard protocol.
+    void begin_detection() {
         send(m_output.linux_console() ? LINUX_QUERIES : QUERIES);
-        int64_t deadline = now_ms() + REPLY_WAIT_MS;
+        m_detection_deadline = now_ms() + REPLY_WAIT_MS;
         m_awaiting_attributes = true;
         m_decoder.set_string_replies(true);
-        while (m_awaiting_attributes) {
-            int64_t left = deadline - now_ms();
-            if (left <= 0 || !fill(static_cast<int>(left)))
-                break;
-        }
+    }
+
+    void end_detection() {
+        m_awaiting_attributes = false;
         m_decoder.set_string_replies(false);
+        if (!m_leaving)
+            choose_keyboard_protocol();
+    }
+
+    // The wait for the device attributes, bounded by their deadline: `timeout_ms` (-1 for
+    // none) cut to what is left of it, after ending the detection once it has run out.
+    int detection_timeout(int timeout_ms) {
+        if (!m_awaiting_attributes)
+            return timeout_ms;
+        int64_t left = m_detection_deadline - now_ms();
+        if (left <= 0) {
+            end_detection();
+            return timeout_ms;
+        }
+        return timeout_ms < 0 || timeout_ms > left ? static_cast<int>(left) : timeout_ms;
+    }
+
+    // At exit, answers still on their way are read first, so that none reaches the shell.
+    void await_answers() {
+        while (m_awaiting_attributes && !m_hung_up) {
+            int64_t left = m_detection_deadline - now_ms();
+            pollfd fd{m_fd, POLLIN, 0};
+            if (left <= 0 || m_input_length == INPUT_CAPACITY)
+                break;
+            int ready = poll(&fd, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                break;
+            ssize_t n = read(m_fd, m_input + m_input_length, INPUT_CAPACITY - m_input_length);
+            if (n <= 0)
+                break;
+            m_input_length += static_cast<size_t>(n);
+            decode_input(false);
+        }
         m_awaiting_attributes = false;
     }
 
+    // The protocol asked for, or, when detecting, the kitty protocol once the terminal has
+    // answered for it (even after the wait), else modifyOtherKeys.
     void choose_keyboard_protocol() {
         KeyboardProtocol protocol = m_options.keyboard;
         if (protocol == KeyboardProtocol::DETECT)
             protocol =
                 m_kitty_answered ? KeyboardProtocol::KITTY : KeyboardProtocol::MODIFY_OTHER_KEYS;
+        if (protocol == m_protocol)
+            return;
+        if (m_protocol == KeyboardProtocol::MODIFY_OTHER_KEYS) {
+            send(MODIFY_OTHER_KEYS_RESET);
+            set_keys_encoded(false);
+        }
         if (protocol == KeyboardProtocol::KITTY) {
             send(KITTY_PUSH);
             m_kitty_pushed = true;
@@ -298,11 +397,13 @@ private:
             send(MODIFY_OTHER_KEYS_QUERY); // the answer comes among the keys
         }
         m_protocol = protocol;
+        set_crash_restore_bytes(m_output.restore_sequence(m_kitty_pushed));
     }
 
     // Reads what the terminal sent, waiting up to `timeout_ms` (-1: until something
     // comes). Returns false when the wait ended with nothing read.
     bool fill(int timeout_ms) {
+        timeout_ms = detection_timeout(timeout_ms);
         if (m_input_length > 0 && m_partial_since >= 0) {
             // Part of a sequence waits: the escape timeout bounds the wait.
             int64_t left = m_partial_since + m_options.escape_timeout_ms - now_ms();
@@ -324,6 +425,7 @@ private:
         if (ready == 0) {
             if (m_partial_since >= 0)
                 decode_input(true);
+            detection_timeout(0);
             return false;
         }
         if (fds[1].revents & POLLIN)
@@ -364,20 +466,27 @@ private:
     void note_reply(const DecodeResult& r) {
         switch (r.reply) {
         case ReplyKind::PRIMARY_ATTRIBUTES:
-            m_awaiting_attributes = false;
+            if (m_awaiting_attributes)
+                end_detection();
             break;
         case ReplyKind::KITTY_FLAGS:
             m_kitty_answered = true;
+            if (!m_awaiting_attributes && !m_leaving &&
+                m_options.keyboard == KeyboardProtocol::DETECT)
+                choose_keyboard_protocol(); // an answer that came after the wait
             break;
         case ReplyKind::MODE_STATUS:
             // 1 set, 2 reset: the terminal knows the mode; 3 permanently set.
             if (r.reply_mode == 2026 && r.reply_value >= 1 && r.reply_value <= 3)
                 m_output.set_synchronized_update(true);
-            if (r.reply_mode == 1036)
+            if (r.reply_mode == 1036) {
                 m_output.set_saved_meta_sends_escape(r.reply_value);
+                set_crash_restore_bytes(m_output.restore_sequence(m_kitty_pushed));
+            }
             break;
         case ReplyKind::CURSOR_STYLE:
             m_output.set_saved_cursor_style(r.reply_value);
+            set_crash_restore_bytes(m_output.restore_sequence(m_kitty_pushed));
             break;
         case ReplyKind::KEY_MODIFIERS:
             if (r.reply_mode == 4 && m_protocol == KeyboardProtocol::MODIFY_OTHER_KEYS)
@@ -427,9 +536,7 @@ private:
             send(KITTY_PUSH);
         else if (m_protocol == KeyboardProtocol::MODIFY_OTHER_KEYS)
             send(MODIFY_OTHER_KEYS_ON);
-        int rows, columns;
-        if (terminal_size(m_fd, rows, columns))
-            m_output.set_terminal_size(rows, columns);
+        read_terminal_size(); // a new size is taken at the next wait for a key
         m_output.invalidate();
         flush();
     }
@@ -443,6 +550,8 @@ private:
         if (m_given_back)
             return;
         m_given_back = true;
+        m_leaving = true;
+        await_answers();
         leave_terminal();
         remove_console_signals();
     }
@@ -481,25 +590,33 @@ private:
     bool m_last_pasted = false;
 
     bool m_awaiting_attributes = false;
+    int64_t m_detection_deadline = 0;
+    bool m_leaving = false; // the terminal is being given back: no protocol is pushed now
     bool m_kitty_answered = false;
     bool m_kitty_pushed = false;
     bool m_keys_encoded = false; // a confirmed protocol encodes Alt and the Ctrl letters
     bool m_hung_up = false;
     bool m_given_back = true; // nothing to give back before raw mode
+    int m_terminal_rows = 0;
+    int m_terminal_columns = 0;
+    bool m_resize_due = false; // the terminal's size changed since video memory last followed it
 };
 
 } // namespace
 
-bool terminal_fits(std::string& error) {
+bool terminal_fits(std::string& error, const TerminalOptions& options) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output must be a terminal";
         return false;
     }
-    int rows = Screen::ROWS, columns = Screen::COLUMNS;
+    int least_rows, least_columns;
+    least_size(options, least_rows, least_columns);
+    int rows = least_rows, columns = least_columns;
     terminal_size(STDIN_FILENO, rows, columns);
-    if (rows < Screen::ROWS || columns < Screen::COLUMNS) {
+    if (!options.start_small && (rows < least_rows || columns < least_columns)) {
         error = "the terminal has " + std::to_string(columns) + " x " + std::to_string(rows) +
-                " cells; kwe needs at least 80 x 25";
+                " cells; kwe needs at least " + std::to_string(least_columns) + " x " +
+                std::to_string(least_rows);
         return false;
     }
     return true;
@@ -507,7 +624,7 @@ bool terminal_fits(std::string& error) {
 
 std::unique_ptr<Console> open_terminal_console(std::string& error, const TerminalOptions& options) {
     int fd = STDIN_FILENO;
-    if (!terminal_fits(error))
+    if (!terminal_fits(error, options))
         return nullptr;
     termios saved;
     if (tcgetattr(fd, &saved) != 0) {

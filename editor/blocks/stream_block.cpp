@@ -113,6 +113,7 @@ int16_t stream_block(BlockJob& job) {
         if (!prepare(c, built_c, status))
             return out_of_memory(job, nullptr, nullptr, nullptr);
         install(file, first, c);
+        first->set_no_line_end(last->no_line_end()); // it ends as the last line did
         LineNode* gone = first->next();
         unlink_lines(file, gone, last);
         free_lines(gone, between + 1);
@@ -162,10 +163,15 @@ int16_t stream_block(BlockJob& job) {
     tail_line->set_text(bb.text);
     tail_line->set_length(static_cast<int16_t>(bb.length));
     tail_line->set_dirty(1);
+    // A line cut from a longer file line (no_line_end) goes on as it did: D now goes on into
+    // the block's lines as S did, and the new line goes on as D did.
+    const int16_t first_cut = first->no_line_end();
+    tail_line->set_no_line_end(dest->no_line_end());
 
     int16_t result = 0;
     if (command == MOVE_BLOCK) {
         install(job.dest_file, dest, a);
+        dest->set_no_line_end(first_cut);
         append_line(job.dest_file, dest, tail_line);
         if (between > 0) {
             LineNode* from = first->next();
@@ -176,6 +182,7 @@ int16_t stream_block(BlockJob& job) {
             link_lines_after(job.dest_file, dest, from, to);
         }
         install(file, first, c);
+        first->set_no_line_end(last->no_line_end());
         unlink_lines(file, last, last);
         free_lines(last, 1);
         file->line_count -= between + 1;
@@ -188,6 +195,7 @@ int16_t stream_block(BlockJob& job) {
     if (copied < between)
         result = -1;
     install(job.dest_file, dest, a);
+    dest->set_no_line_end(first_cut);
     append_line(job.dest_file, dest, tail_line);
     if (head != nullptr)
         link_lines_after(job.dest_file, dest, head, tail);

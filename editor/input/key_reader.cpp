@@ -5,6 +5,7 @@
 #include "common/key_codes.hpp"
 #include "common/macro_store.hpp"
 #include "editor/display/macro_status.hpp"
+#include "editor/display/screen_layers.hpp"
 #include "editor/input/prompt.hpp"
 #include "editor/keyboard/keyboard.hpp"
 #include "editor/state/configuration.hpp"
@@ -68,6 +69,7 @@ int16_t read_key(unsigned rules, int row) {
     if (from_macro && key_from_expansion(key))
         return key;
     for (;;) {
+        repaint_if_requested();
         key = get_key();
         if (!from_macro || !plays_macro(key))
             break;

@@ -5,6 +5,7 @@
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
 #include "editor/screen/header.hpp"
+#include "editor/screen/help.hpp"
 #include "editor/screen/ruler.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -201,6 +202,7 @@ void update_screen(WindowInfo* window) {
 int16_t RedrawScreen(WindowInfo* window) {
     clear_screen();
     if (window != nullptr) {
+        forget_sign_on();
         paint_whole_window(window);
         for_other_windows(window, [](WindowInfo* w) { paint_whole_window(w); });
         window->file->display_state = REPAINT_NONE;

@@ -30,7 +30,9 @@ bool trim_line_buffer(const LineNode* node, WindowInfo* window, int16_t trim) {
     if (!line_to_store(node) || !trim || !mode_settings.TrimTrailingBlanks ||
         file->eol_mode == EOL_BINARY)
         return false;
-    while (es.buffer_length > 0) {
+    // A piece of a longer file line that goes on in the next line has no trailing blanks:
+    // its last blanks stand inside the file line.
+    while (es.buffer_length > 0 && !node->no_line_end()) {
         char c = es.line_buffer[es.buffer_length - 1];
         if (c != ' ' && !(c == '\t' && mode_settings.InflateTabs))
             break;
@@ -55,12 +57,8 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     if (n != old || text == nullptr) {
         int16_t status = 0;
         text = static_cast<char*>(far_alloc(n, status));
-        if (status == -1) {
-            es.buffer_loaded = 0;
-            // The screen shows the line as the buffer held it: show it as it is stored.
-            file->display_state = REPAINT_ALL;
-            return status;
-        }
+        if (status == -1)
+            return status; // the buffer keeps the edit, to be stored again or saved elsewhere
         far_free(node->text());
     }
     if (n > 0)

@@ -17,5 +17,7 @@ SaveResult save_file(FileInfo* file, const char* name, const CopyTarget* copy) {
                                      : write_lines(name, 0, file, 1, file->line_count, 0);
     if (result == 0)
         return SAVED;
+    if (write_damaged_target())
+        return SAVE_DAMAGED;
     return critical_error.failed == -1 ? SAVE_FAILED : SAVE_NOT_WRITTEN;
 }

@@ -15,6 +15,9 @@ enum SaveResult : int16_t {
     SAVE_NOT_WRITTEN = -2,
     // A file loaded in part changed on disk since: its unloaded rest is gone, nothing written.
     SAVE_PART_CHANGED = -3,
+    // Written in part in place and not put back (a critical error may have come first): the
+    // file is damaged, and kept_copy_name() tells where the whole text is (empty: nowhere).
+    SAVE_DAMAGED = -4,
 };
 
 // Writes the whole file under `name`; a copy (a backup) is made as write_copy makes it.

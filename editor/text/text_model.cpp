@@ -1,6 +1,7 @@
 // The text model: line nodes in far memory.
 #include "editor/text/text_model.hpp"
 
+#include "editor/state/editor_status.hpp"
 #include "editor/text/record_links.hpp"
 #include "platform/far_memory.hpp"
 
@@ -110,19 +111,27 @@ LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
 }
 
 namespace {
-void free_list(LineNode* node) {
+// A node of the list held in the line buffer must not be stored later.
+void free_list(LineNode* node, FarRelease& release) {
+    EditorStatus& es = editor_status;
     while (node != nullptr) {
         LineNode* next = node->next();
-        far_free(node->text());
-        far_free(node);
+        if (node == es.buffer_node)
+            es.buffer_loaded = 0;
+        release.text(node->text());
+        release.record(node);
         node = next;
     }
 }
 } // namespace
 
 void free_file_text(FileInfo* file) {
-    free_list(file->first_line != nullptr ? file->first_line : file->last_line);
-    free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
+    // The lines of a load that stayed in place go back as a run of records and a count of the
+    // load block's parts; only what was made after the load is freed one by one.
+    FarRelease release;
+    free_list(file->first_line != nullptr ? file->first_line : file->last_line, release);
+    free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom, release);
+    release.finish();
     file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;
     file->line_count = 0;
     file->byte_count = 0;

@@ -16,7 +16,7 @@ LineNode* new_text_node(const char* text, size_t length, int16_t& status);
 // memory ran out; free_file_text then frees what was made.
 [[nodiscard]] bool start_file_text(FileInfo* file);
 // Frees every line, undo entry and text of a file, and both sentinels; the lists are empty
-// afterwards. The FileInfo itself stays.
+// afterwards, and a line of them held in the line buffer is forgotten. The FileInfo stays.
 void free_file_text(FileInfo* file);
 
 // Puts the chain head..tail (linked within itself) between before (the file's start when

@@ -23,6 +23,8 @@ struct CopyTarget {
 };
 [[nodiscard]] int16_t write_copy(const char* name, FileInfo* file, const CopyTarget& copy);
 
-// After a write that failed once the target may have been cut short: the complete copy kept
-// (empty when none).
+// After a write that failed: the complete copy kept (empty when none), and whether the target
+// was left damaged (written in part in place, its old bytes not put back). The complete copy
+// of a damaged file is its spare copy, NAME.save or in a private folder (spare_copy.hpp).
 const char* kept_copy_name();
+bool write_damaged_target();

@@ -9,6 +9,7 @@ runs there with --keys=cfg_keys; the kwe stage of the case then runs bin/kwe, as
                  chmod MODE PATH        (octal mode)
                  doc NAME               copies the project's docs/NAME in
                  cut FROM TO            TO: the bytes of FROM up to the middle of its area
+                 fifo NAME              a FIFO that no one writes
                  mode FIELD VALUE       sets a ModeSettings word of bin/kwe by its field name
                  key NAME FUNCTION      sets the KeyTable entry of a key of bin/kwe
                                         (the copy the checks below call fresh)
@@ -195,6 +196,8 @@ def run(case, work, kwe, kwecfg, check_rows, check_process, env=None):
             continue
         if f[0] == "chmod":
             os.chmod(os.path.join(work, f[2]), int(f[1], 8))
+        elif f[0] == "fifo":
+            os.mkfifo(os.path.join(work, f[1]))
         elif f[0] == "doc":
             shutil.copy(os.path.join(HERE, "..", "..", "docs", f[1]), os.path.join(work, f[1]))
         elif f[0] in ("mode", "key"):
@@ -231,7 +234,7 @@ def run(case, work, kwe, kwecfg, check_rows, check_process, env=None):
     if os.path.exists(os.path.join(case, "cfg_rows")):
         dump = open(screen_out, encoding="utf-8").read().splitlines() \
             if os.path.exists(screen_out) else []
-        if len(dump) != 51:
+        if len(dump) != 51:  # kwecfg's screen is always 80 x 25
             problems.append("kwecfg wrote no screen dump")
         else:
             problems += check_rows(os.path.join(case, "cfg_rows"), dump)

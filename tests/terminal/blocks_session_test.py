@@ -63,7 +63,8 @@ def print_and_break(kwe):
     bin_dir = tempfile.mkdtemp(prefix="kwe-spooler-")
     spooler = os.path.join(bin_dir, "lpr")
     with open(spooler, "w") as f:
-        f.write("#!/bin/sh\ncat > printed\nexec sleep 60\n")
+        # All it is given is in `printed` once that exists; then it waits to be broken off.
+        f.write("#!/bin/sh\ncat > printing && mv printing printed\nexec sleep 60\n")
     os.chmod(spooler, 0o755)
     with TmuxSession(extended_keys="on") as session:
         path = os.path.join(session.directory, "list.txt")
@@ -80,15 +81,21 @@ def print_and_break(kwe):
                              "the print counter")
         except AssertionError as problem:
             failures.append(str(problem))
+        printed = os.path.join(session.directory, "printed")
+        try:
+            session.wait_for(lambda: os.path.exists(printed), 20, "the spooler to take the text")
+        except AssertionError as problem:
+            failures.append(str(problem).split("\n")[0])
         session.send("C-c")  # Control-Break: the spooler is ended, the row comes back
         try:
             session.wait_for(lambda: "Printing" not in session.rows()[23], 10,
                              "the print to end at the break")
         except AssertionError as problem:
             failures.append(str(problem))
-        printed = os.path.join(session.directory, "printed")
-        with open(printed, "rb") as f:
-            got = f.read()
+        got = b""
+        if os.path.exists(printed):
+            with open(printed, "rb") as f:
+                got = f.read()
         if got != START.replace("\n", "\r\n").encode():
             failures.append("the spooler got %r" % got)
         session.send("F3")

@@ -5,7 +5,6 @@ completes; a file picked with the cursor keys opens.
 Usage: dirlist_and_faults_test.py KWE FAULT_SHIM."""
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import TmuxSession  # noqa: E402
@@ -62,7 +61,7 @@ def main():
             if "ended-" in session.capture():
                 break
             session.send("F3")
-            time.sleep(0.2)
+            session.wait_until_idle()
         session.wait_for_text("ended-0", timeout=10)
 
     for failure in failures:

@@ -27,16 +27,16 @@ def test_too_small(kwe):
         write(session, "a.txt", "one\n")
         session.start("%s a.txt; echo ended-$?" % kwe)
         session.wait_for_text("End of File")
-        session.tmux("resize-window", "-x", "70", "-y", "20")
+        session.tmux("resize-window", "-x", "39", "-y", "11")
         session.wait_for_text("please enlarge it")
         if "Keys are ignored" not in session.capture():
             failures.append("the notice does not say keys are ignored: %r" % session.rows()[:2])
         # Text, then a blind quit with its answer and a save: none of it may act.
         session.send("x", "y", "Enter", "F3", "y", "S-F2", "F4")
-        time.sleep(0.5)
+        session.wait_until_idle()  # the keys were read while the notice was up
         session.tmux("resize-window", "-x", "80", "-y", "25")
         session.wait_for(lambda: session.rows()[2].startswith("one"), what="the text again")
-        time.sleep(0.2)
+        session.wait_until_idle()
         rows = session.rows()
         if rows[2].rstrip() != "one" or not rows[3].startswith("<=="):
             failures.append("keys reached the file: %r" % rows[2:4])
@@ -73,6 +73,58 @@ def test_paste(kwe):
     return failures
 
 
+def test_prompt_paste(kwe):
+    """A paste into a prompt goes into the answer only: its line breaks end nothing, what
+    does not fit is dropped with one warning, and no pasted key ends a warning."""
+    failures = []
+
+    def paste(session, text):
+        session.tmux("set-buffer", "-b", "clip", text)
+        session.tmux("paste-buffer", "-p", "-b", "clip")
+
+    with TmuxSession() as session:
+        write(session, "a.txt", "one\ntwo\nthree\n")
+        session.start("%s a.txt; echo ended-$?" % kwe)
+        session.wait_for_text("End of File")
+        session.send("C-g")
+        session.wait_for_text("Line number: ")
+        paste(session, "1\n2\n")
+        try:
+            session.wait_for_text("Line number: 12")
+        except AssertionError:
+            return ["the pasted line break ended the prompt: %r" % session.rows()[23]]
+        session.send("Enter")  # 12 is past the end: refused with a warning
+        session.wait_for_text("must be in the range 1 - 3: press a key")
+        # The pasted x must not end the warning: the Right after it does, and moves nothing.
+        paste(session, "x")
+        session.send("Right")
+        session.wait_for(lambda: "press a key" not in session.rows()[23], what="no warning")
+        session.wait_until_idle()
+        if session.display("#{cursor_x},#{cursor_y}") != "0,2":
+            failures.append("a pasted character ended the warning: the cursor went to %s"
+                            % session.display("#{cursor_x},#{cursor_y}"))
+
+        # Find's answer holds 79 characters: the rest of a longer paste goes, with one warning.
+        session.send("S-F5")
+        session.wait_for_text("String to find: ")
+        paste(session, "y" * 100 + "z" * 100)
+        session.wait_for_text("The rest of the paste does not fit: press a key")
+        session.send("Right")
+        session.wait_for(lambda: "press a key" not in session.rows()[23], what="one warning")
+        if "z" in session.rows()[23] or "y" * 40 not in session.rows()[23]:
+            failures.append("the answer is not the paste's first part: %r" % session.rows()[23])
+        session.send("Escape")
+        session.wait_for(lambda: "String to find" not in session.capture(), what="no prompt")
+        rows = session.rows()
+        if [r.rstrip() for r in rows[2:5]] != ["one", "two", "three"]:
+            failures.append("the paste reached the file: %r" % rows[2:5])
+        session.send("F3")  # nothing changed: no question
+        session.wait_for_text("ended-0")
+        if read(session, "a.txt") != b"one\ntwo\nthree\n":
+            failures.append("the file changed: %r" % read(session, "a.txt"))
+    return failures
+
+
 def test_show_keys(kwe):
     """The key check ends on Esc twice in one read, and marks the keys this terminal
     cannot tell apart from the control keys that share their byte."""
@@ -102,6 +154,7 @@ def test_show_keys(kwe):
 TESTS = {
     "show_keys": test_show_keys,
     "paste": test_paste,
+    "prompt_paste": test_prompt_paste,
     "too_small": test_too_small,
 }
 

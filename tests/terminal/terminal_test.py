@@ -211,8 +211,8 @@ def test_signals(kwe):
                          what="a key after resuming")
 
         # Too small: a notice; large enough again: the list as it was.
-        session.tmux("resize-window", "-x", "70", "-y", "20")
-        session.wait_for_text("smaller than 80 x 25")
+        session.tmux("resize-window", "-x", "39", "-y", "11")
+        session.wait_for_text("smaller than 40 x 12")
         session.tmux("resize-window", "-x", "80", "-y", "25")
         session.wait_for(lambda: re.search(r"^\s+1  61 ", session.capture(), re.M),
                          what="the list after the terminal grew again")

@@ -241,7 +241,7 @@ TEST(KeyDecoder, KittyKeyboardProtocol) {
         {"\x1b[97;5u", 0x1E01, 431, C},        // Ctrl+a
         {"\x1b[105;5u", 0x1709, 439, C},       // Ctrl+i
         {"\x1b[49:33;4u", 0x7800, 462, S | A}, // Shift+Alt+1
-        {"\x1b[122::121;;122u", 0x157A, 122},  // German z on the US y key
+        {"\x1b[122::121;;122u", 0x2C7A, 122},  // German z on the US y key
         {"\x1b[1;5P", 0x5E00, 350, C},         // Ctrl+F1 (legacy shape)
         {"\x1b[13;2~", 0x5600, 342, S},        // Shift+F3
         {"\x1b[57414u", 0xE00D, 285},          // KP_ENTER
@@ -258,6 +258,23 @@ TEST(KeyDecoder, KittyKeyboardProtocol) {
         {"\x1b[57362;5u", 0x0000, 256, C},     // Ctrl+Pause: Control-Break
         {"\x1b[97;9u", 0x1E61, 97},            // Super ignored
         {"\x1b[97;33u", 0x1E00, 286, A},       // Meta as Alt
+    };
+    check(cases, std::size(cases));
+}
+
+// Keys are those of the character they have in the active layout, as xterm reports them;
+// the base-layout key only places a character no US key has.
+TEST(KeyDecoder, KittyKeysOfOtherLayouts) {
+    static const Case cases[] = {
+        {"\x1b[122::121;5u", 0x2C1A, 456, C},    // German Ctrl+Z, on the US Y key
+        {"\x1b[121::122;5u", 0x1519, 455, C},    // German Ctrl+Y, on the US Z key
+        {"\x1b[122::121;3u", 0x2C00, 300, A},    // German Alt+Z
+        {"\x1b[97::113;5u", 0x1E01, 431, C},     // French Ctrl+A, on the US Q key
+        {"\x1b[113::97;5u", 0x1011, 447, C},     // French Ctrl+Q, on the US A key
+        {"\x1b[122::119;5u", 0x2C1A, 456, C},    // French Ctrl+Z, on the US W key
+        {"\x1b[1103::122;5u", 0x2C1A, 456, C},   // Russian Ctrl+ya: no US key, the base one
+        {"\x1b[1103::122;3u", 0x2C00, 300, A},   // Russian Alt+ya
+        {"\x1b[97::113;6u", 0x1E01, 431, S | C}, // French Ctrl+Shift+A
     };
     check(cases, std::size(cases));
 }
@@ -461,6 +478,26 @@ TEST(KeyDecoder, RepliesToQueries) {
     EXPECT_EQ(d.replies[1].reply_value, 2);
     EXPECT_EQ(d.replies[2].reply, ReplyKind::PRIMARY_ATTRIBUTES);
     EXPECT_TRUE(d.readings.empty());
+
+    // Answers of any length: xterm's device attributes have 12 parameters.
+    for (const char* answer : {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "\x1b[?1;2c",
+                               "\x1b[?65;1;2;3;4;6;7;8;9;12;15;16;17;18;21;22;28;29;52c",
+                               "\x1b[?64;1:2:3:4;99999999999c"}) {
+        KeyDecoder one;
+        Decoded all = decode_all(one, answer);
+        ASSERT_EQ(all.replies.size(), 1u) << answer + 1;
+        EXPECT_EQ(all.replies[0].reply, ReplyKind::PRIMARY_ATTRIBUTES) << answer + 1;
+        EXPECT_TRUE(all.readings.empty()) << answer + 1;
+    }
+    KeyDecoder one;
+    Decoded status = decode_all(one, "\x1b[?1036;2;7;8$y");
+    ASSERT_EQ(status.replies.size(), 1u);
+    EXPECT_EQ(status.replies[0].reply_mode, 1036);
+    EXPECT_EQ(status.replies[0].reply_value, 2);
+    // A key has no such length: dropped, not typed.
+    Decoded key = decode_all(one, "\x1b[97;5;1;2;3u");
+    EXPECT_TRUE(key.readings.empty());
+    EXPECT_TRUE(key.replies.empty());
 }
 
 TEST(KeyDecoder, NumLockStateFollowsTheKeypad) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,17 +15,17 @@ namespace {
 
 // A model terminal that understands exactly the sequences the encoder may send, and
 // fails the test on anything else (a raw control byte, an unknown sequence).
-struct ModelTerminal {
-    char32_t glyph[25][80];
-    std::string sgr[25][80]; // the SGR parameters in effect when the glyph was drawn
+template <int ROWS, int COLUMNS> struct ModelTerminalOf {
+    char32_t glyph[ROWS][COLUMNS];
+    std::string sgr[ROWS][COLUMNS]; // the SGR parameters in effect when the glyph was drawn
     std::string pen = "0";
     int row = 0, col = 0;
     bool cursor_visible = true;
     int cursor_style = 0;
     int synchronized_depth = 0;
-    int top = 0, bottom = 24; // scroll region
+    int top = 0, bottom = ROWS - 1; // scroll region
 
-    ModelTerminal() { clear(); }
+    ModelTerminalOf() { clear(); }
     void clear() {
         for (auto& r : glyph)
             for (auto& g : r)
@@ -47,7 +48,7 @@ struct ModelTerminal {
             if (b == '\n') {
                 // The output is not post-processed: a line feed goes down one row, in the
                 // same column; never on the region's last row or the screen's, where it scrolls.
-                ASSERT_TRUE(row != bottom && row < 24) << "a line feed that would scroll";
+                ASSERT_TRUE(row != bottom && row < ROWS - 1) << "a line feed that would scroll";
                 ++row;
                 ++i;
                 continue;
@@ -74,11 +75,11 @@ struct ModelTerminal {
             for (size_t k = 1; k < length; ++k)
                 cp = cp << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
             i += length;
-            ASSERT_LT(row, 25);
-            ASSERT_LT(col, 80);
+            ASSERT_LT(row, ROWS);
+            ASSERT_LT(col, COLUMNS);
             glyph[row][col] = cp;
             sgr[row][col] = pen;
-            if (col < 79)
+            if (col < COLUMNS - 1)
                 ++col;
         }
     }
@@ -148,15 +149,15 @@ struct ModelTerminal {
         } else if (numeric && final == 'd') {
             row = n - 1;
         } else if (numeric && final == 'C') {
-            col = std::min(79, col + n);
+            col = std::min(COLUMNS - 1, col + n);
         } else if (numeric && final == 'D') {
             col = std::max(0, col - n);
         } else if (numeric && final == 'A') {
             row = std::max(row >= top ? top : 0, row - n);
         } else if (numeric && final == 'B') {
-            row = std::min(row <= bottom ? bottom : 24, row + n);
+            row = std::min(row <= bottom ? bottom : ROWS - 1, row + n);
         } else if (numeric && final == '@') {
-            for (int c = 79; c >= col; --c) {
+            for (int c = COLUMNS - 1; c >= col; --c) {
                 if (c - n >= col) {
                     glyph[row][c] = glyph[row][c - n];
                     sgr[row][c] = sgr[row][c - n];
@@ -165,8 +166,8 @@ struct ModelTerminal {
                 }
             }
         } else if (numeric && final == 'P') {
-            for (int c = col; c < 80; ++c) {
-                if (c + n < 80) {
+            for (int c = col; c < COLUMNS; ++c) {
+                if (c + n < COLUMNS) {
                     glyph[row][c] = glyph[row][c + n];
                     sgr[row][c] = sgr[row][c + n];
                 } else {
@@ -175,11 +176,11 @@ struct ModelTerminal {
             }
         } else if (numeric && final == 'X') {
             expect_plain("an erase");
-            for (int c = col; c < std::min(80, col + n); ++c)
+            for (int c = col; c < std::min(COLUMNS, col + n); ++c)
                 blank(row, c);
         } else if (final == 'r') {
             top = 0;
-            bottom = 24;
+            bottom = ROWS - 1;
             if (!params.empty()) {
                 top = std::stoi(params) - 1;
                 bottom = std::stoi(params.substr(params.find(';') + 1)) - 1;
@@ -192,7 +193,7 @@ struct ModelTerminal {
             expect_plain("a scroll");
             EXPECT_TRUE(row >= top && row <= bottom) << "lines moved outside the region";
             auto copy_row = [&](int to, int from) {
-                for (int c = 0; c < 80; ++c) {
+                for (int c = 0; c < COLUMNS; ++c) {
                     glyph[to][c] = glyph[from][c];
                     sgr[to][c] = sgr[from][c];
                 }
@@ -202,7 +203,7 @@ struct ModelTerminal {
                     if (r + n <= bottom)
                         copy_row(r, r + n);
                     else
-                        for (int c = 0; c < 80; ++c)
+                        for (int c = 0; c < COLUMNS; ++c)
                             blank(r, c);
                 }
             } else {
@@ -210,7 +211,7 @@ struct ModelTerminal {
                     if (r - n >= row)
                         copy_row(r, r - n);
                     else
-                        for (int c = 0; c < 80; ++c)
+                        for (int c = 0; c < COLUMNS; ++c)
                             blank(r, c);
                 }
             }
@@ -226,7 +227,7 @@ struct ModelTerminal {
         for (int k = 0; k < std::abs(n); ++k) {
             if (n > 0)
                 for (int r = from; r <= bottom; ++r)
-                    for (int c = 0; c < 80; ++c)
+                    for (int c = 0; c < COLUMNS; ++c)
                         if (r < bottom) {
                             glyph[r][c] = glyph[r + 1][c];
                             sgr[r][c] = sgr[r + 1][c];
@@ -235,7 +236,7 @@ struct ModelTerminal {
                         }
             else
                 for (int r = bottom; r >= from; --r)
-                    for (int c = 0; c < 80; ++c)
+                    for (int c = 0; c < COLUMNS; ++c)
                         if (r > from) {
                             glyph[r][c] = glyph[r - 1][c];
                             sgr[r][c] = sgr[r - 1][c];
@@ -318,6 +319,7 @@ struct ModelTerminal {
         return {fg, bg, reversed};
     }
 };
+using ModelTerminal = ModelTerminalOf<25, 80>;
 
 Screen blank_screen() {
     Screen screen;
@@ -441,8 +443,8 @@ TEST(TerminalOutput, AttributesBecomeSgrOnlyWhenTheyChange) {
     for (auto c : cases) {
         TerminalOutput output({c.mode, true, false});
         Screen screen = blank_screen();
-        for (auto& row : screen.cells)
-            for (auto& cell : row)
+        for (int row = 0; row < screen.rows(); ++row)
+            for (auto& cell : screen.cells[row])
                 cell = {'a', c.attribute};
         std::string bytes;
         output.render(screen, bytes);
@@ -576,7 +578,8 @@ TEST(TerminalOutput, OneLineScrollsKeepTheirScrollRegion) {
     terminal.feed(bytes);
     for (int scroll = 0; scroll < 3; ++scroll) {
         for (int row = 2; row < 23; ++row)
-            std::copy(screen.cells[row + 1], screen.cells[row + 1] + 80, screen.cells[row]);
+            std::copy(screen.cells[row + 1].begin(), screen.cells[row + 1].end(),
+                      screen.cells[row].begin());
         fill_row(23);
         bytes.clear();
         output.render(screen, bytes);
@@ -776,7 +779,7 @@ TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
             int kind = int(random() % 6);
             int row = 1 + int(random() % 23);
             int col = int(random() % 70);
-            Cell* cells = screen.cells[row];
+            Cell* cells = screen.cells[row].data();
             if (kind == 0) { // typed: the rest of the line moves right
                 for (int c = 79; c > col; --c)
                     cells[c] = cells[c - 1];
@@ -789,12 +792,14 @@ TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
                 int k = 1 + int(random() % 3);
                 if (kind == 2) {
                     for (int r = 2; r + k <= 22; ++r)
-                        std::copy(screen.cells[r + k], screen.cells[r + k] + 80, screen.cells[r]);
+                        std::copy(screen.cells[r + k].begin(), screen.cells[r + k].end(),
+                                  screen.cells[r].begin());
                     for (int r = 23 - k; r <= 22; ++r)
                         random_line(r);
                 } else {
                     for (int r = 22; r - k >= 2; --r)
-                        std::copy(screen.cells[r - k], screen.cells[r - k] + 80, screen.cells[r]);
+                        std::copy(screen.cells[r - k].begin(), screen.cells[r - k].end(),
+                                  screen.cells[r].begin());
                     for (int r = 2; r < 2 + k; ++r)
                         random_line(r);
                 }
@@ -844,7 +849,7 @@ TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
                 screen.cells[row][col].character = static_cast<uint8_t>('a' + (row + col) % 26);
         std::string bytes;
         output.render(screen, bytes);
-        Cell* cells = screen.cells[5];
+        Cell* cells = screen.cells[5].data();
         if (c.kind == 0) {
             for (int col = 79; col > 10; --col)
                 cells[col] = cells[col - 1];
@@ -854,7 +859,8 @@ TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
                 cells[col] = cells[col + 1];
         } else {
             for (int row = 1; row < 23; ++row)
-                std::copy(screen.cells[row + 1], screen.cells[row + 1] + 80, screen.cells[row]);
+                std::copy(screen.cells[row + 1].begin(), screen.cells[row + 1].end(),
+                          screen.cells[row].begin());
         }
         bytes.clear();
         output.render(screen, bytes);
@@ -960,4 +966,150 @@ TEST(TerminalOutput, CellsBeyondTheScreenAreClearedInTheMarginBackground) {
     bytes.clear();
     output.render(blank_screen(), bytes);
     EXPECT_EQ(clearing_sgr(bytes), "\x1b[0;37;44m");
+}
+
+TEST(TerminalOutput, AScreenOfAnySizeIsDrawnWhole) {
+    // A screen as small as the terminal's least size, then one wider than 80 columns cut at
+    // the model's 80 (the terminal's edge): every cell the terminal has shows the screen's.
+    for (auto [rows, columns] : {std::pair{12, 40}, {25, 80}, {20, 60}}) {
+        TerminalOutput output({ColourMode::SIXTEEN, true, false});
+        output.set_terminal_size(rows, columns);
+        Screen screen(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                screen.cells[r][c].character = static_cast<uint8_t>('a' + (r * 7 + c) % 26);
+        std::string bytes;
+        output.render(screen, bytes);
+        ModelTerminal terminal;
+        terminal.feed(bytes);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                ASSERT_EQ(terminal.glyph[r][c], static_cast<char32_t>(screen.cells[r][c].character))
+                    << rows << "x" << columns << " " << r << "," << c;
+    }
+}
+
+TEST(TerminalOutput, ACentredScreenStandsInTheMiddleOfALargerTerminal) {
+    TerminalOutput output({});
+    output.set_terminal_size(31, 100);
+    output.set_centred(true);
+    output.set_margin_attribute(0x07);
+    Screen screen = blank_screen();
+    screen.cells[0][0].character = 'K';
+    screen.cells[24][0].character = 'L';
+    screen.cursor_row = 24;
+    screen.cursor_col = 79;
+    std::string bytes;
+    output.render(screen, bytes);
+    // Row 0, column 0 of the screen is the terminal's row 4, column 11 (1-based).
+    EXPECT_NE(bytes.find("\x1b[4;11HK"), std::string::npos) << bytes;
+    // The screen's last row on the terminal's row 28; the cursor at its column 90.
+    ModelTerminalOf<31, 100> terminal;
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.glyph[27][10], U'L');
+    EXPECT_EQ(terminal.row, 27);
+    EXPECT_EQ(terminal.col, 89);
+}
+
+// A screen centred on a larger terminal or cut at a smaller one's edges, its window scrolled
+// a line at a time and typed in: the terminal shows the screen where it stands, the rest
+// blank. Rows move by a scroll region of the screen's rows only, and only where what a
+// scroll moves beside the screen is known to look the same (the terminal as wide as the
+// screen, or the margin's colour known); otherwise the rows are drawn again.
+template <int ROWS, int COLUMNS> void scroll_where_the_screen_stands(bool centred, int margin) {
+    SCOPED_TRACE(testing::Message()
+                 << ROWS << "x" << COLUMNS << (centred ? " centred" : "") << " margin " << margin);
+    TerminalOutput output({});
+    output.set_terminal_size(ROWS, COLUMNS);
+    output.set_minimum_size(12, 40);
+    output.set_centred(centred);
+    if (margin >= 0)
+        output.set_margin_attribute(static_cast<uint8_t>(margin));
+    ModelTerminalOf<ROWS, COLUMNS> terminal;
+    Screen screen = blank_screen();
+    int next_line = 0;
+    auto fill_row = [&](int row) {
+        for (int col = 0; col < 70; ++col)
+            screen.cells[row][col].character = static_cast<uint8_t>('a' + (next_line + col) % 26);
+        ++next_line;
+    };
+    for (int row = 2; row <= 22; ++row)
+        fill_row(row);
+    const int top = centred && ROWS > 25 ? (ROWS - 25) / 2 : 0;
+    const int left = centred && COLUMNS > 80 ? (COLUMNS - 80) / 2 : 0;
+    const bool moves = COLUMNS <= 80 || margin >= 0;
+    std::string bytes;
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame > 0 && frame % 3 != 0) { // the window (rows 2..22) scrolls up by a line
+            for (int row = 2; row < 22; ++row)
+                std::copy(screen.cells[row + 1].begin(), screen.cells[row + 1].end(),
+                          screen.cells[row].begin());
+            fill_row(22);
+        } else if (frame > 0) { // a character typed on row 10
+            for (int col = 79; col > 5; --col)
+                screen.cells[10][col] = screen.cells[10][col - 1];
+            screen.cells[10][5].character = 'X';
+        }
+        screen.cursor_row = 10;
+        screen.cursor_col = 6;
+        bytes.clear();
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        for (int r = 0; r < ROWS; ++r)
+            for (int c = 0; c < COLUMNS; ++c) {
+                const int row = r - top, col = c - left;
+                const bool on_screen = row >= 0 && row < 25 && col >= 0 && col < 80;
+                ASSERT_EQ(terminal.glyph[r][c],
+                          on_screen ? char32_t(screen.cells[row][col].character) : U' ')
+                    << frame << ": " << r << "," << c;
+            }
+        EXPECT_EQ(terminal.row, top + 10);
+        EXPECT_EQ(terminal.col, left + 6);
+        if (frame == 1) {
+            const std::string region = "\x1b[" + std::to_string(top + 3) + ";" +
+                                       std::to_string(top + std::min(23, ROWS)) + "r";
+            EXPECT_EQ(bytes.find(region) != std::string::npos, moves) << region.substr(1);
+            EXPECT_EQ(bytes.find("\x1b[S") != std::string::npos, moves);
+        }
+    }
+}
+
+TEST(TerminalOutput, ScrollsMoveOnlyTheScreensRowsWhereverItStands) {
+    scroll_where_the_screen_stands<25, 80>(false, -1);
+    scroll_where_the_screen_stands<31, 100>(true, 0x07);
+    scroll_where_the_screen_stands<31, 100>(true, -1); // the margin unknown: drawn again
+    scroll_where_the_screen_stands<31, 100>(false, -1);
+    scroll_where_the_screen_stands<20, 60>(false, -1); // cut at the terminal's edges
+    scroll_where_the_screen_stands<20, 60>(true, -1);
+}
+
+TEST(TerminalOutput, OneRowShortTheLastRowStandsOverABlankRowAboveIt) {
+    struct Case {
+        const char* row_23;
+        const char* shown_on_23; // what the terminal's last row shows
+    } cases[] = {
+        {"", "Cannot write"}, // a blank row gives way to the message below it
+        {"chart", "chart"},   // a row with text keeps its place: the last row is cut
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({ColourMode::SIXTEEN, true, false});
+        output.set_terminal_size(24, 80);
+        output.set_minimum_size(24, 80);
+        output.set_fold_last_row(true);
+        Screen screen = blank_screen();
+        for (int i = 0; c.row_23[i] != '\0'; ++i)
+            screen.cells[23][i].character = static_cast<uint8_t>(c.row_23[i]);
+        const std::string message = "Cannot write";
+        for (size_t i = 0; i < message.size(); ++i)
+            screen.cells[24][i].character = static_cast<uint8_t>(message[i]);
+        std::string bytes;
+        output.render(screen, bytes);
+        ModelTerminal terminal;
+        terminal.feed(bytes);
+        std::string shown;
+        for (size_t i = 0; i < std::strlen(c.shown_on_23); ++i)
+            shown += static_cast<char>(terminal.glyph[23][i]);
+        EXPECT_EQ(shown, c.shown_on_23);
+        EXPECT_EQ(bytes.find("smaller than"), std::string::npos);
+    }
 }

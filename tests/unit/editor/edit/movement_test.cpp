@@ -379,7 +379,12 @@ TEST_F(Movement, FailedWriteBackMovesNothing) {
         EXPECT_EQ(w->cursor_row, 5) << command;
         EXPECT_EQ(w->line_col, 3) << command;
         EXPECT_EQ(other->line_number, 20) << command; // no synchronised replay
-        EXPECT_EQ(file_lines(file)[29], "line 30") << command;
+        LineNode* line = line_at(file, 30);
+        EXPECT_EQ(std::string(line->text(), line->length()), "line 30") << command;
+        // The edit stays in the buffer, for a later store.
+        EXPECT_EQ(editor_status.buffer_loaded, 1) << command;
+        EXPECT_EQ(editor_status.buffer_node, line) << command;
+        EXPECT_EQ(editor_status.buffer_length, 40) << command;
     }
 }
 
