@@ -33,19 +33,35 @@ bool start_file_text(FileInfo* file) {
     return status == 0;
 }
 
+namespace {
+// A piece of a longer file line goes on into the line after it (no_line_end). When that line
+// is no longer its next piece, the piece ends its file line; otherwise a save would run it
+// into whatever line now follows. goes_on says whether the line now after above is still
+// its file line's next piece.
+void end_unless_continued(LineNode* above, bool goes_on) {
+    if (above != nullptr && !goes_on)
+        above->set_no_line_end(0);
+}
+} // namespace
+
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     // Before the end-of-file sentinel is after the line above it, if there is one.
-    link_record_after(file->first_line, after->next() != nullptr ? after : after->prev(), node);
+    LineNode* above = after->next() != nullptr ? after : after->prev();
+    link_record_after(file->first_line, above, node);
+    end_unless_continued(above, node->no_line_end() != 0);
     file->byte_count += node->length();
 }
 
 void insert_line_before(FileInfo* file, LineNode* before, LineNode* node) {
-    link_record_after(file->first_line, before->prev(), node);
+    LineNode* above = before->prev();
+    link_record_after(file->first_line, above, node);
+    end_unless_continued(above, node->no_line_end() != 0);
     file->byte_count += node->length();
 }
 
 void unlink_line(FileInfo* file, LineNode* node) {
     unlink_record(file->first_line, node);
+    end_unless_continued(node->prev(), node->no_line_end() != 0);
     file->byte_count -= node->length();
 }
 
@@ -58,9 +74,20 @@ int64_t bytes_of(const LineNode* first, const LineNode* last) {
             return bytes;
     }
 }
+
+// True when every line of first..last goes on into the next: they lie inside one file line.
+bool all_go_on(const LineNode* first, const LineNode* last) {
+    for (const LineNode* n = first;; n = n->next()) {
+        if (n->no_line_end() == 0)
+            return false;
+        if (n == last)
+            return true;
+    }
+}
 } // namespace
 
 void unlink_lines(FileInfo* file, LineNode* first, LineNode* last) {
+    end_unless_continued(first->prev(), all_go_on(first, last));
     if (first->prev() != nullptr)
         first->prev()->set_next(last->next());
     else
@@ -74,6 +101,7 @@ void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode
     after->next()->set_prev(last);
     after->set_next(first);
     first->set_prev(after);
+    end_unless_continued(after, last->no_line_end() != 0);
     file->byte_count += bytes_of(first, last);
 }
 

@@ -32,6 +32,11 @@ inline void splice_lines(FileInfo* file, LineNode* before, LineNode* after, Line
     after->set_prev(tail);
 }
 
+// The links below keep the pieces of a longer file line (no_line_end) sound: a line whose
+// next is no longer its file line's next piece ends its file line. A line put in after a
+// piece goes on that file line only when it goes on itself (a piece put back); the caller
+// sets the flags of the lines it links in.
+//
 // Links node into file's list after the line after, or before it when after is the
 // end-of-file sentinel (the node becomes the last line). line_count is not changed.
 void append_line(FileInfo* file, LineNode* after, LineNode* node);

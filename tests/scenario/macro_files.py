@@ -14,6 +14,7 @@ import tempfile
 _HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
 os.environ["HOME"] = _HOME.name
 os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
 
 KWE, SHIM = sys.argv[1], sys.argv[2]
 A_F, A_Q = 33, 16  # key indexes of Alt+F (no macro when shipped) and Alt+Q (types 134)
