@@ -102,7 +102,7 @@ printf '%-34s %8sms beyond the open, 10 lines: %sms (goal: the same)\n' "EndOfFi
     "$(ms "$(minus "$t_eof" "$t_open")")" "$(ms "$(minus "$t_eof_small" "$t_start")")"
 printf '%-34s %8ss  %sx cp + sync (goal 1.0)\n' "first save after a change, .bak too" \
     "$t_first_save" "$(ratio "$t_first_save" "$t_cp_sync")"
-printf '%-34s %8sms beyond the open (goal 5)\n' "quit after opening" \
+printf '%-34s %8sms beyond the open (goal 3; bench/quit.sh: in rounds)\n' "quit after opening" \
     "$(ms "$(minus "$t_quit" "$t_open")")"
 printf '%-34s %8ss  save alone %ss, %sx cp; copy %s\n' "open and SaveAs" "$t_save" \
     "$t_save_only" "$(ratio "$t_save_only" "$t_cp")" "$saved"

@@ -61,9 +61,9 @@ template <typename Paint> void measure(const char* name, WindowInfo* w, Paint pa
 
 int main() {
     configuration = shipped_configuration();
-    display_info.screen_columns = Screen::COLUMNS;
-    display_info.last_row = Screen::ROWS - 2;
-    display_info.mode_line_row = Screen::ROWS - 1;
+    display_info.screen_columns = Screen::CLASSIC_COLUMNS;
+    display_info.last_row = Screen::CLASSIC_ROWS - 2;
+    display_info.mode_line_row = Screen::CLASSIC_ROWS - 1;
     display_info.max_line_length = 1040;
     for (int i = 0; i < COLOR_COUNT; ++i)
         display_info.colors[i] = configuration.colors.sets[1][i];

@@ -1,55 +1,44 @@
 // Menu choice 6: reads a configuration file into the executable's six configuration blocks.
 #include "config/config_file_reader.hpp"
 
-#include "config/config_line.hpp"
 #include "config/executable_image.hpp"
 #include "platform/file_reader.hpp"
 #include "platform/plain_key.hpp"
 #include "platform/teletype.hpp"
 #include "platform/video.hpp"
+#include "settings/config_text.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace {
-constexpr int CONTROL_Z = 0x1A;
-
-// One line into buffer (NUL-terminated, its LF kept). False at the end of the file.
-bool read_text_line(std::FILE* file, char (&buffer)[LINE_ROOM], bool& ended) {
-    int length = 0;
-    while (!ended && length < LINE_ROOM - 1) {
-        int c = getc_unlocked(file);
-        if (c == EOF || c == CONTROL_Z) {
-            ended = true;
-            break;
-        }
-        if (c == '\r') {
-            int next = getc_unlocked(file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                ungetc(next, file);
-        }
-        buffer[length++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    buffer[length] = '\0';
-    return length > 0;
-}
-
 constexpr char NAME_PROMPT[] = "Enter configuration file name, e.g. kwe.cfg  :";
 constexpr int NAME_ROW = 3;
 } // namespace
 
-bool read_configuration_lines(ConfigReader& reader, std::FILE* file) {
-    static char line[LINE_ROOM];
-    bool ended = false;
-    while (read_text_line(file, line, ended)) {
-        parse_configuration_line(reader, line);
-        ++reader.config_line;
+void read_config_blocks(ConfigBlocks& blocks) {
+    for (const BlockPlace& block : CONFIG_BLOCK_PLACES)
+        read_block(block.area_offset, reinterpret_cast<char*>(&blocks) + block.copy_offset,
+                   block.size);
+}
+
+void write_config_blocks(const ConfigBlocks& blocks) {
+    for (const BlockPlace& block : CONFIG_BLOCK_PLACES)
+        write_block(block.area_offset, reinterpret_cast<const char*>(&blocks) + block.copy_offset,
+                    block.size);
+}
+
+void print_to_teletype(const char* text, std::size_t length) {
+    const char* end = text + length;
+    while (text < end) {
+        const char* line_feed = std::find(text, end, '\n');
+        teletype_write(text, static_cast<std::size_t>(line_feed - text));
+        if (line_feed == end)
+            break;
+        teletype_write("\r\n", 2);
+        text = line_feed + 1;
     }
-    return std::ferror(file) == 0;
 }
 
 void read_configuration_file() {
@@ -77,11 +66,17 @@ void read_configuration_file() {
     }
     teletype_print("\r\n");
 
+    // A first pass tells UTF-8 from code page 437; the second one reads the lines.
+    ConfigTextShape shape = scan_config_text(stream);
+    std::fclose(stream);
+    stream = !shape.read_error && file.seek(0) ? read_stream(file) : nullptr;
     static ConfigReader reader;
+    reader.print = print_to_teletype;
     read_config_blocks(reader.blocks);
     start_config_pass(reader);
-    bool complete = read_configuration_lines(reader, stream);
-    std::fclose(stream);
+    bool complete = stream != nullptr && read_configuration_lines(reader, stream, shape.utf8);
+    if (stream != nullptr)
+        std::fclose(stream);
     file.close();
     if (!complete) {
         teletype_print("\r\n\r\nError: Cannot read configuration file.");
@@ -89,7 +84,7 @@ void read_configuration_file() {
         write_config_blocks(reader.blocks);
         teletype_print("\r\n\r\n");
         teletype_print(commit_blocks() ? "    Configuration file read.  Press a key to continue :"
-                                       : COMMIT_FAILED_TEXT);
+                                       : commit_failed_text());
     }
     read_key();
     clear_screen();

@@ -1,11 +1,14 @@
 // Program entry of kwecfg: its options, the executable's name asked in line mode, the menu.
+#include "config/configuration_export.hpp"
 #include "config/executable_image.hpp"
 #include "config/main_menu.hpp"
+#include "config/screen_keys.hpp"
 #include "config/video_state.hpp"
 #include "platform/console.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
 #include "platform/plain_key.hpp"
+#include "platform/screen.hpp"
 #include "platform/teletype.hpp"
 #include "platform/terminal_console.hpp"
 
@@ -21,6 +24,7 @@
 namespace {
 constexpr char USAGE[] =
     "usage: kwecfg [options]\n"
+    "       kwecfg --export=FILE [EXECUTABLE]\n"
     "\n"
     "Changes the default key bindings, colours, modes, macros and help screen stored in a\n"
     "kwe executable. Asks for the executable's name first.\n"
@@ -29,14 +33,27 @@ constexpr char USAGE[] =
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "  --keys=FILE      run without a terminal, reading the keys from FILE\n"
-    "  --screen=OUT     with --keys: write the final screen to OUT\n";
+    "  --screen=OUT     with --keys: write the final screen to OUT\n"
+    "  --export=FILE    write the settings of EXECUTABLE (default: the kwe beside kwecfg,\n"
+    "                   else the first on PATH) to FILE as a configuration file, which kwe\n"
+    "                   reads at start-up as ~/.config/kwe/kwe.cfg; the executable is only\n"
+    "                   read\n";
 
 constexpr std::size_t NAME_ROOM = 4095; // longest executable name taken
 
 struct Options {
     std::string keys_path;
     std::string screen_path;
+    std::string export_path;
+    std::string executable; // with --export
 };
+
+int usage_error() {
+    std::fputs("usage: kwecfg [--help] [--version] [--keys=FILE [--screen=OUT]]\n"
+               "       kwecfg --export=FILE [EXECUTABLE]\n",
+               stderr);
+    return 2;
+}
 
 // Returns -1 to go on, else the exit status.
 int parse_options(int argc, char** argv, Options& options) {
@@ -54,11 +71,16 @@ int parse_options(int argc, char** argv, Options& options) {
             options.keys_path = arg + 7;
         } else if (std::strncmp(arg, "--screen=", 9) == 0) {
             options.screen_path = arg + 9;
+        } else if (std::strncmp(arg, "--export=", 9) == 0 && arg[9] != '\0') {
+            options.export_path = arg + 9;
+        } else if (arg[0] != '-' && options.executable.empty()) {
+            options.executable = arg;
         } else {
-            std::fputs("usage: kwecfg [--help] [--version] [--keys=FILE [--screen=OUT]]\n", stderr);
-            return 2;
+            return usage_error();
         }
     }
+    if (!options.executable.empty() && options.export_path.empty())
+        return usage_error();
     return -1;
 }
 
@@ -71,6 +93,21 @@ bool open_key_script(const Options& options) {
     }
     set_console(open_headless_console(std::move(keys), options.screen_path));
     return true;
+}
+
+// kwecfg's screens are laid out for 80 x 25: kept so, in the middle of a larger terminal; on
+// one of 24 rows a message on the last row is shown on the row above; below that a notice
+// asks for a larger terminal, and keys wait for it.
+TerminalOptions terminal_options() {
+    TerminalOptions options;
+    options.rows = Screen::CLASSIC_ROWS;
+    options.columns = Screen::CLASSIC_COLUMNS;
+    options.centred = true;
+    options.fold_last_row = true;
+    options.minimum_rows = Screen::CLASSIC_ROWS - 1;
+    options.minimum_columns = Screen::CLASSIC_COLUMNS;
+    options.start_small = true;
+    return options;
 }
 
 bool is_file(const std::string& path) {
@@ -134,9 +171,14 @@ int main(int argc, char** argv) {
     int status = parse_options(argc, argv, options);
     if (status >= 0)
         return status;
+    if (!options.export_path.empty()) {
+        std::string executable = options.executable.empty() ? default_name() : options.executable;
+        return export_configuration(options.export_path.c_str(),
+                                    executable.empty() ? "kwe" : executable.c_str());
+    }
     bool scripted = !options.keys_path.empty();
     std::string error;
-    if (scripted ? !open_key_script(options) : !terminal_fits(error)) {
+    if (scripted ? !open_key_script(options) : !terminal_fits(error, terminal_options())) {
         if (!error.empty())
             std::fprintf(stderr, "kwecfg: %s\n", error.c_str());
         return 1;
@@ -172,11 +214,12 @@ int main(int argc, char** argv) {
     }
 
     if (!scripted) {
-        std::unique_ptr<Console> terminal = open_terminal_console(error);
+        std::unique_ptr<Console> terminal = open_terminal_console(error, terminal_options());
         if (!terminal) {
             std::fprintf(stderr, "kwecfg: %s\n", error.c_str());
             return 1;
         }
+        terminal->set_margin_attribute(PLAIN_ATTRIBUTE); // its screens are cleared in 07h
         set_console(std::move(terminal));
     }
     set_teletype_copy(scripted);

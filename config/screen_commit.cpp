@@ -10,7 +10,7 @@
 void commit_screen() {
     clear_screen();
     if (!commit_blocks()) {
-        put_text(commit_failed_text(), Screen::ROWS - 1, 0, PLAIN_ATTRIBUTE);
+        put_text(commit_failed_text(), video_memory().rows() - 1, 0, PLAIN_ATTRIBUTE);
         read_key();
         clear_screen();
     }

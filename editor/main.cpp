@@ -4,11 +4,14 @@
 #include "editor/shell/critical_error_hook.hpp"
 #include "editor/shell/editor_loop.hpp"
 #include "editor/shell/show_keys.hpp"
+#include "editor/shell/user_settings.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
 #include "platform/far_memory.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/key_script.hpp"
+#include "platform/printer.hpp"
+#include "platform/screen.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_console.hpp"
 
@@ -23,7 +26,8 @@ constexpr char USAGE[] =
     "usage: kwe [options] [/Bn | -Bn] [file|pattern ...]\n"
     "       kwe [options] /f pattern file|pattern ...\n"
     "\n"
-    "Edits the files named, or asks for a file name when none is given.\n"
+    "Edits the files named, or asks for a file name when none is given. The screen is\n"
+    "the terminal's, at any size from 40 x 12 up; it follows the terminal's resizes.\n"
     "  /Bn, -Bn         open the files in binary mode with records of n bytes\n"
     "  /f pattern ...   open the first of the files that holds the pattern\n"
     "\n"
@@ -34,6 +38,13 @@ constexpr char USAGE[] =
     "  --keys=FILE      run without a terminal, reading the keys from FILE\n"
     "  --screen=OUT     with --keys: write the final screen to OUT\n"
     "  --memory=BYTES   limit the memory for text to BYTES (default: most of what is free)\n"
+    "  --config=FILE    read the settings in FILE instead of the user's settings file,\n"
+    "                   $XDG_CONFIG_HOME/kwe/kwe.cfg (else ~/.config/kwe/kwe.cfg)\n"
+    "  --no-config      read no settings file: the executable's settings only\n"
+    "  --show-config    show each setting that differs from the shipped ones, and where\n"
+    "                   it came from, and exit\n"
+    "  --size=COLSxROWS keep the screen this size (from 40x12 up) at the terminal's top\n"
+    "                   left; with --keys the screen's size (default 80x25)\n"
     "  --               end of options: every later argument is a name\n"
     "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
@@ -41,12 +52,17 @@ constexpr char USAGE[] =
     "does it again (Redo). Ctrl+Y still brings back deleted lines (UndoDelete).\n"
     "\n"
     "Key bindings, colours and default modes are changed with kwecfg, the\n"
-    "configuration utility.\n";
+    "configuration utility, or for one user in the settings file, a configuration file\n"
+    "read at start-up over the executable's settings; 'kwecfg --export=FILE' writes one.\n";
 
 struct Options {
     std::string keys_path;
     std::string screen_path;
+    int rows = 0; // --size; 0: the terminal's (80 x 25 with --keys)
+    int columns = 0;
     bool show_keys = false;
+    bool show_config = false;
+    UserSettings settings;
     std::vector<char*> arguments; // the editor's own arguments, program name first
     bool names_only = false;      // "--" came before them
 };
@@ -75,10 +91,25 @@ int parse_options(int argc, char** argv, Options& options) {
             return 0;
         } else if (std::strcmp(arg, "--show-keys") == 0) {
             options.show_keys = true;
+        } else if (std::strncmp(arg, "--config=", 9) == 0 && arg[9] != '\0') {
+            options.settings = {UserSettings::Source::NAMED, arg + 9};
+        } else if (std::strcmp(arg, "--no-config") == 0) {
+            options.settings = {UserSettings::Source::NONE, {}};
+        } else if (std::strcmp(arg, "--show-config") == 0) {
+            options.show_config = true;
         } else if (std::strncmp(arg, "--keys=", 7) == 0) {
             options.keys_path = arg + 7;
         } else if (std::strncmp(arg, "--screen=", 9) == 0) {
             options.screen_path = arg + 9;
+        } else if (std::strncmp(arg, "--size=", 7) == 0) {
+            if (!parse_screen_size(arg + 7, options.columns, options.rows) ||
+                options.columns < Screen::MIN_COLUMNS || options.rows < Screen::MIN_ROWS ||
+                options.columns > Screen::MAX_COLUMNS || options.rows > Screen::MAX_ROWS) {
+                std::fprintf(stderr, "kwe: --size needs COLSxROWS from %dx%d to %dx%d\n",
+                             Screen::MIN_COLUMNS, Screen::MIN_ROWS, Screen::MAX_COLUMNS,
+                             Screen::MAX_ROWS);
+                return 2;
+            }
         } else if (std::strncmp(arg, "--memory=", 9) == 0) {
             char* end = nullptr;
             unsigned long long bytes = std::strtoull(arg + 9, &end, 10);
@@ -100,7 +131,10 @@ int parse_options(int argc, char** argv, Options& options) {
 bool open_console(const Options& options) {
     if (options.keys_path.empty()) {
         std::string error;
-        std::unique_ptr<Console> terminal = open_terminal_console(error);
+        TerminalOptions terminal_options;
+        terminal_options.rows = options.rows;
+        terminal_options.columns = options.columns;
+        std::unique_ptr<Console> terminal = open_terminal_console(error, terminal_options);
         if (!terminal) {
             std::fprintf(stderr, "kwe: %s\n", printable(error).c_str());
             return false;
@@ -109,18 +143,22 @@ bool open_console(const Options& options) {
         return true;
     }
     std::vector<BiosReading> keys;
+    std::vector<ScriptResize> resizes;
     std::string error;
-    if (!read_key_script(options.keys_path.c_str(), keys, error)) {
+    if (!read_key_script(options.keys_path.c_str(), keys, error, &resizes)) {
         std::fprintf(stderr, "kwe: %s\n", printable(error).c_str());
         return false;
     }
-    set_console(open_headless_console(std::move(keys), options.screen_path));
+    if (options.rows > 0)
+        video_memory().resize(options.rows, options.columns);
+    set_console(open_headless_console(std::move(keys), options.screen_path, std::move(resizes)));
     return true;
 }
 
 void finish_emergency() {
     remove_critical_error_hook(); // the terminal is going away: nothing may ask
     emergency_save();
+    end_print_job(); // a spooler left running would print the part of the text it was given
 }
 
 void report_emergency() {
@@ -134,6 +172,12 @@ int main(int argc, char** argv) {
     int exit_status = parse_options(argc, argv, options);
     if (exit_status >= 0)
         return exit_status;
+    // Over the executable's own settings, before the screen starts and the macro keys are bound.
+    read_user_settings(options.settings);
+    if (options.show_config) {
+        show_settings(stdout);
+        return 0;
+    }
     if (!far_budget_set())
         far_set_budget(far_default_budget());
     if (!open_console(options))

@@ -213,13 +213,16 @@ void check_after(const char* what) {
         broken(what, problem);
 }
 
-void store_cursor_line() {
-    (void)write_back(editor_status.current_window);
+// False when memory refused the store: the edit then stays in the line buffer, and the cursor
+// stays on its line, as commands that leave the line leave it.
+bool store_cursor_line() {
+    return write_back(editor_status.current_window) == 0;
 }
 
 void next_window() {
     EditorStatus& es = editor_status;
-    store_cursor_line();
+    if (!store_cursor_line())
+        return;
     es.current_window =
         es.current_window->next != nullptr ? es.current_window->next : es.window_list;
     es.current_file = es.current_window->file;
@@ -447,11 +450,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 mode_settings.IndentMode ^= 1;
                 break;
             case 6:
-                store_cursor_line();
-                mode_settings.InflateTabs ^= 1;
+                // The loaded line is expanded to the tab mode it was loaded under.
+                if (store_cursor_line())
+                    mode_settings.InflateTabs ^= 1;
                 break;
             default:
-                store_cursor_line();
+                (void)store_cursor_line();
                 mode_settings.TrimTrailingBlanks ^= 1;
                 break;
             }

@@ -1,12 +1,15 @@
 // The console in use, chosen at start-up.
 #include "platform/console.hpp"
 
+#include "platform/screen.hpp"
+
 #include <cstdlib>
 
 namespace {
 std::unique_ptr<Console> current;
 void (*terminate_handler)() = nullptr;
 void (*terminate_report)() = nullptr;
+void (*resize_handler)(int, int) = nullptr;
 } // namespace
 
 Console& console() {
@@ -35,4 +38,15 @@ void set_terminate_report(void (*report)()) {
 void run_terminate_report() {
     if (terminate_report != nullptr)
         terminate_report();
+}
+
+void set_resize_handler(void (*handler)(int rows, int columns)) {
+    resize_handler = handler;
+}
+
+void run_resize_handler(int rows, int columns) {
+    if (resize_handler != nullptr)
+        resize_handler(rows, columns);
+    else
+        video_memory().resize(rows, columns);
 }

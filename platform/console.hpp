@@ -25,7 +25,7 @@ public:
     // The bytes the last key read arrived as, for showing what a terminal sends; empty
     // where keys do not come from bytes.
     virtual std::string last_key_bytes() const { return {}; }
-    // The attribute whose background fills a terminal's cells beyond the 80 x 25 screen.
+    // The attribute whose background fills a terminal's cells beyond the screen.
     virtual void set_margin_attribute(uint8_t) {}
     // The terminal confirmed a keyboard protocol that tells Ctrl+I, Ctrl+M, Ctrl+H and
     // Ctrl+[ apart from Tab, Enter, Backspace and Esc.
@@ -39,6 +39,14 @@ public:
 
 Console& console();
 void set_console(std::unique_ptr<Console> backend);
+
+// The screen follows the terminal: when it changed size, the console calls this handler while
+// it waits for a key (never in the middle of a command), with the screen's new size. The
+// handler gives video memory that size (Screen::resize) and paints it again. Without a
+// handler the console resizes video memory itself.
+void set_resize_handler(void (*handler)(int rows, int columns));
+// For console backends: runs the handler set above, or resizes video memory.
+void run_resize_handler(int rows, int columns);
 
 // SIGHUP and SIGTERM only raise a flag; the console notices it while waiting for a key and
 // calls this handler (outside the signal) before it restores the terminal and exits.

@@ -63,8 +63,15 @@ struct Arena {
 
 Arena arena;
 
-// The records' range: handed out from the bottom, number 0 never; freed records are chained
-// through their first bytes.
+// The records' range: handed out from the bottom, number 0 never. Freed records are kept as
+// runs of records in a row, chained through the first record of each run (a FreeRun), so
+// that the records of a closed file go back as a few runs, not one by one.
+struct FreeRun {
+    char* next; // the next run
+    size_t count;
+};
+static_assert(sizeof(FreeRun) <= RECORD_SIZE);
+
 struct Records {
     size_t count = 0; // records the range holds
     size_t next = 1;  // first number never handed out
@@ -103,6 +110,52 @@ void reserve_records() {
 bool is_record(const void* p) {
     auto* c = static_cast<const char*>(p);
     return c >= far_record_base && c < far_record_base + records.count * RECORD_SIZE;
+}
+
+// count records numbered in a row, from first on, go back to the free list as one run. The
+// whole pages of a long run go back to the system too (they read as zeros when used again).
+void free_record_run(char* first, size_t count) {
+    if (count == 0)
+        return;
+#ifdef KWE_LEAK_CHECKED
+    std::memset(static_cast<void*>(records.pointers + far_record_number(first)), 0,
+                count * sizeof(void*));
+#endif
+    constexpr size_t RETURNED_FROM = size_t{1} << 21;
+    const size_t bytes = count * RECORD_SIZE;
+    if (bytes >= 2 * RETURNED_FROM) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        auto from = (reinterpret_cast<uintptr_t>(first) + RECORD_SIZE + page - 1) & ~(page - 1);
+        auto to = (reinterpret_cast<uintptr_t>(first) + bytes) & ~(page - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+    FreeRun run{records.free_list, count};
+    std::memcpy(first, &run, sizeof run);
+    POISON(first, bytes);
+    records.free_list = first;
+    used -= std::min(used, bytes);
+}
+
+// The first record of the free list, taken off it; null when the list is empty.
+char* take_free_record() {
+    char* record = records.free_list;
+    if (record == nullptr)
+        return nullptr;
+    UNPOISON(record, RECORD_SIZE);
+    FreeRun run;
+    std::memcpy(&run, record, sizeof run);
+    if (run.count > 1) {
+        char* rest = record + RECORD_SIZE;
+        UNPOISON(rest, RECORD_SIZE);
+        run.count -= 1;
+        std::memcpy(rest, &run, sizeof run);
+        POISON(rest, RECORD_SIZE);
+        records.free_list = rest;
+    } else {
+        records.free_list = run.next;
+    }
+    return record;
 }
 
 // Shared blocks by address, each with the parts of it still handed out.
@@ -236,21 +289,21 @@ void* far_alloc(size_t size, int16_t& status) {
     return p;
 }
 
-void far_free(void* pointer) {
-    if (pointer == nullptr)
+namespace {
+// parts parts of the shared block it go back; the block goes with its last one. A block
+// whose parts are not declared yet (a load in progress) has none to give back.
+void give_back_parts(std::vector<Shared>::iterator it, size_t parts) {
+    if (it->parts == 0)
         return;
-    if (auto it = shared_block_of(pointer); it != shared.end()) {
-        if (it->parts > 0 && --it->parts == 0)
-            release_shared(it);
-        return;
-    }
+    it->parts -= std::min(it->parts, parts);
+    if (it->parts == 0)
+        release_shared(it);
+}
+
+// far_free of anything but a part of a shared block.
+void free_unshared(void* pointer) {
     if (is_record(pointer)) {
-        auto* record = static_cast<char*>(pointer);
-        std::memcpy(record, &records.free_list, sizeof(char*));
-        records.free_list = record;
-        far_record_points_to(record, nullptr);
-        POISON(record, RECORD_SIZE);
-        used -= std::min(used, RECORD_SIZE);
+        free_record_run(static_cast<char*>(pointer), 1);
         return;
     }
     if (in_arena(pointer)) {
@@ -266,6 +319,57 @@ void far_free(void* pointer) {
     std::memcpy(&size, p, sizeof size);
     used -= std::min(used, block_size(size));
     std::free(p);
+}
+} // namespace
+
+void far_free(void* pointer) {
+    if (pointer == nullptr)
+        return;
+    if (auto it = shared_block_of(pointer); it != shared.end()) {
+        give_back_parts(it, 1);
+        return;
+    }
+    free_unshared(pointer);
+}
+
+void FarRelease::other_text(const char* text) {
+    if (text == nullptr)
+        return;
+    auto it = shared_block_of(text);
+    if (it == shared.end()) {
+        free_unshared(const_cast<char*>(text));
+        return;
+    }
+    finish_parts();
+    m_block = it->base;
+    m_block_end = it->base + it->size;
+    m_parts = 1;
+}
+
+void FarRelease::other_record(char* record) {
+    finish_run();
+    m_run = record;
+    m_run_count = 1;
+}
+
+void FarRelease::finish_parts() {
+    if (m_parts > 0)
+        if (auto it = shared_block_of(m_block); it != shared.end())
+            give_back_parts(it, m_parts);
+    m_block = m_block_end = nullptr;
+    m_parts = 0;
+}
+
+void FarRelease::finish_run() {
+    if (m_run_count > 0)
+        free_record_run(m_run, m_run_count);
+    m_run = nullptr;
+    m_run_count = 0;
+}
+
+void FarRelease::finish() {
+    finish_run();
+    finish_parts();
 }
 
 char* far_record_base = nullptr;
@@ -302,10 +406,8 @@ void far_give_back_records(void* first, size_t count) {
         records.next -= count; // the top of the range, still as fresh as it came
         return;
     }
-    for (size_t i = 0; i < count; ++i, record += RECORD_SIZE) {
-        used += RECORD_SIZE; // far_free takes back what it did not pay
-        far_free(record);
-    }
+    used += count * RECORD_SIZE; // the run takes back what they did not pay
+    free_record_run(record, count);
 }
 
 void far_charge(size_t bytes) {
@@ -317,11 +419,8 @@ void* far_alloc_record(int16_t& status) {
         status = -1;
         return nullptr;
     }
-    char* record = records.free_list;
-    if (record != nullptr) {
-        UNPOISON(record, RECORD_SIZE);
-        std::memcpy(&records.free_list, record, sizeof(char*));
-    } else if ((record = static_cast<char*>(far_take_records(1))) == nullptr) {
+    char* record = take_free_record();
+    if (record == nullptr && (record = static_cast<char*>(far_take_records(1))) == nullptr) {
         status = -1;
         return nullptr;
     }

@@ -43,6 +43,48 @@ extern char* far_record_base; // the range's start, so that a number costs one a
 void* far_take_records(size_t count);
 void far_give_back_records(void* first, size_t count);
 
+// Gives back what a closed file held in few steps, whatever its lines went through: records
+// numbered in a row (the lines of a load that stayed in place) as one run; texts that are
+// parts of one shared block by their count, the block going whole with its last part; any
+// other record or text as far_free would. A record handed over is not read again.
+class FarRelease {
+public:
+    FarRelease() = default;
+    FarRelease(const FarRelease&) = delete;
+    FarRelease& operator=(const FarRelease&) = delete;
+    ~FarRelease() { finish(); }
+
+    // A text, a part of a shared block, or null.
+    void text(const void* text) {
+        auto* c = static_cast<const char*>(text);
+        if (c >= m_block && c < m_block_end)
+            ++m_parts;
+        else
+            other_text(c);
+    }
+    void record(void* record) {
+        auto* c = static_cast<char*>(record);
+        if (c == m_run + m_run_count * RECORD_SIZE)
+            ++m_run_count;
+        else
+            other_record(c);
+    }
+    // Gives back what is still counted; the destructor does it too.
+    void finish();
+
+private:
+    void other_text(const char* text);
+    void other_record(char* record);
+    void finish_parts();
+    void finish_run();
+
+    char* m_run = nullptr; // the run of records being counted
+    size_t m_run_count = 0;
+    const char* m_block = nullptr; // the shared block whose parts are being counted
+    const char* m_block_end = nullptr;
+    size_t m_parts = 0;
+};
+
 // A record that packs a pointer with other bits hides it from the leak checker of a sanitized
 // build, which is given a plain copy of it here. Elsewhere this costs nothing.
 #if defined(__SANITIZE_ADDRESS__)

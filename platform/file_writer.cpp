@@ -5,6 +5,7 @@
 #include "platform/file_calls.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -120,7 +123,9 @@ bool make_directories(const std::string& path) {
     return true;
 }
 
-bool write_all(int fd, const char* data, size_t size, const char* path) {
+// Offers its faults to the hook; `reached`, where given, counts the bytes written.
+bool write_all(int fd, const char* data, size_t size, const char* path,
+               int64_t* reached = nullptr) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -128,6 +133,22 @@ bool write_all(int fd, const char* data, size_t size, const char* path) {
                 continue;
             return false;
         }
+        if (reached != nullptr)
+            *reached += n;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A write that asks nothing: for putting things back once the user has answered.
+bool write_quietly(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         data += n;
         size -= static_cast<size_t>(n);
     }
@@ -225,6 +246,59 @@ template <typename Put> bool copy_out(int in, Put put) {
     }
 }
 
+// What a write in place under way needs to put the old bytes back, even from an abort in
+// the middle of it (which comes from inside the fault hook): the target, a copy of its old
+// bytes made before the first byte was written, its old size and times, and how far the
+// bytes written reach.
+struct InPlace {
+    const char* target = nullptr; // null: none under way
+    int reserve = -1;             // the old bytes; -1: no copy could be made
+    struct stat old = {};
+    int64_t reached = 0;
+};
+InPlace in_place;
+char left_damaged_path[4096 + 1];
+
+// The old bytes of the file open at `in`, copied into an unnamed file in `directory` (else
+// into memory) before the file is written in place; -1 when no copy could be made.
+int reserve_old_bytes(int in, int64_t size, const std::string& directory) {
+    int reserve = -1;
+    if (!directory.empty())
+        reserve = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (reserve < 0)
+        reserve = ::memfd_create("kwe-old", MFD_CLOEXEC);
+    if (reserve >= 0 && !file_calls::copy_bytes(in, reserve, size)) {
+        ::close(reserve);
+        reserve = -1;
+    }
+    return reserve;
+}
+
+// Writes the old bytes back wherever the write in place may have changed them, with the old
+// size and times, so that the file is as it was, stamp and all. Nothing is asked: the user
+// has answered. True when that is done and synced.
+bool put_back(const InPlace& write) {
+    int64_t changed = std::min<int64_t>(write.reached, write.old.st_size);
+    if (changed > 0 && write.reserve < 0)
+        return false;
+    int out = ::open(write.target, O_WRONLY | O_CLOEXEC);
+    if (out < 0)
+        return false;
+    bool ok = true;
+    for (int64_t at = 0; ok && at < changed;) {
+        size_t step = static_cast<size_t>(std::min<int64_t>(changed - at, sizeof copy_block));
+        ssize_t n = ::pread(write.reserve, copy_block, step, at);
+        ok = n > 0 && write_quietly(out, copy_block, static_cast<size_t>(n));
+        at += n;
+    }
+    ok = ok && ::ftruncate(out, write.old.st_size) == 0 && ::fsync(out) == 0;
+    const timespec times[2] = {write.old.st_atim, write.old.st_mtim};
+    if (ok)
+        ::futimens(out, times);
+    ok = ::close(out) == 0 && ok;
+    return ok;
+}
+
 void sync_directory_of(const char* path) {
     std::string directory(path);
     size_t slash = directory.rfind('/');
@@ -236,6 +310,46 @@ void sync_directory_of(const char* path) {
     }
 }
 } // namespace
+
+namespace file_calls {
+
+bool copy_bytes(int in, int out, int64_t size, const std::atomic<int>* state) {
+    if (::ioctl(out, FICLONE, in) == 0)
+        return true;
+    constexpr int64_t STEP = 8 << 20; // between two looks at state
+    char buffer[1 << 16];
+    bool in_kernel = true;
+    for (int64_t at = 0; at < size;) {
+        int now;
+        while (state != nullptr && (now = state->load(std::memory_order_acquire)) == COPY_PAUSED)
+            state->wait(COPY_PAUSED, std::memory_order_acquire);
+        if (state != nullptr && state->load(std::memory_order_acquire) == COPY_STOP)
+            return false;
+        size_t step = static_cast<size_t>(std::min(size - at, STEP));
+        ssize_t n;
+        if (in_kernel) {
+            loff_t from = at;
+            loff_t to = at;
+            n = ::copy_file_range(in, &from, out, &to, step, 0);
+            if (n < 0 && at == 0 &&
+                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                in_kernel = false; // file systems that cannot: by hand
+                continue;
+            }
+        } else {
+            n = ::pread(in, buffer, std::min(step, sizeof buffer), at);
+            if (n > 0 && (::lseek(out, at, SEEK_SET) != at ||
+                          !write_quietly(out, buffer, static_cast<size_t>(n))))
+                return false;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // a read error, or the file is shorter than it was
+        at += n;
+    }
+    return true;
+}
 
 int16_t link_backup(const char* original, const FileStamp& expected, const char* path) {
     char resolved[PATH_MAX];
@@ -274,6 +388,8 @@ int16_t link_backup(const char* original, const FileStamp& expected, const char*
     return ok ? 0 : -1;
 }
 
+} // namespace file_calls
+
 bool state_directory(char* buffer, size_t buffer_size) {
     std::string directory;
     const char* state = std::getenv("XDG_STATE_HOME");
@@ -304,6 +420,32 @@ bool state_directory(char* buffer, size_t buffer_size) {
     return copy_string(buffer, buffer_size, directory.c_str());
 }
 
+bool private_temporary_directory(char* buffer, size_t buffer_size) {
+    static char made[4096 + 1];
+    if (made[0] == '\0') {
+        const char* base = std::getenv("TMPDIR");
+        std::string name = base != nullptr && base[0] == '/' ? base : "/tmp";
+        while (name.size() > 1 && name.back() == '/')
+            name.pop_back();
+        name += "/kwe-XXXXXX";
+        std::vector<char> pattern(name.begin(), name.end());
+        pattern.push_back('\0');
+        if (::mkdtemp(pattern.data()) == nullptr) // mode 0700, a name nobody chose before
+            return false;
+        name = std::string(pattern.data()) + "/";
+        if (!copy_string(made, sizeof made, name.c_str()))
+            return false;
+    }
+    return copy_string(buffer, buffer_size, made);
+}
+
+bool rename_kept_copy(const char* kept, const char* name) {
+    if (kept[0] == '\0' || ::rename(kept, name) != 0)
+        return false;
+    sync_directory_of(name);
+    return true;
+}
+
 bool FileWriter::start(const char* path) {
     abandon();
     clear_fault_refused();
@@ -318,6 +460,7 @@ bool FileWriter::start(const char* path) {
     m_temporary[0] = '\0';
     m_kept[0] = '\0';
     m_backup[0] = '\0';
+    m_damaged = false;
     return copy_string(m_target, sizeof m_target, path);
 }
 
@@ -416,6 +559,14 @@ int16_t FileWriter::open(const char* path, bool append, bool replace_only, const
         if (st.st_nlink > links_of_its_own(m_backup, st) ||
             !copy_extended_attributes(m_target, m_fd))
             m_copy_in_place = true;
+        if (!m_copy_in_place && m_backup[0] != '\0') {
+            // The disk serves this save alone; a copy of the backup still under way waits.
+            m_paused_device = st.st_dev;
+            m_paused_inode = st.st_ino;
+            m_backup_paused = true;
+            file_calls::settle_backup_copy(m_backup, m_paused_device, m_paused_inode,
+                                           file_calls::BackupCopy::PAUSE);
+        }
     } else {
         ::fchmod(m_fd, new_file_mode());
     }
@@ -466,6 +617,20 @@ void FileWriter::start_writeback() {
     m_started = m_written;
 }
 
+bool FileWriter::write_file_bytes(int in, int64_t size, bool reflink_only) {
+    if (m_fd < 0 || m_failed || !flush_buffer())
+        return false;
+    bool ok =
+        reflink_only ? ::ioctl(m_fd, FICLONE, in) == 0 : file_calls::copy_bytes(in, m_fd, size);
+    if (!ok) {
+        m_failed = true;
+        m_error = dos_error(errno, 1);
+        return false;
+    }
+    m_written += size;
+    return true;
+}
+
 bool FileWriter::write(const void* data, size_t size) {
     if (m_fd < 0 || m_failed)
         return false;
@@ -494,34 +659,61 @@ bool FileWriter::write(const void* data, size_t size) {
     return true;
 }
 
-// Copies the complete copy into the target, keeping its inode, once the target has room
-// for all of it: a full disk refuses the save before a byte of the target changes.
+// Copies the complete copy into the target, keeping its inode, once the old bytes are
+// copied aside and the target has room for all of it: a full disk refuses the save before a
+// byte of the target changes, and a write that fails part way puts the old bytes back.
 int16_t FileWriter::copy_in_place() {
     int out;
     while ((out = ::open(m_target, O_WRONLY | O_CLOEXEC)) < 0)
         if (errno != EINTR && !retry_after(1, m_target))
             return dos_error(errno, 1);
-    if (m_written > 0 && ::fallocate(out, 0, 0, static_cast<off_t>(m_written)) != 0 &&
-        errno != EOPNOTSUPP) {
-        int16_t error = dos_error(errno, 1);
+    InPlace write{m_target};
+    int in = ::open(m_target, O_RDONLY | O_CLOEXEC);
+    if (in < 0 || ::fstat(in, &write.old) != 0) {
+        int16_t error = dos_error(errno, 0);
+        if (in >= 0)
+            ::close(in);
         ::close(out);
         return error;
     }
-    bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0 &&
-              copy_out(m_fd, [&](size_t n) { return write_all(out, copy_block, n, m_target); });
-    ok = ok && ::ftruncate(out, static_cast<off_t>(m_written)) == 0 &&
-         sync_file(out, m_target, false) == Synced::YES;
-    int16_t error = ok ? 0 : dos_error(errno, 1);
-    if (::close(out) != 0 && ok)
+    std::string beside = m_temporary[0] != '\0'
+                             ? std::string(m_temporary, directory_length_of(m_temporary))
+                             : std::string();
+    write.reserve = reserve_old_bytes(in, write.old.st_size, beside);
+    ::close(in);
+    in_place = write;
+    int16_t error = 0;
+    if (m_written > 0 && ::fallocate(out, 0, 0, static_cast<off_t>(m_written)) != 0 &&
+        errno != EOPNOTSUPP)
         error = dos_error(errno, 1);
-    if (error != 0) {
-        // The target may be cut short: the complete copy stays, under its name.
+    bool ok = error == 0 && ::lseek(m_fd, 0, SEEK_SET) == 0 && copy_out(m_fd, [&](size_t n) {
+                  return write_all(out, copy_block, n, m_target, &in_place.reached);
+              });
+    if (ok && ::ftruncate(out, static_cast<off_t>(m_written)) != 0)
+        ok = false;
+    if (!ok && error == 0)
+        error = dos_error(errno, 1);
+    if (ok) {
+        in_place.reached = std::max<int64_t>(m_written, write.old.st_size); // all, till synced
+        ok = sync_file(out, m_target, false) == Synced::YES;
+        if (!ok)
+            error = dos_error(errno, 1);
+    }
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        error = dos_error(errno, 1);
+    }
+    if (!ok && !put_back(in_place)) {
+        // The target is neither old nor new: the complete copy stays, under its name.
+        m_damaged = true;
         if (m_temporary[0] != '\0')
             copy_string(m_kept, sizeof m_kept, m_temporary);
         m_temporary[0] = '\0';
-        return error != 0 ? error : DOS_WRITE_FAULT;
     }
-    return 0;
+    if (in_place.reserve >= 0)
+        ::close(in_place.reserve);
+    in_place = InPlace{};
+    return ok ? 0 : error != 0 ? error : DOS_WRITE_FAULT;
 }
 
 // Before the file is written in place: a backup that is a link of it is given the old text as
@@ -529,7 +721,10 @@ int16_t FileWriter::copy_in_place() {
 // cannot be made the save goes on all the same.
 void FileWriter::keep_backup_apart() {
     struct stat st;
-    if (m_backup[0] == '\0' || ::stat(m_target, &st) != 0 || !is_backup_link(m_backup, st))
+    if (m_backup[0] == '\0' || ::stat(m_target, &st) != 0)
+        return;
+    file_calls::settle_backup_copy(m_backup, st.st_dev, st.st_ino, file_calls::BackupCopy::WAIT);
+    if (!is_backup_link(m_backup, st))
         return;
     int in = ::open(m_target, O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -581,6 +776,7 @@ int16_t FileWriter::commit() {
         if (!ok) {
             m_error = dos_error(errno, 1);
         } else {
+            settle_paused_backup(file_calls::BackupCopy::STOP);
             m_temporary[0] = '\0';
             sync_directory_of(m_target);
             remove_stale_temporaries(m_target);
@@ -588,10 +784,17 @@ int16_t FileWriter::commit() {
     }
     if (!ok && m_error == 0)
         m_error = DOS_WRITE_FAULT;
+    settle_paused_backup(file_calls::BackupCopy::RESUME); // unless the rename stopped it
     if (m_temporary[0] != '\0')
         ::unlink(m_temporary);
     m_temporary[0] = '\0';
     return ok ? 0 : m_error;
+}
+
+void FileWriter::settle_paused_backup(file_calls::BackupCopy how) {
+    if (m_backup_paused)
+        file_calls::settle_backup_copy(m_backup, m_paused_device, m_paused_inode, how);
+    m_backup_paused = false;
 }
 
 const char* FileWriter::written_path() const {
@@ -599,6 +802,7 @@ const char* FileWriter::written_path() const {
 }
 
 void FileWriter::abandon() {
+    settle_paused_backup(file_calls::BackupCopy::RESUME);
     if (m_fd >= 0 && m_append_from >= 0)
         (void)!::ftruncate(m_fd, m_append_from);
     if (m_fd >= 0)
@@ -612,7 +816,14 @@ void FileWriter::abandon() {
 }
 
 void remove_temporary_files() {
+    if (in_place.target != nullptr && !put_back(in_place))
+        copy_string(left_damaged_path, sizeof left_damaged_path, in_place.target);
+    in_place.target = nullptr;
     for (const char* name : live_temporaries)
         if (name != nullptr && name[0] != '\0')
             ::unlink(name);
+}
+
+const char* left_damaged() {
+    return left_damaged_path;
 }

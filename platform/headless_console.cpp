@@ -4,9 +4,11 @@
 #include "platform/cp437.hpp"
 #include "platform/screen.hpp"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -20,8 +22,10 @@ void on_interrupt(int) {
 
 class HeadlessConsole final : public Console {
 public:
-    HeadlessConsole(std::vector<BiosReading> keys, std::string screen_path)
-        : m_keys(std::move(keys)), m_screen_path(std::move(screen_path)) {
+    HeadlessConsole(std::vector<BiosReading> keys, std::string screen_path,
+                    std::vector<ScriptResize> resizes)
+        : m_keys(std::move(keys)), m_screen_path(std::move(screen_path)),
+          m_resizes(std::move(resizes)) {
         struct sigaction action {};
         action.sa_handler = on_interrupt;
         sigemptyset(&action.sa_mask);
@@ -32,6 +36,12 @@ public:
     bool key_available() override { return m_next < m_keys.size(); }
 
     BiosReading read_key() override {
+        // A resize comes while the program waits for the key after it.
+        while (m_next_resize < m_resizes.size() &&
+               m_resizes[m_next_resize].before + m_inserted <= m_next) {
+            const ScriptResize& resize = m_resizes[m_next_resize++];
+            run_resize_handler(resize.rows, resize.columns);
+        }
         if (m_next >= m_keys.size()) {
             if (!m_screen_path.empty())
                 write_screen_dump(m_screen_path);
@@ -56,6 +66,7 @@ public:
         if (interrupted != 0) {
             interrupted = 0;
             m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(m_next), BiosReading{});
+            ++m_inserted;
             return true;
         }
         bool broke = false;
@@ -72,42 +83,91 @@ private:
     size_t m_next = 0;
     uint8_t m_shift = 0;
     std::string m_screen_path;
+    std::vector<ScriptResize> m_resizes;
+    size_t m_next_resize = 0;
+    size_t m_inserted = 0; // break readings put among the script's keys
 };
 } // namespace
 
 std::unique_ptr<Console> open_headless_console(std::vector<BiosReading> keys,
-                                               std::string screen_path) {
-    return std::make_unique<HeadlessConsole>(std::move(keys), std::move(screen_path));
+                                               std::string screen_path,
+                                               std::vector<ScriptResize> resizes) {
+    return std::make_unique<HeadlessConsole>(std::move(keys), std::move(screen_path),
+                                             std::move(resizes));
 }
+
+namespace {
+// One line of the dump: a row of glyphs (up to 3 UTF-8 bytes each), a row of attributes, or
+// the cursor line.
+constexpr size_t LINE_SIZE = 3 * Screen::MAX_COLUMNS + 2;
+
+size_t text_line(const Screen& screen, int row, char* out) {
+    size_t n = 0;
+    for (const Cell& cell : screen.cells[row])
+        n += encode_utf8(cp437_to_unicode(cell.character), out + n);
+    out[n++] = '\n';
+    return n;
+}
+
+size_t attribute_line(const Screen& screen, int row, char* out) {
+    static const char HEX[] = "0123456789abcdef";
+    size_t n = 0;
+    for (const Cell& cell : screen.cells[row]) {
+        out[n++] = HEX[cell.attribute >> 4];
+        out[n++] = HEX[cell.attribute & 15];
+    }
+    out[n++] = '\n';
+    return n;
+}
+
+size_t cursor_line(const Screen& screen, char* out) {
+    bool hidden = screen.cursor_row < 0 || screen.cursor_col < 0;
+    int n = std::snprintf(out, LINE_SIZE, "cursor %d %d\n", hidden ? -1 : screen.cursor_row,
+                          hidden ? -1 : screen.cursor_col);
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+// Calls emit(bytes, count) for each line of the dump in turn.
+template <typename Emit> bool each_dump_line(const Screen& screen, Emit emit) {
+    char line[LINE_SIZE];
+    for (int row = 0; row < screen.rows(); ++row)
+        if (!emit(line, text_line(screen, row, line)))
+            return false;
+    for (int row = 0; row < screen.rows(); ++row)
+        if (!emit(line, attribute_line(screen, row, line)))
+            return false;
+    return emit(line, cursor_line(screen, line));
+}
+
+bool write_all(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
 
 std::string screen_dump(const Screen& screen) {
     std::string out;
-    for (const auto& row : screen.cells) {
-        for (const Cell& cell : row) {
-            char utf8[4];
-            out.append(utf8, encode_utf8(cp437_to_unicode(cell.character), utf8));
-        }
-        out += '\n';
-    }
-    static const char HEX[] = "0123456789abcdef";
-    for (const auto& row : screen.cells) {
-        for (const Cell& cell : row) {
-            out += HEX[cell.attribute >> 4];
-            out += HEX[cell.attribute & 15];
-        }
-        out += '\n';
-    }
-    bool hidden = screen.cursor_row < 0 || screen.cursor_col < 0;
-    out += "cursor " + std::to_string(hidden ? -1 : screen.cursor_row) + " " +
-           std::to_string(hidden ? -1 : screen.cursor_col) + "\n";
+    each_dump_line(screen, [&](const char* bytes, size_t count) {
+        out.append(bytes, count);
+        return true;
+    });
     return out;
 }
 
 bool write_screen_dump(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    std::string dump = screen_dump(video_memory());
-    bool ok = std::fwrite(dump.data(), 1, dump.size(), f) == dump.size();
-    return std::fclose(f) == 0 && ok;
+    bool ok = each_dump_line(video_memory(), [&](const char* bytes, size_t count) {
+        return write_all(fd, bytes, count);
+    });
+    return ::close(fd) == 0 && ok;
 }

@@ -2,6 +2,7 @@
 #include "platform/key_script.hpp"
 
 #include "platform/bios_keys.hpp"
+#include "platform/screen.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -10,9 +11,30 @@ namespace {
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+constexpr std::string_view RESIZE = "resize=";
+
+bool parse_number(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 5)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
 } // namespace
 
-bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std::string& error) {
+bool parse_screen_size(std::string_view text, int& columns, int& rows) {
+    size_t x = text.find('x');
+    return x != std::string_view::npos && parse_number(text.substr(0, x), columns) &&
+           parse_number(text.substr(x + 1), rows);
+}
+
+bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std::string& error,
+                      std::vector<ScriptResize>* resizes) {
     size_t i = 0;
     int line = 1;
     while (i < text.size()) {
@@ -49,6 +71,19 @@ bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std
             while (i < text.size() && !is_blank(text[i]))
                 ++i;
             std::string_view name = text.substr(start, i - start);
+            if (name.substr(0, RESIZE.size()) == RESIZE) {
+                int columns = 0, rows = 0;
+                if (!parse_screen_size(name.substr(RESIZE.size()), columns, rows) ||
+                    columns < Screen::MIN_COLUMNS || rows < Screen::MIN_ROWS ||
+                    columns > Screen::MAX_COLUMNS || rows > Screen::MAX_ROWS) {
+                    error = "line " + std::to_string(line) + ": a resize needs a size from " +
+                            "40x12 up, such as resize=132x43";
+                    return false;
+                }
+                if (resizes != nullptr)
+                    resizes->push_back({keys.size(), rows, columns});
+                continue;
+            }
             BiosReading reading;
             if (!bios_reading_for_key_name(name, reading)) {
                 error =
@@ -61,7 +96,8 @@ bool parse_key_script(std::string_view text, std::vector<BiosReading>& keys, std
     return true;
 }
 
-bool read_key_script(const char* path, std::vector<BiosReading>& keys, std::string& error) {
+bool read_key_script(const char* path, std::vector<BiosReading>& keys, std::string& error,
+                     std::vector<ScriptResize>* resizes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::string("cannot read the key file '") + path + "'";
@@ -69,7 +105,7 @@ bool read_key_script(const char* path, std::vector<BiosReading>& keys, std::stri
     }
     std::stringstream text;
     text << in.rdbuf();
-    if (!parse_key_script(text.str(), keys, error)) {
+    if (!parse_key_script(text.str(), keys, error, resizes)) {
         error = std::string(path) + ": " + error;
         return false;
     }

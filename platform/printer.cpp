@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -16,6 +17,39 @@ extern char** environ;
 
 namespace {
 constexpr int POLL_MS = 50;
+// A cancelled spooler gets this long to end at SIGTERM, then as long again to go at SIGKILL.
+constexpr int GRACE_MS = 400;
+constexpr int REAP_STEP_MS = 10;
+
+// The job whose spooler runs (one at a time), for end_print_job.
+PrintJob* live_job = nullptr;
+
+// Spoolers that had not gone when cancel stopped waiting (a process stuck in the kernel
+// ignores even SIGKILL for a while): reaped later, so that none stays a zombie for good.
+pid_t unreaped[16];
+size_t unreaped_count = 0;
+
+void reap_unreaped() {
+    size_t kept = 0;
+    for (size_t i = 0; i < unreaped_count; ++i) {
+        pid_t done = ::waitpid(unreaped[i], nullptr, WNOHANG);
+        if (done == 0 || (done < 0 && errno == EINTR))
+            unreaped[kept++] = unreaped[i];
+    }
+    unreaped_count = kept;
+}
+
+// Whether pid ended within ms, reaping it then.
+bool ended_within(pid_t pid, int ms) {
+    for (int waited = 0;; waited += REAP_STEP_MS) {
+        pid_t done = ::waitpid(pid, nullptr, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD))
+            return true;
+        if (waited >= ms)
+            return false;
+        ::poll(nullptr, 0, REAP_STEP_MS);
+    }
+}
 
 // The first of name's directories on PATH holding an executable `name`.
 bool find_on_path(const char* name, char* out, size_t out_size) {
@@ -44,6 +78,7 @@ bool find_on_path(const char* name, char* out, size_t out_size) {
 
 int16_t PrintJob::prepare() {
     cancel();
+    reap_unreaped();
     m_failed = false;
     if (find_on_path("lpr", m_path, sizeof m_path) || find_on_path("lp", m_path, sizeof m_path))
         return 0;
@@ -91,6 +126,7 @@ bool PrintJob::start() {
         return false;
     }
     m_fd = pipe_fds[1];
+    live_job = this;
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
     return true;
 }
@@ -133,10 +169,12 @@ int16_t PrintJob::wait_for(bool (*interrupted)()) {
         pid_t done = ::waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid) {
             m_pid = -1;
+            live_job = nullptr;
             return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
         }
         if (done < 0 && errno != EINTR) {
             m_pid = -1;
+            live_job = nullptr;
             return -1;
         }
         if (interrupted != nullptr && interrupted()) {
@@ -158,14 +196,27 @@ int16_t PrintJob::finish(bool (*interrupted)()) {
 }
 
 void PrintJob::cancel() {
+    // The signal goes before the end of input: a spooler that saw the end first could print
+    // the part of the text it had.
+    if (m_pid > 0) {
+        ::kill(-m_pid, SIGTERM);
+        // The group is signalled only while its leader is unreaped: until then no other
+        // process can be given its number.
+        if (!ended_within(m_pid, GRACE_MS)) {
+            ::kill(-m_pid, SIGKILL);
+            if (!ended_within(m_pid, GRACE_MS) && unreaped_count < std::size(unreaped))
+                unreaped[unreaped_count++] = m_pid;
+        }
+    }
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (m_pid > 0) {
-        ::kill(-m_pid, SIGTERM);
-        int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
     m_pid = -1;
+    if (live_job == this)
+        live_job = nullptr;
+}
+
+void end_print_job() {
+    if (live_job != nullptr)
+        live_job->cancel();
 }

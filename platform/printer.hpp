@@ -21,7 +21,8 @@ public:
     // Closes the spooler's input and waits for it, asking interrupted meanwhile: 0 when it
     // exited with 0 (or no job was started), else -1. An interrupt ends the spooler.
     int16_t finish(bool (*interrupted)());
-    // Ends a spooler still running, by its process id.
+    // Ends a spooler still running: SIGTERM to its process group, SIGKILL after a grace
+    // time. Returns within a second whatever the spooler does.
     void cancel();
 
 private:
@@ -33,3 +34,7 @@ private:
     int m_fd = -1;
     bool m_failed = false;
 };
+
+// Ends the job in progress, if any, as cancel() does: for a termination of the program, so
+// that a spooler does not print the part it was given when the program's end closes its input.
+void end_print_job();

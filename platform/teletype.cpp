@@ -16,13 +16,15 @@ bool copy_to_stdout = false;
 
 void scroll_up() {
     Screen& screen = video_memory();
-    std::memmove(&screen.cells[0], &screen.cells[1], sizeof screen.cells[0] * (Screen::ROWS - 1));
-    for (Cell& cell : screen.cells[Screen::ROWS - 1])
+    const int last = screen.rows() - 1;
+    std::memmove(screen.cells[0].data(), screen.cells[1].data(),
+                 sizeof(Cell) * screen.cols() * last);
+    for (Cell& cell : screen.cells[last])
         cell = Cell{' ', 0x07};
 }
 
 void new_line(int& row) {
-    if (row + 1 < Screen::ROWS)
+    if (row + 1 < video_memory().rows())
         ++row;
     else
         scroll_up();
@@ -59,7 +61,7 @@ void teletype_write(const char* text, std::size_t length) {
                 --col;
         } else {
             put_char(c, col, row, screen.cells[row][col].attribute);
-            if (++col == Screen::COLUMNS) {
+            if (++col == screen.cols()) {
                 col = 0;
                 new_line(row);
             }

@@ -99,6 +99,17 @@ int64_t now_ms() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The terminal's least size for a console with these options.
+void least_size(const TerminalOptions& options, int& rows, int& columns) {
+    rows = options.minimum_rows;
+    columns = options.minimum_columns;
+    if (rows > 0 && columns > 0)
+        return;
+    bool follows = options.rows == 0 || options.columns == 0;
+    rows = follows ? Screen::MIN_ROWS : options.rows;
+    columns = follows ? Screen::MIN_COLUMNS : options.columns;
+}
+
 bool terminal_size(int fd, int& rows, int& columns) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
@@ -138,9 +149,18 @@ public:
             return false;
         m_given_back = false;
         install_console_signals(m_fd, m_saved, m_output.restore_sequence(false));
-        int rows, columns;
-        if (terminal_size(m_fd, rows, columns))
-            m_output.set_terminal_size(rows, columns);
+        m_output.set_centred(m_options.centred);
+        m_output.set_fold_last_row(m_options.fold_last_row);
+        int minimum_rows, minimum_columns;
+        least_size(m_options, minimum_rows, minimum_columns);
+        m_output.set_minimum_size(minimum_rows, minimum_columns);
+        int rows = Screen::CLASSIC_ROWS, columns = Screen::CLASSIC_COLUMNS;
+        terminal_size(m_fd, rows, columns);
+        m_output.set_terminal_size(rows, columns);
+        if (follows_terminal())
+            video_memory().resize(rows, columns);
+        else
+            video_memory().resize(m_options.rows, m_options.columns);
         bool detecting = m_options.keyboard == KeyboardProtocol::DETECT;
         if (detecting && !m_output.linux_console())
             send(META_QUERY);
@@ -175,6 +195,7 @@ public:
                 m_queue.pop_front();
                 return reading;
             }
+            take_resize_now();
             flush(); // everything typed ahead has been taken: show the screen once
             fill(-1);
         }
@@ -240,13 +261,38 @@ public:
     void set_colours(ColourMode mode) { m_colours = mode; }
 
 private:
+    bool follows_terminal() const { return m_options.rows == 0 || m_options.columns == 0; }
+
     void note_resize() {
         if (!take_resize())
             return;
-        int rows, columns;
-        if (terminal_size(m_fd, rows, columns))
-            m_output.set_terminal_size(rows, columns);
+        read_terminal_size();
         m_output.invalidate(); // the terminal may have scrambled or cleared its screen
+    }
+
+    // The terminal's size now; a screen that follows it is resized at the next wait for a key.
+    void read_terminal_size() {
+        int rows, columns;
+        if (!terminal_size(m_fd, rows, columns))
+            return;
+        m_output.set_terminal_size(rows, columns);
+        m_terminal_rows = rows;
+        m_terminal_columns = columns;
+        m_resize_due = follows_terminal();
+    }
+
+    // Called only while waiting for a key: the screen takes the terminal's size, and the
+    // program paints it again, once the terminal is large enough to show it.
+    void take_resize_now() {
+        note_resize();
+        if (!m_resize_due || m_output.terminal_too_small())
+            return;
+        m_resize_due = false;
+        int rows = std::clamp(m_terminal_rows, Screen::MIN_ROWS, Screen::MAX_ROWS);
+        int columns = std::clamp(m_terminal_columns, Screen::MIN_COLUMNS, Screen::MAX_COLUMNS);
+        const Screen& screen = video_memory();
+        if (rows != screen.rows() || columns != screen.cols())
+            run_resize_handler(rows, columns);
     }
 
     static bool is_break(const QueuedKey& key) {
@@ -269,6 +315,8 @@ private:
         // Ctrl+C/Ctrl+Z/Ctrl+\, no flow control on Ctrl+S/Ctrl+Q, CR not turned into LF.
         raw.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
         raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK);
+        // Bytes go out as written: the terminal output's line feed only goes down a row.
+        raw.c_oflag &= ~OPOST;
         raw.c_cflag |= CS8;
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
@@ -488,9 +536,7 @@ private:
             send(KITTY_PUSH);
         else if (m_protocol == KeyboardProtocol::MODIFY_OTHER_KEYS)
             send(MODIFY_OTHER_KEYS_ON);
-        int rows, columns;
-        if (terminal_size(m_fd, rows, columns))
-            m_output.set_terminal_size(rows, columns);
+        read_terminal_size(); // a new size is taken at the next wait for a key
         m_output.invalidate();
         flush();
     }
@@ -551,20 +597,26 @@ private:
     bool m_keys_encoded = false; // a confirmed protocol encodes Alt and the Ctrl letters
     bool m_hung_up = false;
     bool m_given_back = true; // nothing to give back before raw mode
+    int m_terminal_rows = 0;
+    int m_terminal_columns = 0;
+    bool m_resize_due = false; // the terminal's size changed since video memory last followed it
 };
 
 } // namespace
 
-bool terminal_fits(std::string& error) {
+bool terminal_fits(std::string& error, const TerminalOptions& options) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output must be a terminal";
         return false;
     }
-    int rows = Screen::ROWS, columns = Screen::COLUMNS;
+    int least_rows, least_columns;
+    least_size(options, least_rows, least_columns);
+    int rows = least_rows, columns = least_columns;
     terminal_size(STDIN_FILENO, rows, columns);
-    if (rows < Screen::ROWS || columns < Screen::COLUMNS) {
+    if (!options.start_small && (rows < least_rows || columns < least_columns)) {
         error = "the terminal has " + std::to_string(columns) + " x " + std::to_string(rows) +
-                " cells; kwe needs at least 80 x 25";
+                " cells; kwe needs at least " + std::to_string(least_columns) + " x " +
+                std::to_string(least_rows);
         return false;
     }
     return true;
@@ -572,7 +624,7 @@ bool terminal_fits(std::string& error) {
 
 std::unique_ptr<Console> open_terminal_console(std::string& error, const TerminalOptions& options) {
     int fd = STDIN_FILENO;
-    if (!terminal_fits(error))
+    if (!terminal_fits(error, options))
         return nullptr;
     termios saved;
     if (tcgetattr(fd, &saved) != 0) {

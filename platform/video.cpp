@@ -4,12 +4,18 @@
 #include "platform/screen.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 uint64_t cell_count = 0;
 
 bool on_screen(int col, int row) {
-    return row >= 0 && row < Screen::ROWS && col >= 0 && col < Screen::COLUMNS;
+    const Screen& screen = video_memory();
+    return row >= 0 && row < screen.rows() && col >= 0 && col < screen.cols();
+}
+
+int screen_columns() {
+    return video_memory().cols();
 }
 
 // Code page 437 single-line frame characters.
@@ -22,7 +28,7 @@ constexpr uint8_t BOX_BOTTOM_RIGHT = 217;
 
 struct SavedArea {
     int col, row, width, height;
-    Cell cells[Screen::ROWS * Screen::COLUMNS];
+    Cell cells[Screen::CLASSIC_ROWS * Screen::CLASSIC_COLUMNS];
 };
 SavedArea saved_areas[SAVED_AREA_DEPTH];
 int saved_count = 0;
@@ -38,12 +44,13 @@ void put_char(uint8_t ch, int col, int row, uint8_t attr) {
 void put_string(const char* text, int row, int col, uint8_t attr) {
     if (text == nullptr)
         return;
-    for (; *text != '\0' && *text != '\n' && col < Screen::COLUMNS; ++text, ++col)
+    for (const int end = screen_columns(); *text != '\0' && *text != '\n' && col < end;
+         ++text, ++col)
         put_char(static_cast<uint8_t>(*text), col, row, attr);
 }
 
 void clear_to_end(int col, int row, uint8_t attr) {
-    for (; col < Screen::COLUMNS; ++col)
+    for (const int end = screen_columns(); col < end; ++col)
         put_char(' ', col, row, attr);
 }
 
@@ -56,21 +63,31 @@ void set_cell_attributes(int col, int row, int count, uint8_t attr) {
 }
 
 void save_row(int col, int row, uint8_t* buffer) {
-    for (int i = 0; i < ROW_BYTES / 2; ++i) {
+    for (int i = 0; i < Screen::MAX_COLUMNS && col + i < screen_columns(); ++i) {
         Cell cell = on_screen(col + i, row) ? video_memory().cells[row][col + i] : Cell{};
         buffer[2 * i] = cell.character;
         buffer[2 * i + 1] = cell.attribute;
     }
+    uint32_t generation = video_memory().generation();
+    std::memcpy(buffer + 2 * Screen::MAX_COLUMNS, &generation, sizeof generation);
 }
 
 void restore_row(int col, int row, const uint8_t* buffer) {
-    for (int i = 0; i < ROW_BYTES / 2; ++i)
+    uint32_t generation;
+    std::memcpy(&generation, buffer + 2 * Screen::MAX_COLUMNS, sizeof generation);
+    if (generation != video_memory().generation()) {
+        video_memory().repaint_requested = true;
+        video_memory().stale_row = row;
+        return;
+    }
+    for (int i = 0; col + i < screen_columns(); ++i)
         put_char(buffer[2 * i], col + i, row, buffer[2 * i + 1]);
 }
 
 void clear_screen() {
-    for (int row = 0; row < Screen::ROWS; ++row)
-        for (int col = 0; col < Screen::COLUMNS; ++col)
+    const Screen& screen = video_memory();
+    for (int row = 0; row < screen.rows(); ++row)
+        for (int col = 0; col < screen.cols(); ++col)
             put_char(' ', col, row, 0x07);
 }
 
@@ -123,10 +140,13 @@ bool save_area(int col, int row, int width, int height) {
     if (saved_count == SAVED_AREA_DEPTH)
         return false;
     // Only the part on the screen is kept.
-    int left = std::clamp(col, 0, Screen::COLUMNS);
-    int top = std::clamp(row, 0, Screen::ROWS);
-    int right = std::clamp(col + std::max(width, 0), 0, Screen::COLUMNS);
-    int bottom = std::clamp(row + std::max(height, 0), 0, Screen::ROWS);
+    const Screen& screen = video_memory();
+    int left = std::clamp(col, 0, screen.cols());
+    int top = std::clamp(row, 0, screen.rows());
+    int right = std::clamp(col + std::max(width, 0), 0, screen.cols());
+    int bottom = std::clamp(row + std::max(height, 0), 0, screen.rows());
+    if ((right - left) * (bottom - top) > Screen::CLASSIC_ROWS * Screen::CLASSIC_COLUMNS)
+        return false;
     SavedArea& area = saved_areas[saved_count++];
     area = {left, top, right - left, bottom - top, {}};
     Cell* out = area.cells;

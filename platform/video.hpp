@@ -2,9 +2,13 @@
 // pop-up helpers kwecfg's screens are drawn with. Everything is clipped to the screen.
 #pragma once
 
+#include "platform/screen.hpp"
+
 #include <cstdint>
 
-constexpr int ROW_BYTES = 160; // one saved row: 80 cells of character and attribute
+// One saved row: a character and an attribute byte for each cell of the widest screen, then
+// the screen's generation, so that a row saved before a resize is not put back after it.
+constexpr int ROW_BYTES = 2 * Screen::MAX_COLUMNS + 4;
 
 void put_char(uint8_t ch, int col, int row, uint8_t attr);
 // Writes from col until the text ends, a newline is met, or the last column was written.
@@ -16,6 +20,9 @@ inline void put_text(const char* text, int row, int col, uint8_t attr) {
 void clear_to_end(int col, int row, uint8_t attr);
 // Changes the attribute of count cells (at least one) from (row, col), keeping characters.
 void set_cell_attributes(int col, int row, int count, uint8_t attr);
+// The cells of row from col to the last column, into a buffer of ROW_BYTES. A row saved
+// before the screen changed size is not put back: restore_row then asks for a repaint
+// (Screen::repaint_requested) instead.
 void save_row(int col, int row, uint8_t* buffer);
 void restore_row(int col, int row, const uint8_t* buffer);
 void clear_screen();               // every cell blank with attribute 07h
@@ -35,9 +42,9 @@ void put_text_list(int row_offset, int col_offset, const TextItem* list, uint8_t
 // (row, col); the inside is cleared to blanks with attribute 07h.
 void draw_box(int col, int row, int width, int height, uint8_t attr);
 
-// A stack of saved rectangles of cells, for pop-ups. save_area is false (nothing saved) when
-// the stack is full; restore_area puts back the rectangle saved last and is false when the
-// stack is empty.
+// A stack of saved rectangles of cells, for pop-ups of at most 80 x 25 cells. save_area is
+// false (nothing saved) when the stack is full; restore_area puts back the rectangle saved
+// last and is false when the stack is empty.
 constexpr int SAVED_AREA_DEPTH = 8;
 bool save_area(int col, int row, int width, int height);
 bool restore_area();

@@ -61,18 +61,22 @@ void replace_windows(FileInfo* file) {
         LineCursor cursor = file_start(file);
         while (cursor.number < number && !is_sentinel(cursor.line))
             cursor.down();
-        set_cursor_line(w, cursor);
-        const int top = first_text_row(w);
-        if (w->cursor_row > w->bottom_row)
-            w->cursor_row = w->bottom_row;
-        if (w->cursor_row < top)
-            w->cursor_row = static_cast<int16_t>(top);
-        if (w->cursor_row - top + 1 > w->line_number)
-            w->cursor_row = static_cast<int16_t>(top + w->line_number - 1);
-        if (w->visible)
-            show_line_count(w);
+        replace_window(w, cursor);
     }
     file->display_state = REPAINT_ALL;
+}
+
+void replace_window(WindowInfo* w, const LineCursor& cursor) {
+    set_cursor_line(w, cursor);
+    const int top = first_text_row(w);
+    if (w->cursor_row > w->bottom_row)
+        w->cursor_row = w->bottom_row;
+    if (w->cursor_row < top)
+        w->cursor_row = static_cast<int16_t>(top);
+    if (w->cursor_row - top + 1 > w->line_number)
+        w->cursor_row = static_cast<int16_t>(top + w->line_number - 1);
+    if (w->visible)
+        show_line_count(w);
 }
 
 LineText block_text(const LineNode* line) {
@@ -109,6 +113,7 @@ int32_t copy_lines(const WindowInfo* window, LineNode* first, int32_t count, Lin
             break;
         }
         copy->set_dirty(1);
+        copy->set_no_line_end(line->no_line_end());
         copy->set_prev(tail);
         copy->set_next(nullptr);
         if (tail == nullptr)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct FileInfo;
+struct LineCursor;
 struct LineNode;
 struct WindowInfo;
 
@@ -18,6 +19,8 @@ WindowInfo* block_window();
 // back on the node of that number with its offset recomputed, and keeps its cursor row
 // within what line 1 allows; the file is repainted.
 void replace_windows(FileInfo* file);
+// The same for one window, put on the line of cursor.
+void replace_window(WindowInfo* w, const LineCursor& cursor);
 // The text of a line as the block commands see it: expanded when tabs are inflated.
 struct LineText {
     const char* text;
@@ -27,8 +30,9 @@ LineText block_text(const LineNode* line);
 
 // Frees count lines from first on, with their texts.
 void free_lines(LineNode* first, int32_t count);
-// Copies of the count lines from first on, flagged dirty, as a chain of their own (head to
-// tail); fewer when memory ran out, after the warning "Out of memory".
+// Copies of the count lines from first on, flagged dirty, each cut from a longer file line
+// as its original was (no_line_end), as a chain of their own (head to tail); fewer when memory
+// ran out, after the warning "Out of memory".
 int32_t copy_lines(const WindowInfo* window, LineNode* first, int32_t count, LineNode*& head,
                    LineNode*& tail);
 

@@ -116,8 +116,7 @@ int16_t back_up(WindowInfo* window) {
 
 int16_t block_operation(WindowInfo* window) {
     EditorStatus& es = editor_status;
-    compress_line_buffer();
-    int16_t stored = store_edited_line(window->current_line, window, 1);
+    int16_t stored = write_back(window);
     if (es.block_marked != 1 || stored != 0)
         return -1;
     BlockJob job{};

@@ -19,13 +19,21 @@
 namespace {
 constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
 
-// An open file loaded in part reads its rest from disk when it is saved: writing over it, or
-// after its end, would put the block into that file's text.
-bool open_in_part(const char* name) {
+// A file open in the editor under that name (in_part: only one loaded in part). Writing the
+// block over an open file leaves its text on disk only in the editor, which does not know it
+// is to be saved; an open file loaded in part reads its rest from disk when it is saved, so
+// writing over it, or after its end, would put the block into that file's text.
+bool open_in_editor(const char* name, bool in_part) {
     for (const FileInfo* f = editor_status.file_list; f != nullptr; f = f->next)
-        if (f->loaded_in_part && same_file(name, f->file_name))
+        if ((!in_part || f->loaded_in_part) && same_file(name, f->file_name))
             return true;
     return false;
+}
+
+// Before the block replaces a file open in the editor: true when the user wants it all the same.
+bool confirm_over_open_file(int row) {
+    show_text("File is open in the editor.  Overwrite anyway? (y/n): ", row);
+    return ask_yes_no() == 1;
 }
 
 int16_t write_block(const char* name, bool append, int row) {
@@ -35,10 +43,12 @@ int16_t write_block(const char* name, bool append, int row) {
             "'");
     show_text(message, row);
     int16_t result = -1;
-    if (!open_in_part(name))
+    if (!open_in_editor(name, true))
         result = write_lines(name, append ? 1 : 0, editor_status.marked_file,
                              file->block_begin_line, file->block_end_line, file->block_type);
-    if (result != 0 && critical_error.failed != -1)
+    if (result != 0 && write_damaged_target())
+        warn_damaged(row, name);
+    else if (result != 0 && critical_error.failed != -1)
         warning(row, append ? "could not append block" : "could not write block");
     return result == 0 ? 0 : -1;
 }
@@ -66,7 +76,7 @@ int16_t BlockToFile(WindowInfo* window) {
     if (found == 0) {
         show_text("File exists. Overwrite or Append? (o/a): ", row);
         int16_t answer = ask_overwrite_append();
-        if (answer == 6) {
+        if (answer == 6 && (!open_in_editor(name, false) || confirm_over_open_file(row))) {
             (void)confirm_read_only(name, row);
             result = write_block(name, false, row);
         } else if (answer == 7) {

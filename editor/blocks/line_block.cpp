@@ -28,6 +28,8 @@ int16_t line_block(BlockJob& job) {
         for (LineNode* line = first; line != last->next(); line = line->next())
             line->set_dirty(1);
         unlink_lines(file, first, last);
+        // The moved lines end with the block, as copies do: what went on after it stays.
+        last->set_no_line_end(0);
         link_lines_after(job.dest_file, job.dest, first, last);
         file->line_count -= count;
         job.dest_file->line_count += count;
@@ -43,6 +45,10 @@ int16_t line_block(BlockJob& job) {
         LineNode* head = nullptr;
         LineNode* tail = nullptr;
         int32_t copied = copy_lines(job.window, first, count, head, tail);
+        // Pieces of a longer file line stay one file line in the copy, which ends with the
+        // block: its last line has a line end of its own.
+        if (tail != nullptr)
+            tail->set_no_line_end(0);
         if (head != nullptr)
             link_lines_after(job.dest_file, job.dest, head, tail);
         job.dest_file->line_count += copied;

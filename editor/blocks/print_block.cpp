@@ -66,6 +66,12 @@ void show_number(int32_t number, int column, int row) {
     put_string(text, row, column, color(ColorEntry::MessageLine));
 }
 
+// Asked while the spooler does not take the text: the counter shown is brought up to date.
+bool spooler_waits() {
+    console().flush();
+    return break_pressed();
+}
+
 int16_t print_lines(const Lines& lines, int row) {
     PrintJob job;
     if (job.prepare() != 0)
@@ -89,18 +95,17 @@ int16_t print_lines(const Lines& lines, int row) {
             shown = now;
         }
         int n = line_part(lines, k, line, out);
-        if (!job.write(out, static_cast<size_t>(n), break_pressed))
+        if (!job.write(out, static_cast<size_t>(n), spooler_waits))
             return -1;
     }
     console().flush();
-    return job.finish(break_pressed);
+    return job.finish(spooler_waits);
 }
 } // namespace
 
 int16_t PrintBlock(WindowInfo* window) {
     EditorStatus& es = editor_status;
-    compress_line_buffer();
-    if (store_edited_line(window->current_line, window, 1) != 0)
+    if (write_back(window) != 0)
         return -1;
     const int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];

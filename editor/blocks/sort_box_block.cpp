@@ -1,4 +1,5 @@
-// SortBoxBlock: a linked-list quicksort that leaves small parts, then one insertion sort.
+// SortBoxBlock: the lines' keys sorted in an array and the list relinked once; a linked-list
+// quicksort that leaves small parts, then one insertion sort, when the array does not fit.
 #include "editor/blocks/sort_box_block.hpp"
 
 #include "editor/blocks/block_core.hpp"
@@ -11,11 +12,15 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/history.hpp"
+#include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/console.hpp"
+#include "platform/far_memory.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 int compare_keys(const SortKey& key, const char* x, int x_length, const char* p, int p_length) {
     const int sign = key.direction == 2 ? -1 : 1;
@@ -54,30 +59,52 @@ struct Range {
     LineNode* last;
 };
 
-// The sort of one command: the key, the pivot, and where the range sits in its list.
-class Sorter {
+struct Text {
+    const char* text;
+    int length;
+};
+
+// A line's key text up to column end: the stored text, or its pure-space expansion under tab
+// inflation. Past end it may be cut short, but never to end or less: the comparison asks no
+// more of a line that reaches beyond the key than that it does.
+Text text_of(const LineNode* node, char* buffer, int end) {
+    const char* text = node->text() == nullptr ? "" : node->text();
+    int length = node->length();
+    // A tab after column end of the stored text lands after it in the expansion too.
+    if (!mode_settings.InflateTabs || std::memchr(text, '\t', std::min(length, end + 1)) == nullptr)
+        return {text, length};
+    const int tab = mode_settings.PTabSize > 0 ? mode_settings.PTabSize : 8;
+    int n = 0;
+    for (int i = 0; i < length && n <= end && n < EXPAND_BUFFER_SIZE; ++i) {
+        if (text[i] != '\t') {
+            buffer[n++] = text[i];
+            continue;
+        }
+        int stop = (n / tab + 1) * tab;
+        while (n < stop && n < EXPAND_BUFFER_SIZE)
+            buffer[n++] = ' ';
+    }
+    return {buffer, n};
+}
+
+// The list sort of one command: the key, the pivot, and where the range sits in its list.
+class ListSorter {
 public:
-    Sorter(FileInfo* file, const SortKey& key) : m_file(file), m_key(key) {}
+    ListSorter(FileInfo* file, const SortKey& key) : m_file(file), m_key(key) {}
 
     int64_t sort(LineNode* before, int32_t count, void (*phase_two)());
 
 private:
-    struct Text {
-        const char* text;
-        int length;
-    };
-    // A line's key text: the stored text, or its pure-space expansion under tab inflation.
-    Text text_of(const LineNode* node, char* buffer) const;
     int compare(const LineNode* x, const Text& pivot) {
         ++m_comparisons;
-        Text t = text_of(x, m_x_buffer);
+        Text t = text_of(x, m_x_buffer, m_key.end);
         return compare_keys(m_key, t.text, t.length, pivot.text, pivot.length);
     }
     int compare(const LineNode* x, const LineNode* y) {
-        Text pivot = text_of(y, m_pivot_buffer);
+        Text pivot = text_of(y, m_pivot_buffer, m_key.end);
         return compare(x, pivot);
     }
-    void set_pivot(const LineNode* node) { m_pivot = text_of(node, m_pivot_buffer); }
+    void set_pivot(const LineNode* node) { m_pivot = text_of(node, m_pivot_buffer, m_key.end); }
     void quicksort(Range range);
     Range partition(Range range, Range& greater);
     void merge_sort(const Range& range);
@@ -93,28 +120,9 @@ private:
     char m_pivot_buffer[EXPAND_BUFFER_SIZE];
 };
 
-Sorter::Text Sorter::text_of(const LineNode* node, char* buffer) const {
-    const char* text = node->text() == nullptr ? "" : node->text();
-    int length = node->length();
-    if (!mode_settings.InflateTabs || std::memchr(text, '\t', length) == nullptr)
-        return {text, length};
-    const int tab = mode_settings.PTabSize > 0 ? mode_settings.PTabSize : 8;
-    int n = 0;
-    for (int i = 0; i < length && n < EXPAND_BUFFER_SIZE; ++i) {
-        if (text[i] != '\t') {
-            buffer[n++] = text[i];
-            continue;
-        }
-        int stop = (n / tab + 1) * tab;
-        while (n < stop && n < EXPAND_BUFFER_SIZE)
-            buffer[n++] = ' ';
-    }
-    return {buffer, n};
-}
-
 // Splits the range into less, equal and greater chains, each in its old order, and links
 // them back in that order. Returns the less part; greater gets the greater part.
-Range Sorter::partition(Range range, Range& greater) {
+Range ListSorter::partition(Range range, Range& greater) {
     LineNode* first = range.first;
     LineNode* last = range.last;
     LineNode* middle = first;
@@ -184,7 +192,7 @@ Range Sorter::partition(Range range, Range& greater) {
 }
 
 // A stable merge sort of a chain of count nodes linked by next; returns its new head.
-LineNode* Sorter::merge_chain(LineNode* head, int32_t count) {
+LineNode* ListSorter::merge_chain(LineNode* head, int32_t count) {
     if (count <= 1) {
         if (head != nullptr)
             head->set_next(nullptr);
@@ -213,7 +221,7 @@ LineNode* Sorter::merge_chain(LineNode* head, int32_t count) {
     return start.next();
 }
 
-void Sorter::merge_sort(const Range& range) {
+void ListSorter::merge_sort(const Range& range) {
     const int32_t count = range.hi - range.lo + 1;
     if (count < 2)
         return;
@@ -231,7 +239,7 @@ void Sorter::merge_sort(const Range& range) {
     splice_lines(m_file, before, after, head, tail);
 }
 
-void Sorter::quicksort(Range range) {
+void ListSorter::quicksort(Range range) {
     Range stack[STACK_SIZE];
     int top = 0;
     int64_t work = 0;
@@ -273,7 +281,7 @@ void Sorter::quicksort(Range range) {
     }
 }
 
-void Sorter::insertion_sort(LineNode* first, int32_t count) {
+void ListSorter::insertion_sort(LineNode* first, int32_t count) {
     LineNode* node = first->next();
     for (int32_t k = 1; k < count; ++k, node = node->next()) {
         char* text = node->text();
@@ -296,7 +304,7 @@ void Sorter::insertion_sort(LineNode* first, int32_t count) {
     }
 }
 
-int64_t Sorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
+int64_t ListSorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     if (count < 2)
         return 0;
     LineNode* first = before != nullptr ? before->next() : m_file->first_line;
@@ -317,6 +325,204 @@ int64_t Sorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     return m_comparisons;
 }
 
+// The key sort. Each line of the range is one entry: up to eight weights of its key columns
+// packed high byte first into `key`, and the tie rule in `rank` above the line's place in the
+// range, which indexes the records (beside the entries, so that a move costs 16 bytes). The
+// order of (key, rank) is the comparison's order, so the array's sort is that of the list;
+// lines whose eight weights agree and whose keys go on are sorted again among themselves by
+// the next eight, as often as needed.
+struct KeyEntry {
+    uint64_t key;
+    uint64_t rank; // the tie value (below) << 32 | the place in the range
+};
+static_assert(sizeof(KeyEntry) + sizeof(RecordNumber) == KEY_ENTRY_SIZE);
+
+constexpr int CHUNK = 8;
+// Tie values, ascending: the number of key columns the chunk holds (0 for a line without a
+// key, whose key is empty and sorts first), or CONTINUES when the key goes on past the chunk.
+constexpr uint32_t CONTINUES = CHUNK + 1;
+
+class KeySorter {
+public:
+    KeySorter(FileInfo* file, const SortKey& key)
+        : m_file(file), m_key(key), m_width(key.end - key.begin + 1),
+          m_descending(key.direction == 2) {}
+
+    // False, with nothing changed, when there is nothing to sort or the budget has no room
+    // for the array.
+    bool sort(LineNode* before, int32_t count, void (*phase_two)(), SortedPlace* places,
+              int place_count, int64_t& comparisons);
+
+private:
+    // The entry's key and tie for the chunk of its key columns that starts at offset.
+    void take_chunk(KeyEntry& entry, const LineNode* node, int offset);
+    void sort_entries(KeyEntry* first, size_t count, int offset);
+    void radix_sort(KeyEntry* first, size_t count, int d);
+    LineNode* node_of(const KeyEntry& entry) const {
+        return static_cast<LineNode*>(far_record(m_records[static_cast<uint32_t>(entry.rank)]));
+    }
+    bool continues(const KeyEntry& entry) const {
+        return static_cast<uint32_t>(entry.rank >> 32) == (m_descending ? 0 : CONTINUES);
+    }
+
+    FileInfo* m_file;
+    SortKey m_key;
+    int m_width;
+    bool m_descending;
+    int64_t m_comparisons = 0;
+    RecordNumber* m_records = nullptr; // by place in the range
+    char m_buffer[EXPAND_BUFFER_SIZE];
+};
+
+void KeySorter::take_chunk(KeyEntry& entry, const LineNode* node, int offset) {
+    Text t = text_of(node, m_buffer, m_key.end);
+    int length = t.length - m_key.begin; // of the key: no key below one column
+    if (length < 0)
+        length = 0;
+    if (length > m_width)
+        length = m_width;
+    length -= offset;
+    int n = length < CHUNK ? (length > 0 ? length : 0) : CHUNK;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(t.text) + m_key.begin + offset;
+    uint64_t key = 0;
+    for (int i = 0; i < n; ++i)
+        key = key << 8 | m_key.weights[bytes[i]];
+    if (n < CHUNK)
+        key = n == 0 ? 0 : key << (8 * (CHUNK - n));
+    uint32_t tie = length > CHUNK ? CONTINUES : static_cast<uint32_t>(n);
+    if (m_descending) {
+        key = ~key;
+        tie = CONTINUES - tie;
+    }
+    entry.key = key;
+    entry.rank = uint64_t{tie} << 32 | (entry.rank & 0xffffffffu);
+}
+
+bool entry_less(const KeyEntry& a, const KeyEntry& b) {
+    return (static_cast<unsigned __int128>(a.key) << 64 | a.rank) <
+           (static_cast<unsigned __int128>(b.key) << 64 | b.rank);
+}
+
+// Byte d of an entry's order, high first: the eight of the key, the tie value (below 256),
+// then the four of the place.
+constexpr int DIGITS = 13;
+uint8_t digit(const KeyEntry& e, int d) {
+    if (d < 8)
+        return static_cast<uint8_t>(e.key >> (56 - 8 * d));
+    if (d == 8)
+        return static_cast<uint8_t>(e.rank >> 32);
+    return static_cast<uint8_t>(e.rank >> (24 - 8 * (d - 9)));
+}
+
+// Sorts count entries by (key, rank), whose every entry differs: a radix sort in place, from
+// byte d on, which leaves few entries to an insertion sort. No order of the keys makes it
+// slower (a quicksort's pivots can be led astray: keys rising, then falling).
+void KeySorter::radix_sort(KeyEntry* first, size_t count, int d) {
+    constexpr size_t SMALL_PART = 32;
+    for (; count > SMALL_PART && d < DIGITS; ++d) {
+        size_t start[257] = {};
+        for (size_t i = 0; i < count; ++i)
+            ++start[digit(first[i], d) + 1];
+        if (start[digit(first[0], d) + 1] == count)
+            continue; // one byte for all: the next one
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        size_t next[256];
+        std::copy(start, start + 256, next);
+        for (int b = 0; b < 256; ++b) {
+            while (next[b] < start[b + 1]) {
+                KeyEntry entry = first[next[b]];
+                for (int to = digit(entry, d); to != b; to = digit(entry, d))
+                    std::swap(entry, first[next[to]++]);
+                first[next[b]++] = entry;
+            }
+        }
+        for (int b = 0; b < 256; ++b)
+            if (start[b + 1] - start[b] > 1)
+                radix_sort(first + start[b], start[b + 1] - start[b], d + 1);
+        return;
+    }
+    for (size_t i = 1; i < count; ++i) {
+        KeyEntry entry = first[i];
+        size_t j = i;
+        for (; j > 0 && (++m_comparisons, entry_less(entry, first[j - 1])); --j)
+            first[j] = first[j - 1];
+        first[j] = entry;
+    }
+}
+
+void KeySorter::sort_entries(KeyEntry* first, size_t count, int offset) {
+    radix_sort(first, count, 0);
+    if (offset + CHUNK >= m_width)
+        return;
+    // Runs whose chunks agree and whose keys go on: the next chunk decides among them.
+    for (size_t i = 0; i < count;) {
+        size_t j = i + 1;
+        if (continues(first[i]))
+            while (j < count && first[j].key == first[i].key && continues(first[j]))
+                ++j;
+        if (j - i > 1) {
+            for (size_t k = i; k < j; ++k)
+                take_chunk(first[k], node_of(first[k]), offset + CHUNK);
+            sort_entries(first + i, j - i, offset + CHUNK);
+        }
+        i = j;
+    }
+}
+
+bool KeySorter::sort(LineNode* before, int32_t count, void (*phase_two)(), SortedPlace* places,
+                     int place_count, int64_t& comparisons) {
+    comparisons = 0;
+    if (count < 2)
+        return false;
+    int16_t status = 0;
+    // A multiple of 16 bytes: far memory then aligns the block for the entries.
+    const size_t bytes = (static_cast<size_t>(count) * KEY_ENTRY_SIZE + 15) & ~size_t{15};
+    auto* entries = static_cast<KeyEntry*>(far_alloc(bytes, status));
+    if (entries == nullptr)
+        return false;
+    m_records = reinterpret_cast<RecordNumber*>(entries + count);
+    LineNode* node = before != nullptr ? before->next() : m_file->first_line;
+    for (int32_t i = 0; i < count; ++i, node = node->next()) {
+        entries[i].rank = static_cast<uint32_t>(i);
+        m_records[i] = far_record_number(node);
+        take_chunk(entries[i], node, 0);
+    }
+    LineNode* after = node;
+    sort_entries(entries, static_cast<size_t>(count), 0);
+    if (phase_two != nullptr)
+        phase_two();
+    // The records are visited in their new order, far apart: the next ones are asked for early.
+    constexpr int32_t AHEAD = 16;
+    history_reordering(m_file, before, count);
+    LineNode* previous = before;
+    SortedPlace* place = places;
+    SortedPlace* places_end = places + place_count;
+    int64_t offset = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count)
+            __builtin_prefetch(node_of(entries[i + AHEAD]), 1);
+        node = node_of(entries[i]);
+        for (; place != places_end && place->place == i; ++place) {
+            place->line = node;
+            place->offset = offset;
+        }
+        offset += node->length();
+        node->set_prev(previous);
+        if (previous != nullptr)
+            previous->set_next(node);
+        else
+            m_file->first_line = node;
+        previous = node;
+    }
+    previous->set_next(after);
+    after->set_prev(previous);
+    far_free(entries);
+    history_reordered(m_file, before, count);
+    comparisons = m_comparisons;
+    return true;
+}
+
 int phase_row = 0;
 
 void show_phase(const char* text) {
@@ -330,8 +536,25 @@ void show_phase_two() {
 } // namespace
 
 int64_t sort_lines(FileInfo* file, LineNode* before, int32_t count, const SortKey& key,
-                   void (*phase_two)()) {
-    Sorter sorter(file, key);
+                   void (*phase_two)(), SortedPlace* places, int place_count) {
+    int64_t comparisons = 0;
+    KeySorter sorter(file, key);
+    if (sorter.sort(before, count, phase_two, places, place_count, comparisons))
+        return comparisons;
+    comparisons = sort_lines_in_list(file, before, count, key, phase_two);
+    LineCursor cursor{before != nullptr ? before->next() : file->first_line, 0, 0};
+    for (int i = 0; i < place_count; ++i) {
+        while (cursor.number < places[i].place)
+            cursor.down();
+        places[i].line = cursor.line;
+        places[i].offset = cursor.offset;
+    }
+    return comparisons;
+}
+
+int64_t sort_lines_in_list(FileInfo* file, LineNode* before, int32_t count, const SortKey& key,
+                           void (*phase_two)()) {
+    ListSorter sorter(file, key);
     return sorter.sort(before, count, phase_two);
 }
 
@@ -364,11 +587,38 @@ int16_t SortBoxBlock(WindowInfo* window) {
     SortKey key{file->block_begin_col, file->block_end_col, direction,
                 mode_settings.InitialCaseMode == 1 ? configuration.sort_order.CaseIgnore
                                                    : configuration.sort_order.CaseMatch};
-    LineNode* before = file->block_start->prev();
-    sort_lines(file, before, file->block_end_line - file->block_begin_line + 1, key,
-               show_phase_two);
+    // Every window on the file is put back on the node of its line number. Those inside the
+    // range learn theirs from the sort; the others' nodes and offsets stay.
+    const int32_t begin = file->block_begin_line;
+    const int32_t end = file->block_end_line;
+    LineCursor start = file_start(file);
+    while (start.line != file->block_start)
+        start.down();
+    std::vector<WindowInfo*> inside;
+    for (WindowInfo* w = es.window_list; w != nullptr; w = w->next)
+        if (w->file == file && w->line_number >= begin && w->line_number <= end)
+            inside.push_back(w);
+    std::sort(inside.begin(), inside.end(), [](const WindowInfo* a, const WindowInfo* b) {
+        return a->line_number < b->line_number;
+    });
+    std::vector<SortedPlace> places;
+    for (const WindowInfo* w : inside)
+        places.push_back({w->line_number - begin, nullptr, 0});
+    sort_lines(file, start.line->prev(), end - begin + 1, key, show_phase_two, places.data(),
+               static_cast<int>(places.size()));
+    for (size_t i = 0; i < inside.size(); ++i)
+        replace_window(inside[i],
+                       {places[i].line, inside[i]->line_number, start.offset + places[i].offset});
+    for (WindowInfo* w = es.window_list; w != nullptr; w = w->next) {
+        if (w->file != file || (w->line_number >= begin && w->line_number <= end))
+            continue;
+        if (w->line_number <= file->line_count)
+            replace_window(w, cursor_of(w));
+        else // the end-of-file line: the last line instead
+            replace_window(w, {file->last_line->prev(), file->line_count,
+                               file->byte_count - file->last_line->prev()->length()});
+    }
     file->display_state = REPAINT_ALL;
-    replace_windows(file);
     restore_row(0, row, saved);
     return 0;
 }

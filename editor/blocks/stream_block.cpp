@@ -114,7 +114,9 @@ int16_t stream_block(BlockJob& job) {
             return out_of_memory(job, nullptr, nullptr, nullptr);
         install(file, first, c);
         LineNode* gone = first->next();
+        const int16_t last_cut = last->no_line_end();
         unlink_lines(file, gone, last);
+        first->set_no_line_end(last_cut); // it ends as the last line did
         free_lines(gone, between + 1);
         file->line_count -= between + 1;
         lower_block_window(job, between + 1);
@@ -162,6 +164,10 @@ int16_t stream_block(BlockJob& job) {
     tail_line->set_text(bb.text);
     tail_line->set_length(static_cast<int16_t>(bb.length));
     tail_line->set_dirty(1);
+    // A line cut from a longer file line (no_line_end) goes on as it did: D now goes on into
+    // the block's lines as S did, and the new line goes on as D did.
+    const int16_t first_cut = first->no_line_end();
+    tail_line->set_no_line_end(dest->no_line_end());
 
     int16_t result = 0;
     if (command == MOVE_BLOCK) {
@@ -175,8 +181,12 @@ int16_t stream_block(BlockJob& job) {
             unlink_lines(file, from, to);
             link_lines_after(job.dest_file, dest, from, to);
         }
+        // Set after the links, which end a line whose next is not its next piece.
+        dest->set_no_line_end(first_cut);
         install(file, first, c);
+        const int16_t last_cut = last->no_line_end();
         unlink_lines(file, last, last);
+        first->set_no_line_end(last_cut);
         free_lines(last, 1);
         file->line_count -= between + 1;
         job.dest_file->line_count += between + 1;
@@ -191,6 +201,7 @@ int16_t stream_block(BlockJob& job) {
     append_line(job.dest_file, dest, tail_line);
     if (head != nullptr)
         link_lines_after(job.dest_file, dest, head, tail);
+    dest->set_no_line_end(first_cut);
     job.dest_file->line_count += copied + 1;
     return result;
 }

@@ -5,6 +5,7 @@
 #include "common/key_codes.hpp"
 #include "editor/dirlist/dir_entries.hpp"
 #include "editor/dirlist/grid_layout.hpp"
+#include "editor/display/screen_layers.hpp"
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/input/prompt.hpp"
@@ -17,26 +18,29 @@
 #include "editor/text/file_attributes.hpp"
 #include "platform/directories.hpp"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+// The frame on 80 x 25, and its texts from the frame's top left corner.
 constexpr int FRAME_TOP = 5;
 constexpr int FRAME_LEFT = 3;
 constexpr int FRAME_WIDTH = 72;
 constexpr int FRAME_HEIGHT = 16;
-constexpr int NAME_ROW = 6;
-constexpr int SIZE_ROW = 7;
-constexpr int GRID_TOP = 9;
-constexpr int HINT_ROW = 19;
-constexpr int LABEL_COL = 6;
-constexpr int VALUE_COL = 22;
-constexpr int COUNT_LABEL_COL = 47;
-constexpr int COUNT_COL = 60;
-constexpr int HINT_COL = 11;
+constexpr int ROWS_BESIDE_GRID = FRAME_HEIGHT - GRID_MAX_ROWS; // frame, labels, hint, blanks
+constexpr int NAME_ROW = 1;
+constexpr int SIZE_ROW = 2;
+constexpr int GRID_TOP = 4;
+constexpr int LABEL_COL = 3;
+constexpr int VALUE_COL = 19;
+constexpr int COUNT_LABEL_COL = 44;
+constexpr int COUNT_COL = 57;
+constexpr int HINT_COL = 8;
+constexpr int GRID_LEFT = 2;
 constexpr int CELL_WIDTH = 12;
-constexpr int COLUMN_X[GRID_MAX_COLUMNS] = {5, 19, 33, 47, 61};
+constexpr int CELL_STEP = 14; // from one grid column to the next
 constexpr int16_t ALL_ENTRIES = 0x37;
 constexpr uint8_t CUT_MARK = 175; // '»': the name goes on
 constexpr char INVALID_PATH[] = "Invalid path or file name";
@@ -47,6 +51,50 @@ void put_field(const char* text, size_t length, int row, int col, int width, uin
     for (int i = 0; i < width; ++i)
         put_char(static_cast<size_t>(i) < length ? static_cast<uint8_t>(text[i]) : ' ', col + i,
                  row, attr);
+}
+
+// Where the frame stands: its place on 80 x 25, moved to the middle of a larger screen. On a
+// smaller one it is as wide and as high as the screen lets it be, with as many grid columns
+// and rows as then fit.
+struct Frame {
+    int top, left, width, height;
+    int grid_columns, grid_rows;
+
+    int right() const { return left + width - 1; } // the column of its right side
+    int row(int from_top) const { return top + from_top; }
+    int col(int from_left) const { return left + from_left; }
+    int hint_row() const { return top + height - 2; }
+    int column_x(int32_t column) const {
+        return left + GRID_LEFT + CELL_STEP * static_cast<int>(column - 1);
+    }
+};
+
+Frame frame_for_screen() {
+    Frame frame{layout_top() + FRAME_TOP,
+                layout_left() + FRAME_LEFT,
+                FRAME_WIDTH,
+                FRAME_HEIGHT,
+                GRID_MAX_COLUMNS,
+                GRID_MAX_ROWS};
+    const int columns = display_info.screen_columns;
+    if (frame.left + frame.width > columns) {
+        frame.width = std::min(FRAME_WIDTH, columns);
+        frame.left = (columns - frame.width) / 2;
+        int fit = (frame.width - 2 * GRID_LEFT + CELL_STEP - CELL_WIDTH) / CELL_STEP;
+        frame.grid_columns = std::clamp(fit, 1, GRID_MAX_COLUMNS);
+    }
+    if (frame.top + frame.height > screen_rows()) {
+        frame.height = std::min(FRAME_HEIGHT, screen_rows());
+        frame.grid_rows = std::max(1, frame.height - ROWS_BESIDE_GRID);
+        frame.top = std::max(0, screen_rows() - frame.height);
+    }
+    return frame;
+}
+
+// Text from col, stopping before the frame's right side.
+void put_inside(const Frame& frame, const char* text, int row, int col, uint8_t attr) {
+    for (; *text != '\0' && col < frame.right(); ++text, ++col)
+        put_char(static_cast<uint8_t>(*text), col, row, attr);
 }
 
 bool join(char* destination, size_t size, const char* a, const char* b, size_t b_length) {
@@ -62,11 +110,20 @@ bool join(char* destination, size_t size, const char* a, const char* b, size_t b
 class Browser {
 public:
     Browser(const DirListing& listing, const char* directory)
-        : m_listing(listing), m_directory(directory), m_layout(grid_layout(listing.count)) {}
+        : m_listing(listing), m_directory(directory), m_frame(frame_for_screen()),
+          m_layout(grid_layout(listing.count, m_frame.grid_columns, m_frame.grid_rows)) {}
 
     // The chosen entry's index, or -1 when cancelled.
     int32_t run() {
         draw();
+        // After a resize: the frame for the new screen, the same entry selected.
+        auto layer = screen_layer([this] {
+            int32_t selected = entry_at(m_layout, m_bar);
+            m_frame = frame_for_screen();
+            m_layout = grid_layout(m_listing.count, m_frame.grid_columns, m_frame.grid_rows);
+            m_bar = bar_on_entry(m_layout, selected);
+            draw();
+        });
         for (;;) {
             int16_t key = read_key(KEY_PLAIN);
             int16_t function = key == KEY_ENTER ? int16_t{RTURN}
@@ -89,31 +146,32 @@ public:
 
 private:
     void draw() {
+        const Frame& f = m_frame;
         uint8_t attr = color(ColorEntry::HelpScreen);
-        draw_framed_box(FRAME_TOP, FRAME_LEFT, FRAME_HEIGHT, FRAME_WIDTH, attr);
-        put_string("Selected file : ", NAME_ROW, LABEL_COL, attr);
-        put_string("    File size : ", SIZE_ROW, LABEL_COL, attr);
-        put_string("File count : ", SIZE_ROW, COUNT_LABEL_COL, attr);
-        put_string("Cursor keys move.   Enter selects file or new directory", HINT_ROW, HINT_COL,
-                   attr);
+        draw_framed_box(f.top, f.left, f.height, f.width, attr);
+        put_inside(f, "Selected file : ", f.row(NAME_ROW), f.col(LABEL_COL), attr);
+        put_inside(f, "    File size : ", f.row(SIZE_ROW), f.col(LABEL_COL), attr);
+        put_inside(f, "File count : ", f.row(SIZE_ROW), f.col(COUNT_LABEL_COL), attr);
+        put_inside(f, "Cursor keys move.   Enter selects file or new directory", f.hint_row(),
+                   f.col(HINT_COL), attr);
         char count[16];
         std::snprintf(count, sizeof count, "%" PRId32, m_listing.count);
-        put_string(count, SIZE_ROW, COUNT_COL, attr);
+        put_inside(f, count, f.row(SIZE_ROW), f.col(COUNT_COL), attr);
         draw_grid();
         show_bar();
     }
 
     void draw_grid() {
         uint8_t attr = color(ColorEntry::HelpScreen);
-        for (int32_t c = 1; c <= GRID_MAX_COLUMNS; ++c)
-            for (int32_t r = 1; r <= GRID_MAX_ROWS; ++r)
+        for (int32_t c = 1; c <= m_frame.grid_columns; ++c)
+            for (int32_t r = 1; r <= m_frame.grid_rows; ++r)
                 draw_cell({c, r}, attr);
     }
 
     // A cell shows up to 12 characters; a longer name 11 and the cut mark.
     void draw_cell(GridBar cell, uint8_t attr) {
-        int col = COLUMN_X[cell.column - 1];
-        int row = GRID_TOP + cell.row - 1;
+        int col = m_frame.column_x(cell.column);
+        int row = m_frame.row(GRID_TOP) + cell.row - 1;
         int32_t index = entry_at(m_layout, cell);
         bool inside = cell.column <= m_layout.columns && cell.row <= m_layout.rows &&
                       index - m_layout.offset < m_layout.shown;
@@ -131,25 +189,28 @@ private:
         uint8_t attr = color(ColorEntry::HelpScreen);
         const DirEntry& entry = m_listing.entries[entry_at(m_layout, m_bar)];
         // Directory and name up to the frame; a long directory loses its start first.
-        int width = FRAME_LEFT + FRAME_WIDTH - 1 - VALUE_COL;
+        const Frame& f = m_frame;
+        const int value_col = f.col(VALUE_COL);
+        int width = std::max(0, f.right() - value_col);
         size_t name_length = std::strlen(entry.name);
         size_t directory_length = std::strlen(m_directory);
         size_t room = name_length >= static_cast<size_t>(width) ? 0 : width - name_length;
         size_t kept = directory_length < room ? directory_length : room;
-        put_field(m_directory + directory_length - kept, kept, NAME_ROW, VALUE_COL,
+        put_field(m_directory + directory_length - kept, kept, f.row(NAME_ROW), value_col,
                   static_cast<int>(kept), attr);
-        put_field(entry.name, name_length, NAME_ROW, VALUE_COL + static_cast<int>(kept),
+        put_field(entry.name, name_length, f.row(NAME_ROW), value_col + static_cast<int>(kept),
                   width - static_cast<int>(kept), attr);
         char size[24];
         int n = std::snprintf(size, sizeof size, "%" PRId64, entry.size);
-        put_field(size, static_cast<size_t>(n), SIZE_ROW, VALUE_COL, COUNT_LABEL_COL - VALUE_COL,
-                  attr);
+        put_field(size, static_cast<size_t>(n), f.row(SIZE_ROW), value_col,
+                  std::min(f.col(COUNT_LABEL_COL), f.right()) - value_col, attr);
         draw_cell(m_bar, color(ColorEntry::HilitedFile));
-        set_cursor(COLUMN_X[m_bar.column - 1], GRID_TOP + m_bar.row - 1);
+        set_cursor(f.column_x(m_bar.column), f.row(GRID_TOP) + m_bar.row - 1);
     }
 
     const DirListing& m_listing;
     const char* m_directory;
+    Frame m_frame;
     GridLayout m_layout;
     GridBar m_bar{1, 1};
 };
@@ -207,7 +268,6 @@ int16_t check_path(char* name, size_t name_size, char* directory, size_t directo
 }
 
 int16_t browse(char* name, size_t name_size, const char* directory, WindowInfo* window) {
-    int row = message_row(window);
     char current[NAME_SIZE];
     char listed_directory[NAME_SIZE];
     if (std::strlen(directory) >= sizeof listed_directory)
@@ -224,12 +284,12 @@ int16_t browse(char* name, size_t name_size, const char* directory, WindowInfo* 
     for (;;) {
         ListResult listed = list_entries(name, listing);
         if (listed == LIST_OUT_OF_MEMORY) {
-            warning(row, OUT_OF_MEMORY);
+            warning(window, OUT_OF_MEMORY);
             break;
         }
         if (listed != LISTED) {
             if (critical_error.failed != -1)
-                warning(row, INVALID_PATH);
+                warning(window, INVALID_PATH);
             break;
         }
         int32_t chosen = Browser(listing, listed_directory).run();
@@ -255,7 +315,7 @@ int16_t browse(char* name, size_t name_size, const char* directory, WindowInfo* 
         }
         // A directory that cannot be entered, or a path too long to hold.
         if (!ok && critical_error.failed != -1)
-            warning(row, INVALID_PATH);
+            warning(window, INVALID_PATH);
         break;
     }
     free_listing(listing);

@@ -16,16 +16,25 @@ void scroll(GridLayout& layout, int32_t columns) {
 }
 } // namespace
 
-GridLayout grid_layout(int32_t count) {
+GridLayout grid_layout(int32_t count, int32_t max_columns, int32_t max_rows) {
     GridLayout layout{};
+    layout.max_columns = max_columns;
+    layout.max_rows = max_rows;
     layout.count = count;
-    layout.rows = std::min(ceil_div(count, GRID_MAX_COLUMNS), GRID_MAX_ROWS);
-    layout.columns = std::min(ceil_div(count, layout.rows), GRID_MAX_COLUMNS);
+    layout.rows = std::min(ceil_div(count, max_columns), max_rows);
+    layout.columns = std::min(ceil_div(count, layout.rows), max_columns);
     layout.cells = layout.columns * layout.rows;
-    layout.extra_columns =
-        count <= layout.cells ? 0 : ceil_div(count - layout.cells, GRID_MAX_ROWS);
+    layout.extra_columns = count <= layout.cells ? 0 : ceil_div(count - layout.cells, max_rows);
     set_grid_offset(layout, 0);
     return layout;
+}
+
+GridBar bar_on_entry(GridLayout& layout, int32_t index) {
+    index = std::clamp(index, 0, layout.count - 1);
+    const int32_t column = index / layout.rows;
+    const int32_t first = std::clamp(column - (layout.columns - 1), 0, layout.extra_columns);
+    set_grid_offset(layout, first * layout.rows);
+    return {column - first + 1, index % layout.rows + 1};
 }
 
 void set_grid_offset(GridLayout& layout, int32_t offset) {

@@ -1,5 +1,5 @@
-// The browser's grid: how n entries fill at most 5 columns of 9 rows, and how the selection
-// bar moves over them, scrolling a column at a time.
+// The browser's grid: how n entries fill at most 5 columns of 9 rows (fewer on a small
+// screen), and how the selection bar moves over them, scrolling a column at a time.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@ constexpr int32_t GRID_MAX_COLUMNS = 5;
 constexpr int32_t GRID_MAX_ROWS = 9;
 
 struct GridLayout {
+    int32_t max_columns;   // columns of names the frame holds
+    int32_t max_rows;      // names a column holds
     int32_t count;         // entries listed
     int32_t rows;          // entries per column
     int32_t columns;       // columns shown
@@ -19,7 +21,8 @@ struct GridLayout {
 };
 
 // The layout of count (at least 1) entries at offset 0.
-GridLayout grid_layout(int32_t count);
+GridLayout grid_layout(int32_t count, int32_t max_columns = GRID_MAX_COLUMNS,
+                       int32_t max_rows = GRID_MAX_ROWS);
 void set_grid_offset(GridLayout& layout, int32_t offset);
 // More columns lie beyond the window on the right.
 bool more_columns_beyond(const GridLayout& layout);
@@ -33,6 +36,9 @@ struct GridBar {
 inline int32_t entry_at(const GridLayout& layout, GridBar bar) {
     return layout.offset + layout.rows * (bar.column - 1) + bar.row - 1;
 }
+
+// The bar on entry index, the grid scrolled as little as shows its column.
+GridBar bar_on_entry(GridLayout& layout, int32_t index);
 
 enum class GridStep { MOVED, CHOSEN, CANCELLED };
 

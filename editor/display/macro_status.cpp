@@ -18,6 +18,9 @@ constexpr uint8_t BLINK = 0x80;
 void show_free_strokes() {
     const int row = display_info.mode_line_row;
     const uint8_t attr = color(ColorEntry::ModeLine);
+    // Before the insert/overwrite letter in the last column, or left out.
+    if (FREE_COUNT_COL + FREE_COUNT_WIDTH > last_column())
+        return;
     put_string("  Avail strokes = ", row, FREE_LABEL_COL, attr);
     for (int i = 0; i < FREE_COUNT_WIDTH; ++i)
         put_char(' ', FREE_COUNT_COL + i, row, attr);

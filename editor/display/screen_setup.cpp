@@ -8,11 +8,17 @@
 #include "platform/console.hpp"
 #include "platform/screen.hpp"
 
+void set_display_geometry() {
+    DisplayInfo& d = display_info;
+    const Screen& screen = video_memory();
+    d.screen_columns = static_cast<int16_t>(screen.cols());
+    d.last_row = static_cast<int16_t>(screen.rows() - 2);
+    d.mode_line_row = static_cast<int16_t>(screen.rows() - 1);
+}
+
 void initialise_display() {
     DisplayInfo& d = display_info;
-    d.screen_columns = Screen::COLUMNS;
-    d.last_row = Screen::ROWS - 2;
-    d.mode_line_row = Screen::ROWS - 1;
+    set_display_geometry();
     d.max_line_length = 1040;
 
     // The console stands in for adapter detection: a colour terminal is a VGA,

@@ -7,6 +7,7 @@
 #include "editor/state/editor_status.hpp"
 #include "platform/far_memory.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,7 @@ constexpr int TRAILING_COL = 66;
 constexpr int SEARCH_COL = 67;
 constexpr int SEARCH_WIDTH = 10;
 constexpr int CONTROL_Z_COL = 77;
+constexpr int INSERT_COL = 79; // its column in the 80-column line, kept on a wider screen
 
 int row() {
     return display_info.mode_line_row;
@@ -39,21 +41,43 @@ uint8_t attr() {
     return color(ColorEntry::ModeLine);
 }
 
+// On a screen narrower than 80 columns the insert/overwrite letter takes the last column.
+int insert_col() {
+    return std::min(INSERT_COL, last_column());
+}
+
+// Whether a field fits before the insert/overwrite letter: fields that do not are left out
+// from the right on a narrow screen. On a wider one every field keeps its column.
+bool fits(int col, int width) {
+    return col + width <= insert_col();
+}
+
 void write(const char* text, int col) {
-    put_string(text, row(), col, attr());
+    if (fits(col, static_cast<int>(std::strlen(text))))
+        put_string(text, row(), col, attr());
+}
+
+void write_letter(char letter, int col) {
+    if (fits(col, 1))
+        put_char(static_cast<uint8_t>(letter), col, row(), attr());
 }
 
 // Clears a field of width cells and writes text from its start.
 void write_field(const char* text, int col, int width) {
+    if (!fits(col, width))
+        return;
     for (int i = 0; i < width; ++i)
         put_char(' ', col + i, row(), attr());
-    write(text, col);
+    put_string(text, row(), col, attr());
 }
+
+// A count may take the blank column after its two: it ends before the next label.
+constexpr int COUNT_ROOM = 3;
 
 void write_count(int n, int col) {
     char text[12];
-    std::snprintf(text, sizeof text, "%d", n);
-    write_field(text, col, 2);
+    format_count(n, COUNT_ROOM, text, sizeof text);
+    write_field(text, col, COUNT_ROOM);
 }
 } // namespace
 
@@ -64,6 +88,30 @@ void format_memory(uint64_t bytes, char* text, size_t size) {
         bytes /= 1024;
         std::snprintf(text, size, "%llu%c", static_cast<unsigned long long>(bytes), UNITS[unit]);
     }
+}
+
+void format_count(int64_t n, int width, char* text, size_t size) {
+    std::snprintf(text, size, "%lld", static_cast<long long>(n));
+    if (static_cast<int>(std::strlen(text)) <= width || n < 0)
+        return;
+    static const char UNITS[] = "KMGTPE";
+    int64_t unit = 1;
+    for (const char* u = UNITS; *u != '\0'; ++u) {
+        unit *= 1000;
+        const long long whole = n / unit;
+        if (whole == 0)
+            break;
+        if (whole >= 1000 && u[1] != '\0')
+            continue; // a larger unit reads better
+        const long long tenth = n % unit / (unit / 10);
+        if (whole < 100 && std::snprintf(text, size, "%lld.%lld%c", whole, tenth, *u) <= width)
+            return;
+        if (std::snprintf(text, size, "%lld%c", whole, *u) <= width)
+            return;
+    }
+    const size_t marks = std::min(static_cast<size_t>(width), size - 1);
+    std::memset(text, '#', marks);
+    text[marks] = '\0';
 }
 
 void paint_status_line() {
@@ -85,7 +133,7 @@ void paint_status_line() {
 }
 
 void show_mode_fields() {
-    for (int col = TABS_LABEL_COL; col < CHARACTER_COL; ++col)
+    for (int col = TABS_LABEL_COL; col < std::min(CHARACTER_COL, insert_col()); ++col)
         put_char(' ', col, row(), attr());
     write("Tabs=", TABS_LABEL_COL);
     show_tab_modes();
@@ -117,8 +165,8 @@ void show_free_memory() {
 }
 
 void show_tab_modes() {
-    put_char(mode_settings.SmartTabMode ? 'S' : 'F', SMART_TAB_COL, row(), attr());
-    put_char(mode_settings.InflateTabs ? 'I' : 'D', INFLATE_COL, row(), attr());
+    write_letter(mode_settings.SmartTabMode ? 'S' : 'F', SMART_TAB_COL);
+    write_letter(mode_settings.InflateTabs ? 'I' : 'D', INFLATE_COL);
     char text[12];
     std::snprintf(text, sizeof text, "%d", mode_settings.PTabSize);
     write_field(text, TAB_SIZE_COL, 3);
@@ -143,18 +191,20 @@ void show_wrap() {
 }
 
 void show_trailing() {
-    put_char(mode_settings.TrimTrailingBlanks ? 'T' : ' ', TRAILING_COL, row(), attr());
+    write_letter(mode_settings.TrimTrailingBlanks ? 'T' : ' ', TRAILING_COL);
 }
 
 void show_control_z() {
-    put_char(mode_settings.ControlZ ? 'Z' : ' ', CONTROL_Z_COL, row(), attr());
+    write_letter(mode_settings.ControlZ ? 'Z' : ' ', CONTROL_Z_COL);
 }
 
 void show_insert() {
-    put_char(mode_settings.InsertMode ? 'i' : 'o', last_column(), row(), attr());
+    put_char(mode_settings.InsertMode ? 'i' : 'o', insert_col(), row(), attr());
 }
 
 void show_search_status(const char* word, uint8_t attr) {
+    if (!fits(SEARCH_COL, SEARCH_WIDTH))
+        return;
     size_t length = word == nullptr ? 0 : std::strlen(word);
     for (int i = 0; i < SEARCH_WIDTH; ++i) {
         uint8_t ch = i < static_cast<int>(length) ? static_cast<uint8_t>(word[i]) : ' ';
@@ -163,6 +213,8 @@ void show_search_status(const char* word, uint8_t attr) {
 }
 
 void show_character_field(int ch) {
+    if (!fits(CHARACTER_COL, 5))
+        return;
     if (ch < 0) {
         write(" =   ", CHARACTER_COL);
         return;

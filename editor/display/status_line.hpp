@@ -9,6 +9,10 @@ struct WindowInfo;
 void paint_status_line();
 // A free-memory figure for its 8-column field: bytes, else K, M or G when wider.
 void format_memory(uint64_t bytes, char* text, size_t size);
+// A count for a field of width columns: in decimal when it fits, else in thousands (K),
+// millions (M) ... with a tenth where there is room (12,345,678 is 12.3M), cut, never rounded
+// up; '#' over the whole field when no form fits.
+void format_count(int64_t n, int width, char* text, size_t size);
 // Blanks the mode fields from "Tabs=" up to the character field and writes them again.
 void show_mode_fields();
 void show_file_count(int n);

@@ -26,9 +26,9 @@ int16_t DeleteLine(WindowInfo* window) {
     }
     // Edits not yet stored go onto the undo stack with the line.
     if (es.buffer_loaded == 1 && es.buffer_node == line)
-        push_undo(file, es.line_buffer, es.buffer_length);
+        push_undo(file, es.line_buffer, es.buffer_length, line->no_line_end());
     else
-        push_undo(file, line->text(), line->length());
+        push_undo(file, line->text(), line->length(), line->no_line_end());
     es.buffer_loaded = 0;
     window->current_line = line->next();
     file->display_state = REPAINT_OTHERS;

@@ -99,17 +99,28 @@ int16_t line_break(WindowInfo* window) {
         if (col < es.buffer_length)
             window->current_line->set_dirty(1);
         const int tail_at = splits && col < es.buffer_length ? col : es.buffer_length;
-        const int tail_length = es.buffer_length - tail_at;
+        const int line_length = es.buffer_length;
+        const int tail_length = line_length - tail_at;
         // Room for the tail is held while the head is stored: once the head is cut, a tail
-        // that could not be stored would be lost.
+        // that could not be stored would be lost. Room for the head is held too, and given
+        // to its store: a split that cannot be made is refused before the screen shows it.
+        const LineNode* line = window->current_line;
+        const bool head_allocates = line->text() == nullptr || line->length() != tail_at;
         void* tail_room = far_alloc(tail_length, status);
+        void* head_room = head_allocates ? far_alloc(tail_at, status) : nullptr;
         if (status != 0) {
             warning(window, "out of memory");
+            far_free(head_room);
+            far_free(tail_room);
             far_free(node);
             return -1;
         }
         es.buffer_length = static_cast<int16_t>(tail_at);
+        far_free(head_room);
         if (write_back(window) != 0) {
+            // A buffer kept with the edit holds the whole line again; the screen shows it.
+            es.buffer_length = static_cast<int16_t>(line_length);
+            file->display_state = REPAINT_ALL;
             far_free(tail_room);
             far_free(node);
             return -1;

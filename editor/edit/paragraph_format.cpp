@@ -107,9 +107,18 @@ int16_t format_paragraph(WindowInfo* window) {
         start_at_margin(margin);
         const bool goes_on = join_following(&copy, margin, right);
         bool next_is_new = false;
-        if (es.buffer_length <= right + 1) {
+        // Blanks that end the line are not its text: they do not make it too long, and a line
+        // full up to them is justified like any but the paragraph's last.
+        const int text_length = text_end(es.line_buffer, es.buffer_length);
+        if (text_length <= right + 1) {
+            const bool justified =
+                mode_settings.JustifyRightMargin == 1 && goes_on && !is_blank_line(line->next());
+            if (justified || es.buffer_length > right + 1)
+                es.buffer_length = static_cast<int16_t>(text_length);
             compress_line_buffer();
             (void)store_edited_line(line, &copy, 1);
+            if (justified)
+                justify_line(&copy, line, margin, right, k);
             if (!goes_on)
                 break;
         } else {

@@ -25,7 +25,12 @@ int16_t type_character(WindowInfo* window) {
     FileInfo* file = window->file;
     if (es.key >= 256 || es.key < 0)
         return 0;
+    bool added_line = false;
     if (is_sentinel(window->current_line)) {
+        // A macro's character there fails, so that a macro that repeats itself ends at the
+        // end of the file rather than adding lines for ever.
+        if (es.macro_playing)
+            return -1;
         // Typed on the end-of-file line: the character goes into a new line above it, made as
         // AddLine makes it, rather than being dropped.
         const int16_t command = es.command;
@@ -34,6 +39,7 @@ int16_t type_character(WindowInfo* window) {
         es.command = command;
         if (added != 0)
             return added;
+        added_line = true;
     }
     const int max = display_info.max_line_length;
     const int k = window->line_col;
@@ -75,6 +81,10 @@ int16_t type_character(WindowInfo* window) {
         column = k + 1;
     }
     set_column(window, column, window->cursor_col);
+    // The repaint of the typed line settles the request of the added line, which may be a
+    // repaint of the whole window (an empty file): the end-of-file line moved down.
+    if (added_line)
+        file->display_state = REPAINT_ALL;
     file->modified = 1;
     if (mode_settings.WordWrapMode != 0) {
         const int16_t justify = mode_settings.JustifyRightMargin;

@@ -192,14 +192,22 @@ void after_split_in_window(WindowInfo* window, LineNode* cut, int indent, int ca
 }
 } // namespace
 
+int text_end(const char* text, int length) {
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
 void justify_line(WindowInfo* window, LineNode* line, int left, int right, int32_t k) {
     EditorStatus& es = editor_status;
     right = std::min(right, display_info.max_line_length - 1);
     if (line == nullptr || is_sentinel(line) || (es.buffer_loaded == 1 && es.buffer_node != line))
         return;
     const bool was_loaded = es.buffer_loaded == 1;
-    const int n = was_loaded ? display_width(es.line_buffer, es.buffer_length)
-                             : display_width(line->text(), line->length());
+    // Blanks that end the line are not its text: a line full up to them is justified too.
+    const char* shown = was_loaded ? es.line_buffer : line->text();
+    const int n =
+        display_width(shown, text_end(shown, was_loaded ? es.buffer_length : line->length()));
     if (!(left < n && n < right + 1))
         return;
     if (!was_loaded) {

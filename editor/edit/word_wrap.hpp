@@ -25,6 +25,9 @@ void squeeze_blanks(int column);
 // advance to PTabSize stops when InflateTabs is on.
 int first_text_column(const char* text, int length);
 
+// The length of text without the spaces that end it.
+int text_end(const char* text, int length);
+
 // Widens the gaps between the words of line (from column left on) until its last character
 // stands in column right. k is the line's place in its paragraph: odd lines give the larger
 // shares to their right-hand gaps, even lines to their left-hand ones.

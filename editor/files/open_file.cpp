@@ -26,12 +26,15 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 
 namespace {
 constexpr int16_t NORMAL_FILES = 0x27; // normal, read-only, hidden, system and archive
 constexpr char NO_MORE_FILES[] = "No more files to load ";
 constexpr char INVALID_NAME[] = "Invalid path or file name ";
+
+std::string refused_at_start;
 
 bool seizing() {
     int16_t command = editor_status.command;
@@ -51,6 +54,8 @@ constexpr LoadTelling LOAD_TELLINGS[] = {
     {"error reading file '", "'"},                         // READ_ERROR
     {"file '", "'too big"},                                // TOO_BIG
     {"loading of '", "' stopped: the rest is not loaded"}, // STOPPED
+    {"'", "' is a directory"},                             // DIRECTORY
+    {"'", "' changed on disk while it was loaded"},        // CHANGED
 };
 
 // load_file with what it has to tell shown on the last row: a warning, or for a file not
@@ -147,6 +152,10 @@ int next_candidate(WindowInfo* window, ArgumentWalk walk, char* candidate, size_
     return 0;
 }
 
+const std::string& start_refusal() {
+    return refused_at_start;
+}
+
 int16_t file_exists(const char* name) {
     int16_t attributes = 0;
     return get_attributes(name, attributes) == 0 ? 0 : -1;
@@ -175,7 +184,7 @@ int16_t create_file(const char* name, int16_t mode, int16_t record_length) {
     } else {
         result = start_file_text(file) ? 0 : -1;
         if (mode == TEXT_MODE)
-            mode = EOL_CRLF;
+            mode = EOL_LF; // the line end of this system's text files, not CR LF
     }
     if (result == -1) {
         free_file(file);
@@ -259,6 +268,17 @@ int16_t EditNextFile(WindowInfo* window) {
     const ArgumentWalk walk{es.next_arg,     es.arg_count, es.arg_list, es.wildcard_active,
                             es.wildcard_dir, es.find_data, true};
     while (next_candidate(window, walk, candidate, sizeof candidate)) {
+        int16_t attributes = 0;
+        if (get_attributes(candidate, attributes) == 0 && (attributes & ATTR_DIRECTORY)) {
+            // Nothing to load: said at once, or at start-up when the editor ends.
+            char message[NAME_SIZE + 32];
+            concat3(message, sizeof message, "'", candidate, "' is a directory");
+            if (window != nullptr)
+                warning(window, message);
+            else
+                refused_at_start = message;
+            continue;
+        }
         bool binary = is_program(candidate);
         int16_t mode = binary ? int16_t{BINARY_MODE} : es.open_mode;
         if (open_file(candidate, kind, mode, es.record_length) == 0) {

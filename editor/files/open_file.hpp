@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct WindowInfo;
 
@@ -33,3 +34,6 @@ int next_candidate(WindowInfo* window, ArgumentWalk walk, char* candidate, size_
 
 int16_t EditFile(WindowInfo* window);
 int16_t EditNextFile(WindowInfo* window); // also run with no window at start-up
+// Why an argument at start-up was not opened ("'DIR' is a directory"), for the message the
+// editor ends with when nothing opened; empty when none was refused.
+const std::string& start_refusal();

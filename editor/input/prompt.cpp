@@ -3,6 +3,7 @@
 
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
+#include "editor/display/screen_layers.hpp"
 #include "editor/display/status_line.hpp"
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
@@ -19,7 +20,8 @@
 namespace {
 constexpr char BLANK_SEARCH_STATUS[] = "          ";
 constexpr int MESSAGE_SIZE = 512;
-constexpr int ANSWER_SIZE = 4096; // a longest path and its terminator
+constexpr int ANSWER_SIZE = 4096;      // a longest path and its terminator
+constexpr int MIN_ANSWER_COLUMNS = 12; // what a cut prompt leaves for the answer
 
 bool is_cancel(int16_t key) {
     return key == KEY_ESC || translate_key(key) == ABORT_COMMAND;
@@ -58,19 +60,44 @@ int16_t ask_letters(char first, char second) {
     }
 }
 
+// Writes text from column 0 of row in attr, cut at the row's end, and the rest of the row
+// in rest_attr; the cursor goes after the text, on the last column at the most.
+void paint_text(const char* text, int row, uint8_t attr, uint8_t rest_attr) {
+    put_string(text, row, 0, attr);
+    int length = std::min<int>(static_cast<int>(std::strlen(text)), display_info.screen_columns);
+    clear_to_end(length, row, rest_attr);
+    set_cursor(std::min(length, last_column()), row);
+}
+
 } // namespace
 
+BorrowedRow::BorrowedRow(const char* text, int row, uint8_t rest_attr)
+    : m_text(text), m_row(row), m_rest_attr(rest_attr) {
+    show();
+}
+
+BorrowedRow::~BorrowedRow() {
+    restore_row(0, m_row, m_saved);
+}
+
+void BorrowedRow::redraw() {
+    m_row = relocated_row(m_row);
+    show();
+}
+
+void BorrowedRow::show_again(int row) {
+    m_row = row;
+    show();
+}
+
+void BorrowedRow::show() {
+    save_row(0, m_row, m_saved);
+    paint_text(m_text, m_row, color(ColorEntry::MessageLine), m_rest_attr);
+}
+
 int16_t ask_on_row(WindowInfo* window, const char* question, char first, char second) {
-    int row = message_row(window);
-    uint8_t saved[ROW_BYTES];
-    save_row(0, row, saved);
-    put_string(question, row, 0, color(ColorEntry::MessageLine));
-    int length = std::min<int>(static_cast<int>(std::strlen(question)), last_column());
-    clear_to_end(length, row, color(ColorEntry::Text));
-    set_cursor(length, row);
-    int16_t answer = ask_letters(first, second);
-    restore_row(0, row, saved);
-    return answer;
+    BorrowedRow shown(question, message_row(window), color(ColorEntry::Text));
+    return ask_letters(first, second);
 }
 
 namespace {
@@ -80,7 +107,7 @@ namespace {
 // playing macro gives PLAY_BACK, which ends the prompt with its answer unchanged (playback
 // runs that key next); one inside a macro typed into the prompt is ignored.
 int16_t prompt_key(int row, int16_t& function) {
-    int16_t key = read_key(KEY_RECORDED | KEY_FROM_MACRO, row);
+    int16_t key = read_key(KEY_RECORDED | KEY_FROM_MACRO | KEY_PASTE_AS_TEXT, row);
     if (key == KEY_ENTER)
         function = RTURN;
     else if (key == KEY_ESC)
@@ -113,10 +140,8 @@ void show_text(const char* text, int row) {
     if (text == nullptr)
         text = "";
     uint8_t attr = color(ColorEntry::MessageLine);
-    put_string(text, row, 0, attr);
-    int length = std::min<int>(static_cast<int>(std::strlen(text)), display_info.screen_columns);
-    clear_to_end(length, row, attr);
-    set_cursor(std::min(length, last_column()), row);
+    paint_text(text, row, attr, attr);
+    note_row_message(text, row, attr);
 }
 
 void concat3(char* destination, size_t destination_size, const char* a, const char* b,
@@ -131,11 +156,8 @@ void concat3(char* destination, size_t destination_size, const char* a, const ch
 }
 
 void show_until_key(const char* text, int row) {
-    uint8_t saved[ROW_BYTES];
-    save_row(0, row, saved);
-    show_text(text, row);
+    BorrowedRow shown(text, row, color(ColorEntry::MessageLine));
     pressed_key();
-    restore_row(0, row, saved);
 }
 
 void warning(const WindowInfo* window, const char* message) {
@@ -156,10 +178,20 @@ void warning(int row, const char* message) {
 int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size, uint8_t attr) {
     EditorStatus& es = editor_status;
     const uint8_t text_attr = color(ColorEntry::Text);
-    const int p = static_cast<int>(std::strlen(prompt));
-    // The visible field ends before the last screen column, where the cursor may stand; the
-    // answer itself scrolls sideways inside it and is bounded by the caller's buffer only.
-    const int width = last_column() - p;
+    const int prompt_length = static_cast<int>(std::strlen(prompt));
+    // The answer starts at column p; on a row narrower than 80 columns a long prompt is cut
+    // to leave the answer a few columns. The visible field ends before the last screen column,
+    // where the cursor may stand; the answer scrolls sideways inside it and is bounded by the
+    // caller's buffer only (a prompt that fills an 80-column row leaves it no room).
+    int p = 0;
+    int width = 0;
+    auto measure = [&] {
+        p = prompt_length;
+        if (display_info.screen_columns < Screen::CLASSIC_COLUMNS)
+            p = std::min(p, std::max(0, last_column() - MIN_ANSWER_COLUMNS));
+        width = last_column() - p;
+    };
+    measure();
     const int room =
         width <= 0 ? 0
                    : std::max(0, std::min<int>(ANSWER_SIZE - 1, static_cast<int>(answer_size) - 1));
@@ -179,12 +211,21 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
         clear_to_end(p + end - shown, row, text_attr);
         set_cursor(p + pos - shown, row);
     };
-    es.prompt_row = static_cast<int16_t>(row);
-    es.prompt_col = static_cast<int16_t>(p);
-
     uint8_t saved[ROW_BYTES];
-    save_row(0, row, saved);
-    put_string(prompt, row, 0, attr);
+    auto show_prompt = [&] {
+        es.prompt_row = static_cast<int16_t>(row);
+        es.prompt_col = static_cast<int16_t>(p);
+        save_row(0, row, saved);
+        for (int i = 0; i < p; ++i)
+            put_char(static_cast<uint8_t>(prompt[i]), i, row, attr);
+    };
+    show_prompt();
+    auto layer = screen_layer([&] {
+        row = relocated_row(row);
+        measure();
+        show_prompt();
+        show_field();
+    });
 
     bool first_key = true;
     bool edited = false; // an untouched default is handed back whole, even when cut on screen
@@ -198,11 +239,10 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             // Pasted text goes into the answer only: a line break ends nothing and is
             // dropped (a line copied whole brings one), a tab is a tab character, and no
             // pasted key is a command.
-            if (key == KEY_ENTER)
+            key = pasted_answer_key(key);
+            if (key < 0)
                 continue;
             function = TYPE_CHARACTER;
-            if (key == KEY_TAB)
-                key = '\t';
         }
         if (function == RTURN || function == NEXT_LINE || function == BEG_NEXT_LINE)
             break;

@@ -1,10 +1,34 @@
 // Prompts, questions and warnings on one borrowed screen row.
 #pragma once
 
+#include "editor/display/screen_layers.hpp"
+#include "editor/display/video.hpp"
+
 #include <cstddef>
 #include <cstdint>
 
 struct WindowInfo;
+
+// Text shown from column 0 of a borrowed row in the MessageLine colour, the rest of the row
+// in rest_attr, for as long as it lives; what the row showed is saved first and put back at
+// the end. After a resize it is shown again on the row the old one became.
+class BorrowedRow final : public ScreenLayer {
+public:
+    BorrowedRow(const char* text, int row, uint8_t rest_attr);
+    ~BorrowedRow() override;
+    void redraw() override;
+    // Saves what row shows now and shows the text over it.
+    void show_again(int row);
+    int row() const { return m_row; }
+
+private:
+    void show();
+
+    const char* m_text;
+    int m_row;
+    uint8_t m_rest_attr;
+    uint8_t m_saved[ROW_BYTES];
+};
 
 void show_text(const char* text, int row);
 // Shows text on row until a key is pressed, then puts the row back as it was.

@@ -2,6 +2,7 @@
 #include "editor/macro/load_macro.hpp"
 
 #include "common/macro_file.hpp"
+#include "editor/dirlist/browse.hpp"
 #include "editor/display/video.hpp"
 #include "editor/input/key_reader.hpp"
 #include "editor/input/prompt.hpp"
@@ -10,25 +11,31 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
-#include "editor/text/file_attributes.hpp"
-#include "platform/file_attributes.hpp"
+#include "editor/state/records.hpp"
 #include "platform/file_reader.hpp"
 
 #include <cstring>
 
 namespace {
-constexpr size_t ANSWER_SIZE = 81; // a prompt answer never fills a screen row
-constexpr size_t MESSAGE_SIZE = ANSWER_SIZE + 64;
+constexpr size_t MESSAGE_SIZE = NAME_SIZE + 64;
 
-// The file the answer names. This is where the directory browser will let the user pick
-// among what a path or pattern matches; until it does, the answer must name one file.
-bool choose_macro_file(const char* answer, char* chosen, size_t chosen_size) {
-    int16_t attributes = 0;
-    if (get_attributes(answer, attributes) != 0 || (attributes & ATTR_DIRECTORY) != 0 ||
-        std::strlen(answer) >= chosen_size)
-        return false;
-    std::strcpy(chosen, answer);
-    return true;
+enum class Choice { CHOSEN, INVALID, NONE };
+
+// The macro file the answer leads to, in name: a name of one file is that file; a pattern
+// or a directory is listed in the directory browser for the user to pick from. INVALID when
+// the answer matches nothing (said on row), NONE when the user left the browser without a
+// choice.
+Choice choose_macro_file(char* name, size_t name_size, WindowInfo* window, int row) {
+    char directory[NAME_SIZE];
+    if (check_path(name, name_size, directory, sizeof directory) != 0) {
+        // After a device fault answered with Quit nothing more is said.
+        if (critical_error.failed != -1)
+            warning(row, "Invalid path or file name");
+        return Choice::INVALID;
+    }
+    if (std::strpbrk(name, "*?") == nullptr)
+        return Choice::CHOSEN; // nothing to choose among
+    return browse(name, name_size, directory, window) == 0 ? Choice::CHOSEN : Choice::NONE;
 }
 
 // Reads the whole file into bytes: its length, or -1 on an error. A file longer than size
@@ -72,18 +79,17 @@ int16_t LoadMacro(WindowInfo* window) {
     int row = message_row(window);
     uint8_t saved[ROW_BYTES];
     save_row(0, row, saved);
-    char answer[ANSWER_SIZE] = "";
-    char name[ANSWER_SIZE];
+    static char name[NAME_SIZE];
+    name[0] = '\0';
     int16_t result = 0;
-    if (read_line("Search path or file name for macro file : ", row, answer, sizeof answer,
+    if (read_line("Search path or file name for macro file : ", row, name, sizeof name,
                   color(ColorEntry::MessageLine)) == 0 &&
-        answer[0] != '\0') {
-        if (!choose_macro_file(answer, name, sizeof name)) {
-            warning(row, "Invalid path or file name");
+        name[0] != '\0') {
+        Choice choice = choose_macro_file(name, sizeof name, window, row);
+        if (choice == Choice::INVALID)
             result = -1;
-        } else {
+        else if (choice == Choice::CHOSEN)
             result = load(name, row);
-        }
     }
     restore_row(0, row, saved);
     return result;

@@ -6,6 +6,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/tab_expand.hpp"
+#include "platform/screen.hpp"
 
 #include <algorithm>
 #include <cinttypes>
@@ -23,6 +24,34 @@ constexpr int EOL_MODE = 56;   // from start_col
 constexpr int LINE_COUNT_COL = 61;
 constexpr int LINE_COUNT_WIDTH = 7;
 constexpr int POSITION_WIDTH = 13;
+constexpr int NUMBER_WIDTH = 4; // up to the modified mark
+
+// Where the fields of a full-width header stand. At 80 columns they are at their columns; a
+// wider window gives the name the room beyond, the fields after it keeping their distance
+// from the right end; a narrower one cuts the name before the position and leaves out the
+// fields that would reach it (-1).
+struct HeaderLayout {
+    int name_width;
+    int attributes;
+    int eol_mode;
+    int line_count;
+};
+
+HeaderLayout full_width_layout(const WindowInfo* w) {
+    const int s = w->start_col;
+    const int width = w->end_col - s + 1;
+    if (width >= Screen::CLASSIC_COLUMNS) {
+        const int extra = width - Screen::CLASSIC_COLUMNS;
+        return {NAME_WIDTH + extra, s + ATTRIBUTES + extra, s + EOL_MODE + extra,
+                LINE_COUNT_COL + extra};
+    }
+    const int position = w->end_col - POSITION_WIDTH + 1; // the position field's first column
+    auto fits = [&](int col, int count) { return col + count <= position ? col : -1; };
+    return {std::min(NAME_WIDTH, std::max(0, position - (s + NAME) - 1)), fits(s + ATTRIBUTES, 4),
+            fits(s + EOL_MODE, 4),
+            // its last column is the position field's first, which it may share
+            fits(LINE_COUNT_COL, LINE_COUNT_WIDTH - 1)};
+}
 
 int header_row(const WindowInfo* w) {
     return w->top_row - 1;
@@ -53,7 +82,7 @@ const char* base_name(const char* path) {
 
 void show_number_and_letter(const WindowInfo* w) {
     char number[8];
-    std::snprintf(number, sizeof number, "%d", w->file->file_number);
+    format_count(w->file->file_number, NUMBER_WIDTH, number, sizeof number);
     int col = std::strlen(number) == 1 ? w->start_col + 1 : w->start_col;
     // A number of three digits overwrites the letter.
     put_char(static_cast<uint8_t>(w->letter), w->start_col + LETTER, header_row(w), attr());
@@ -79,10 +108,13 @@ void show_count_field(const WindowInfo* w) {
         if (!is_sentinel(w->current_line) && w->current_line->length() > 0)
             value += w->line_col;
     }
+    const int col = full_width_layout(w).line_count;
+    if (col < 0)
+        return;
     char text[24];
-    std::snprintf(text, sizeof text, "%" PRId64, value);
-    clear_cells(w, LINE_COUNT_COL, LINE_COUNT_WIDTH);
-    put_clipped(w, text, sizeof text, LINE_COUNT_COL);
+    format_count(value, LINE_COUNT_WIDTH, text, sizeof text);
+    clear_cells(w, col, LINE_COUNT_WIDTH);
+    put_clipped(w, text, sizeof text, col);
 }
 } // namespace
 
@@ -93,11 +125,11 @@ void paint_header(WindowInfo* window) {
     show_number_and_letter(window);
     show_modified(window);
     show_attributes(window);
-    if (!window->vertical) {
+    if (!window->vertical && full_width_layout(window).eol_mode >= 0) {
         static const char* const EOL[] = {"crlf", "lf  ", "BIN "};
         int mode = window->file->eol_mode;
         const char* text = mode >= EOL_CRLF && mode <= EOL_BINARY ? EOL[mode - EOL_CRLF] : "    ";
-        put_clipped(window, text, 4, window->start_col + EOL_MODE);
+        put_clipped(window, text, 4, full_width_layout(window).eol_mode);
     }
     show_count_field(window);
     show_position(window);
@@ -112,12 +144,15 @@ void show_attributes(WindowInfo* window) {
         show_short_name(window);
         return;
     }
-    clear_cells(window, s + NAME, NAME_WIDTH);
-    put_clipped(window, file->file_name, NAME_WIDTH, s + NAME);
+    const HeaderLayout layout = full_width_layout(window);
+    clear_cells(window, s + NAME, layout.name_width);
+    put_clipped(window, file->file_name, layout.name_width, s + NAME);
+    if (layout.attributes < 0)
+        return;
     const char letters[] = {
         file->attributes & 0x20 ? 'A' : '-', file->attributes & 0x04 ? 'S' : '-',
         file->attributes & 0x02 ? 'H' : '-', file->attributes & 0x01 ? 'R' : '-'};
-    put_clipped(window, letters, sizeof letters, s + ATTRIBUTES);
+    put_clipped(window, letters, sizeof letters, layout.attributes);
 }
 
 void show_line_count(WindowInfo* window) {

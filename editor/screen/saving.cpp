@@ -36,10 +36,13 @@ void kept_copy_as_shown(const char* name, char* shown, size_t size) {
 }
 
 // The warning of a save of file under name that did not succeed; nothing after a critical
-// error, whose dialog has spoken.
+// error, whose dialog has spoken, unless the file was left damaged.
 void warn_not_saved(int row, const FileInfo* file, const char* name, SaveResult result) {
     char message[MESSAGE_SIZE];
-    if (result == SAVE_PART_CHANGED) {
+    if (result == SAVE_DAMAGED) {
+        warn_damaged(row, name);
+        return;
+    } else if (result == SAVE_PART_CHANGED) {
         // Its unloaded rest is no longer on disk to be saved with it.
         concat3(message, sizeof message, "'", file->file_name,
                 "' changed on disk: the part not loaded cannot be saved");
@@ -77,15 +80,34 @@ template <class Save> SaveResult save_shown(WindowInfo* window, const char* name
 }
 } // namespace
 
+// Said at once, even after a critical error: the file on disk is neither the old text nor the
+// new.
+void warn_damaged(int row, const char* name) {
+    char message[MESSAGE_SIZE];
+    char shown[NAME_SIZE] = "";
+    if (kept_copy_name()[0] != '\0')
+        kept_copy_as_shown(name, shown, sizeof shown);
+    concat3(message, sizeof message, "'", name,
+            shown[0] != '\0' ? "' is damaged: the whole text is in '"
+                             : "' is damaged: no whole copy of the text could be written");
+    size_t used = std::strlen(message);
+    if (shown[0] != '\0')
+        concat3(message + used, sizeof message - used, shown, "'", "");
+    warning(row, message);
+}
+
 int16_t save_to_name(WindowInfo* window, const char* name) {
-    SaveResult result = save_shown(window, name, [&] { return save_file(window->file, name); });
+    // A cursor line that memory refused to store is written from the line buffer.
+    SaveResult result = save_shown(
+        window, name, [&] { return save_file(window->file, name, nullptr, window->current_line); });
     return result == SAVED ? 0 : -1;
 }
 
 int16_t make_backup_shown(WindowInfo* window) {
     FileInfo* file = window->file;
-    // A link is made without a word; only a copy takes the time a note is shown for.
-    if (backup_due(file) && !backup_by_link(file))
+    // A copy of the disk's bytes is made without a word (the system does it, in a moment or on
+    // a thread); only writing the lines takes the time a note is shown for.
+    if (backup_due(file) && !backup_from_disk(file))
         (void)save_shown(window, file->backup_name, [&] { return backup_by_copy(window); });
     return 0;
 }

@@ -11,6 +11,9 @@ struct WindowInfo;
 // Writes the window's whole file under `name`, with the "Saving" note on the window's bottom
 // row and the warning of a failure; the row is put back. 0 or -1.
 int16_t save_to_name(WindowInfo* window, const char* name);
+// After a write of `name` that left it damaged (write_damaged_target): the warning that says
+// so, and where the whole text is.
+void warn_damaged(int row, const char* name);
 // The backup due for the window's file, with the same note and warning where it is written as
 // a copy. Never fails: a backup that cannot be made is warned of once and then done without.
 int16_t make_backup_shown(WindowInfo* window);

@@ -14,12 +14,13 @@
 
 namespace {
 // Abort: no shutdown of the editor, but the terminal comes back, the copy being written
-// goes, and modified files get their emergency copies (a copy that fails is skipped:
-// nothing asks any more).
+// goes (a file being written in place gets its old bytes back), and modified files get their
+// emergency copies (a copy that fails is skipped: nothing asks any more), named on stderr.
 [[noreturn]] void abort_program() {
     remove_temporary_files();
     emergency_save();
     set_console(nullptr);
+    report_emergency_copies(stderr);
     std::fflush(nullptr);
     _exit(1);
 }

@@ -19,6 +19,7 @@
 #include "editor/search/search_and_seize.hpp"
 #include "editor/shell/command_table.hpp"
 #include "editor/shell/critical_error_hook.hpp"
+#include "editor/shell/screen_resize.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/display_info.hpp"
@@ -126,6 +127,7 @@ const std::string& start_failure() {
 void initialise_editor() {
     EditorStatus& es = editor_status;
     initialise_display();
+    install_screen_resize();
     install_critical_error_hook();
     es.find_pattern.undefined = -1;
     es.seize_pattern.undefined = -1;
@@ -175,7 +177,7 @@ void editor_loop() {
     int16_t status = start_editing();
     // Arguments that open nothing are a failed start; a cancelled prompt is not.
     if (es.current_window == nullptr && (status == 0 || (failure.empty() && es.arg_count > 1))) {
-        failure = "no file to edit";
+        failure = start_refusal().empty() ? "no file to edit" : start_refusal();
         status = -1;
     }
     es.stop = status != 0 ? 1 : 0;

@@ -10,8 +10,10 @@
 #include "platform/console.hpp"
 #include "platform/screen.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,7 +66,7 @@ constexpr const char* COLLISION_GUIDE[] = {
 };
 
 void put_text(Screen& screen, int row, int col, const std::string& text, uint8_t attribute) {
-    for (size_t i = 0; i < text.size() && col + int(i) < Screen::COLUMNS; ++i)
+    for (size_t i = 0; i < text.size() && col + int(i) < screen.cols(); ++i)
         screen.cells[row][col + i] = {static_cast<uint8_t>(text[i]), attribute};
 }
 
@@ -108,55 +110,110 @@ std::string command_label(int16_t key) {
     return name != nullptr ? name : "(unknown)";
 }
 
+// The check is laid out on 80 x 25: in the middle of a larger screen, and on a smaller one
+// with the list ending on its last row.
+struct Layout {
+    int top, left, bottom;
+};
+
+Layout layout_of(const Screen& screen) {
+    int top = std::max(0, (screen.rows() - Screen::CLASSIC_ROWS) / 2);
+    int left = std::max(0, (screen.cols() - Screen::CLASSIC_COLUMNS) / 2);
+    return {top, left, top + std::min(screen.rows(), Screen::CLASSIC_ROWS) - 1};
+}
+
+// A row of the layout, its 80 cells or as many as the screen has.
+void clear_layout_row(Screen& screen, const Layout& at, int row, uint8_t attribute) {
+    for (int col = at.left; col < std::min(screen.cols(), at.left + Screen::CLASSIC_COLUMNS); ++col)
+        screen.cells[row][col] = {' ', attribute};
+}
+
 void draw_frame(Screen& screen) {
-    for (int row = 0; row < Screen::ROWS; ++row)
+    const Layout at = layout_of(screen);
+    for (int row = 0; row < screen.rows(); ++row)
         clear_row(screen, row, LIST_COLOUR);
-    clear_row(screen, 0, TITLE_COLOUR);
-    put_text(screen, 0, 1,
+    clear_layout_row(screen, at, at.top, TITLE_COLOUR);
+    put_text(screen, at.top, at.left + 1,
              "kwe key check: press keys to see what they send.  Esc twice ends, or Alt+Esc.",
              TITLE_COLOUR);
-    put_text(screen, 1, NUMBER_COL, "   #", HEADING_COLOUR);
-    put_text(screen, 1, BYTES_COL, "bytes", HEADING_COLOUR);
-    put_text(screen, 1, READING_COL, "read", HEADING_COLOUR);
-    put_text(screen, 1, SHIFT_COL, "sh", HEADING_COLOUR);
-    put_text(screen, 1, KEY_COL, "key", HEADING_COLOUR);
-    put_text(screen, 1, NAME_COL, "name", HEADING_COLOUR);
-    put_text(screen, 1, COMMAND_COL, "command", HEADING_COLOUR);
-    for (Cell& cell : screen.cells[RULE_ROW])
-        cell = {RULE, HEADING_COLOUR};
-    int row = FIRST_LIST_ROW + 2;
+    const int heading = at.top + 1;
+    put_text(screen, heading, at.left + NUMBER_COL, "   #", HEADING_COLOUR);
+    put_text(screen, heading, at.left + BYTES_COL, "bytes", HEADING_COLOUR);
+    put_text(screen, heading, at.left + READING_COL, "read", HEADING_COLOUR);
+    put_text(screen, heading, at.left + SHIFT_COL, "sh", HEADING_COLOUR);
+    put_text(screen, heading, at.left + KEY_COL, "key", HEADING_COLOUR);
+    put_text(screen, heading, at.left + NAME_COL, "name", HEADING_COLOUR);
+    put_text(screen, heading, at.left + COMMAND_COL, "command", HEADING_COLOUR);
+    clear_layout_row(screen, at, at.top + RULE_ROW, HEADING_COLOUR);
+    for (int col = at.left; col < std::min(screen.cols(), at.left + Screen::CLASSIC_COLUMNS); ++col)
+        screen.cells[at.top + RULE_ROW][col].character = RULE;
+    int row = at.top + FIRST_LIST_ROW + 2;
     for (const char* line : GUIDE)
-        put_text(screen, row++, 1, line, LIST_COLOUR);
+        if (row <= at.bottom)
+            put_text(screen, row++, at.left + 1, line, LIST_COLOUR);
     if (!console().keys_told_apart()) {
         ++row;
         for (const char* line : COLLISION_GUIDE)
-            put_text(screen, row++, 1, line, LIST_COLOUR);
+            if (row <= at.bottom)
+                put_text(screen, row++, at.left + 1, line, LIST_COLOUR);
     }
     screen.cursor_row = -1;
 }
 
-void add_line(Screen& screen, int number, const std::string& bytes, BiosReading reading,
-              int16_t key) {
+// One key read, as the list shows it.
+struct KeyLine {
+    int number;
+    std::string bytes;
+    BiosReading reading;
+    int16_t key;
+};
+
+void add_line(Screen& screen, const KeyLine& line) {
+    const Layout at = layout_of(screen);
+    const int number = line.number;
+    const std::string& bytes = line.bytes;
+    const BiosReading reading = line.reading;
+    const int16_t key = line.key;
     // Scroll the list up one row; the newest key is on the bottom row.
-    for (int row = FIRST_LIST_ROW; row + 1 < Screen::ROWS; ++row)
-        for (int col = 0; col < Screen::COLUMNS; ++col)
+    for (int row = at.top + FIRST_LIST_ROW; row < at.bottom; ++row)
+        for (int col = 0; col < screen.cols(); ++col)
             screen.cells[row][col] = screen.cells[row + 1][col];
-    int row = Screen::ROWS - 1;
+    const int row = at.bottom;
+    const int left = at.left;
     clear_row(screen, row, LIST_COLOUR);
     char text[16];
     std::snprintf(text, sizeof text, "%4d", number);
-    put_text(screen, row, NUMBER_COL, text, LIST_COLOUR);
-    put_text(screen, row, BYTES_COL, hex_bytes(bytes, READING_COL - BYTES_COL - 1), LIST_COLOUR);
+    put_text(screen, row, left + NUMBER_COL, text, LIST_COLOUR);
+    put_text(screen, row, left + BYTES_COL, hex_bytes(bytes, READING_COL - BYTES_COL - 1),
+             LIST_COLOUR);
     std::snprintf(text, sizeof text, "%04X", reading.word());
-    put_text(screen, row, READING_COL, text, LIST_COLOUR);
+    put_text(screen, row, left + READING_COL, text, LIST_COLOUR);
     std::snprintf(text, sizeof text, "%02X", reading.shift);
-    put_text(screen, row, SHIFT_COL, text, LIST_COLOUR);
+    put_text(screen, row, left + SHIFT_COL, text, LIST_COLOUR);
     std::snprintf(text, sizeof text, "%3d", key);
-    put_text(screen, row, KEY_COL, text, LIST_COLOUR);
-    put_text(screen, row, NAME_COL, key_label(key), LIST_COLOUR);
-    put_text(screen, row, COMMAND_COL, command_label(key), LIST_COLOUR);
+    put_text(screen, row, left + KEY_COL, text, LIST_COLOUR);
+    put_text(screen, row, left + NAME_COL, key_label(key), LIST_COLOUR);
+    put_text(screen, row, left + COMMAND_COL, command_label(key), LIST_COLOUR);
     if (const char* hidden = hidden_key(key, bytes))
-        put_text(screen, row, MARK_COL, std::string("*") + hidden, MARK_COLOUR);
+        put_text(screen, row, left + MARK_COL, std::string("*") + hidden, MARK_COLOUR);
+}
+
+// The lines the list can show, newest last: after a resize the check is drawn again from
+// them.
+std::vector<KeyLine> shown_lines;
+
+void draw_check(Screen& screen) {
+    draw_frame(screen);
+    const Layout at = layout_of(screen);
+    const size_t room = static_cast<size_t>(std::max(0, at.bottom - (at.top + FIRST_LIST_ROW) + 1));
+    const size_t first = shown_lines.size() > room ? shown_lines.size() - room : 0;
+    for (size_t i = first; i < shown_lines.size(); ++i)
+        add_line(screen, shown_lines[i]);
+}
+
+void resize_check(int rows, int columns) {
+    if (video_memory().resize(rows, columns))
+        draw_check(video_memory());
 }
 
 } // namespace
@@ -164,13 +221,17 @@ void add_line(Screen& screen, int number, const std::string& bytes, BiosReading 
 int run_show_keys() {
     bind_macro_keys(); // as at the editor's start, so macro keys show PlayBack
     Screen& screen = video_memory();
-    draw_frame(screen);
+    set_resize_handler(resize_check);
+    draw_check(screen);
     int16_t previous = 0;
     for (int number = 1;; ++number) {
         // The same steps as get_key, keeping the reading and the bytes to show them.
         BiosReading reading = console().read_key();
         int16_t key = key_code_of_reading(reading);
-        add_line(screen, number, console().last_key_bytes(), reading, key);
+        shown_lines.push_back({number, console().last_key_bytes(), reading, key});
+        if (shown_lines.size() > static_cast<size_t>(Screen::MAX_ROWS))
+            shown_lines.erase(shown_lines.begin());
+        add_line(screen, shown_lines.back());
         // Esc pressed twice quickly can come in one read, which decodes as Alt+Esc.
         if ((key == KEY_ESC && previous == KEY_ESC) || key == KEY_ALT_ESC)
             break;

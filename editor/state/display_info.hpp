@@ -29,3 +29,13 @@ inline uint8_t color(ColorEntry entry) {
 inline int last_column() {
     return display_info.screen_columns - 1;
 }
+
+inline int screen_rows() {
+    return display_info.mode_line_row + 1;
+}
+
+// Screens laid out for 80 x 25 alone (the help screen, the sign-on box, the directory list,
+// the critical-error box) stand in the middle of a larger screen: the screen row and column
+// of their row 0 and column 0. On a smaller screen they start at the top left.
+int layout_top();
+int layout_left();

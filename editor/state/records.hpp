@@ -3,6 +3,7 @@
 
 #include "platform/far_memory.hpp"
 #include "platform/file_attributes.hpp"
+#include "platform/screen.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -163,7 +164,7 @@ struct WindowInfo {
     int16_t visible;
     int16_t letter;
     int16_t ruler; // 1 when a ruler is shown on row top_row
-    char ruler_line[82];
+    char ruler_line[Screen::MAX_COLUMNS + 2];
     WindowInfo* next;
     WindowInfo* prev;
 };

@@ -1,11 +1,12 @@
-// The ".bak" copy: the file as loaded, linked, or written from the lines as stored at the
-// file's first change.
+// The ".bak" copy: the file's bytes as loaded, or the lines as stored at the file's first
+// change.
 #include "editor/text/backup.hpp"
 
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/directory_search.hpp"
 #include "editor/text/write_lines.hpp"
+#include "platform/backup_copy.hpp"
 #include "platform/files.hpp"
 
 #include <cstring>
@@ -18,14 +19,18 @@ bool backup_due(const FileInfo* file) {
     return file->backed_up == BACKUP_DUE && file->modified;
 }
 
-// A file on disk as it was loaded (or last saved) is its own backup: the backup's name
-// becomes a second link of it, which keeps the old text when the save replaces the file.
-// The file as it was, byte for byte: the copy would be the lines as the save writes them.
-bool backup_by_link(FileInfo* file) {
-    if (file->loaded_in_part != 0 || file->disk_stamp.known == 0 ||
-        link_backup(file->file_name, file->disk_stamp, file->backup_name) != 0)
+// A file on disk as it was loaded (or last saved) gives the backup its own bytes, byte for
+// byte (a copy of the lines would be the lines as the save writes them), and no program
+// writing the file afterwards changes that backup. A device fault answered there is the
+// backup's end: its copy from the lines would only ask again.
+bool backup_from_disk(FileInfo* file) {
+    if (file->loaded_in_part != 0 || file->disk_stamp.known == 0)
         return false;
-    file->backed_up = BACKUP_DONE;
+    int16_t made = backup_as_loaded(file->file_name, file->disk_stamp, file->backup_name);
+    if (made == BACKUP_NOT_MADE)
+        return false;
+    file->backed_up = made == BACKUP_MADE ? BACKUP_DONE : BACKUP_FAILED;
+    critical_error.failed = 0; // the device's question was answered for the backup alone
     return true;
 }
 
@@ -45,7 +50,7 @@ SaveResult backup_by_copy(WindowInfo* window) {
 }
 
 SaveResult make_backup(WindowInfo* window) {
-    if (!backup_due(window->file) || backup_by_link(window->file))
+    if (!backup_due(window->file) || backup_from_disk(window->file))
         return SAVED;
     return backup_by_copy(window);
 }

@@ -4,25 +4,17 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/record_links.hpp"
 #include "editor/text/text_model.hpp"
+#include "platform/far_memory.hpp"
 
 void free_file(FileInfo* file) {
     if (file == nullptr)
         return;
-    EditorStatus& es = editor_status;
-    // A node of this file left in the line buffer must not be stored later.
-    if (es.buffer_loaded == 1 && es.buffer_node != nullptr) {
-        for (LineNode* n = file->first_line; n != nullptr; n = n->next()) {
-            if (n == es.buffer_node) {
-                es.buffer_loaded = 0;
-                break;
-            }
-        }
-    }
-    free_file_text(file);
+    free_file_text(file); // which forgets a node of the file held in the line buffer
     delete file;
 }
 
-void close_file(FileInfo* file) {
+namespace {
+void take_off_list(FileInfo* file) {
     EditorStatus& es = editor_status;
     if (es.marked_file == file) {
         es.block_marked = 0;
@@ -34,6 +26,18 @@ void close_file(FileInfo* file) {
     unlink_record(es.file_list, file);
     if (es.current_file == file)
         es.current_file = file->prev != nullptr ? file->prev : file->next;
-    free_file(file);
     --es.file_count;
+}
+} // namespace
+
+void close_file(FileInfo* file) {
+    take_off_list(file);
+    free_file(file);
+}
+
+void close_file_as_editor_ends(FileInfo* file) {
+    take_off_list(file);
+#ifdef KWE_LEAK_CHECKED
+    free_file(file);
+#endif
 }

@@ -10,3 +10,7 @@ void free_file(FileInfo* file);
 // Closes a file of the file list: drops the marked block when it is in this file, renumbers the
 // files after it, unlinks and frees it, and counts it off EditorStatus file_count.
 void close_file(FileInfo* file);
+// The same for the editor's last file when the editor ends, without the frees: the system takes
+// the memory back whole at exit, in a moment, where freeing a big file's lines takes long.
+// A sanitized build frees it all the same, for the leak checker.
+void close_file_as_editor_ends(FileInfo* file);

@@ -1007,6 +1007,15 @@ void history_reordered(FileInfo* file, LineNode* before, int32_t count) {
     st.sorting = {};
     if (s.order == nullptr || s.file != file || s.before != before || s.count != count)
         return;
+    // A sort that moved the lines themselves left each text on its node: nothing to put back.
+    bool moved_texts = false;
+    for (int32_t i = 0; i < count && !moved_texts; ++i)
+        moved_texts = s.order[i].node->text() != s.order[i].text;
+    if (!moved_texts) {
+        for (int32_t i = 0; i < count; ++i)
+            s.order[i].text = nullptr;
+        return;
+    }
     // Each text goes back to the node that had it, and that node to where the text is now.
     std::unordered_map<char*, std::vector<LineNode*>> owners;
     for (int32_t i = 0; i < count; ++i)

@@ -31,7 +31,9 @@ bool trim_line_buffer(const LineNode* node, WindowInfo* window, int16_t trim) {
     if (!line_to_store(node) || !trim || !mode_settings.TrimTrailingBlanks ||
         file->eol_mode == EOL_BINARY)
         return false;
-    while (es.buffer_length > 0) {
+    // A piece of a longer file line that goes on in the next line has no trailing blanks:
+    // its last blanks stand inside the file line.
+    while (es.buffer_length > 0 && !node->no_line_end()) {
         char c = es.line_buffer[es.buffer_length - 1];
         if (c != ' ' && !(c == '\t' && mode_settings.InflateTabs))
             break;
@@ -62,10 +64,7 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
             history_end_here(file);
             text = node->text();
         } else if (status == -1) {
-            es.buffer_loaded = 0;
-            // The screen shows the line as the buffer held it: show it as it is stored.
-            file->display_state = REPAINT_ALL;
-            return status;
+            return status; // the buffer keeps the edit, to be stored again or saved elsewhere
         } else if (!history_take_text(file, node, es.line_buffer, n))
             far_free(node->text());
     }

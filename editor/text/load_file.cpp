@@ -120,23 +120,29 @@ bool add_line(FileInfo* file, Source& source, const char* text, size_t length, b
             return false;
     }
     node->set_no_line_end(cut ? 1 : 0);
-    append_line(file, file->last_line, node);
+    // Spliced, not appended: a cut line above goes on into this one, its last piece or not.
+    splice_lines(file, file->last_line->prev(), file->last_line, node, node);
+    file->byte_count += static_cast<int64_t>(length);
     ++file->line_count;
     return true;
 }
 
 } // namespace
 
-int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length,
-                  LoadNote* note) {
-    LoadNote unused;
-    LoadNote& told = note != nullptr ? *note : unused;
+namespace {
+// One load from the start; `after` receives the stamp of the file read once it is read whole.
+int16_t load_once(const char* name, FileInfo* file, int16_t& mode, int16_t record_length,
+                  LoadNote& told, FileStamp& after) {
     told = LoadNote::NONE;
     FileReader reader;
     bool listed = start_file_text(file);
     if (!listed || critical_error.failed == -1 || reader.open(name) != 0 ||
         critical_error.failed == -1) {
-        told = is_special_file(name) ? LoadNote::DEVICE : LoadNote::NOT_LOADED;
+        int16_t attributes = 0;
+        told = is_special_file(name) ? LoadNote::DEVICE
+               : read_file_attributes(name, attributes) == 0 && (attributes & ATTR_DIRECTORY)
+                   ? LoadNote::DIRECTORY
+                   : LoadNote::NOT_LOADED;
         free_file_text(file);
         return -1;
     }
@@ -221,8 +227,11 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
             told = LoadNote::TOO_BIG;
             return 1;
         }
-        if (at_end)
+        if (at_end) {
+            if (!reader.is_fifo())
+                after = reader.stamp();
             return 0;
+        }
         start = rest;
         if (data == source.shared && end < capacity)
             continue; // the unfinished line stays where it is, for the next step
@@ -232,5 +241,28 @@ int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t recor
         source.data = data = block;
         capacity = BLOCK_SIZE;
         start = 0;
+    }
+}
+} // namespace
+
+// A file that another program writes while it loads (on threads, a part at a time, or step by
+// step) would be a mix of its old and new lines: it is loaded again once, and where it changed
+// during that load too, the load says so.
+int16_t load_file(const char* name, FileInfo* file, int16_t& mode, int16_t record_length,
+                  LoadNote* note) {
+    LoadNote unused;
+    LoadNote& told = note != nullptr ? *note : unused;
+    const int16_t requested = mode;
+    for (int attempt = 0;; ++attempt) {
+        FileStamp after{};
+        int16_t result = load_once(name, file, mode, record_length, told, after);
+        if (result != 0 || after.known == 0 || same_stamp(after, file->disk_stamp))
+            return result;
+        if (attempt == 1) {
+            told = LoadNote::CHANGED;
+            return result;
+        }
+        free_file_text(file);
+        mode = requested;
     }
 }

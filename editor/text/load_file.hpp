@@ -13,6 +13,8 @@ enum class LoadNote : int16_t {
     READ_ERROR, // a read failed, or a critical error met the reading
     TOO_BIG,    // memory ran out: the lines read so far are kept
     STOPPED,    // the break key stopped the load: the lines read so far are kept
+    DIRECTORY,  // the name is a directory
+    CHANGED,    // another program wrote the file while it loaded, twice: its lines may mix
 };
 
 // 0 loaded, 1 loaded in part (memory ran out, or the break key), -1 not loaded. mode is 5 text

@@ -1,6 +1,7 @@
 // The text model: line nodes in far memory.
 #include "editor/text/text_model.hpp"
 
+#include "editor/state/editor_status.hpp"
 #include "editor/text/history.hpp"
 #include "editor/text/record_links.hpp"
 #include "platform/far_memory.hpp"
@@ -33,15 +34,30 @@ bool start_file_text(FileInfo* file) {
     return status == 0;
 }
 
+namespace {
+// A piece of a longer file line goes on into the line after it (no_line_end). When that line
+// is no longer its next piece, the piece ends its file line; otherwise a save would run it
+// into whatever line now follows. goes_on says whether the line now after above is still
+// its file line's next piece. The history sees the flag change.
+void end_unless_continued(FileInfo* file, LineNode* above, bool goes_on) {
+    if (above != nullptr && !goes_on)
+        set_line_cut(file, above, 0);
+}
+} // namespace
+
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     // Before the end-of-file sentinel is after the line above it, if there is one.
-    link_record_after(file->first_line, after->next() != nullptr ? after : after->prev(), node);
+    LineNode* above = after->next() != nullptr ? after : after->prev();
+    link_record_after(file->first_line, above, node);
+    end_unless_continued(file, above, node->no_line_end() != 0);
     file->byte_count += node->length();
     history_linked(file, node, node);
 }
 
 void insert_line_before(FileInfo* file, LineNode* before, LineNode* node) {
-    link_record_after(file->first_line, before->prev(), node);
+    LineNode* above = before->prev();
+    link_record_after(file->first_line, above, node);
+    end_unless_continued(file, above, node->no_line_end() != 0);
     file->byte_count += node->length();
     history_linked(file, node, node);
 }
@@ -49,6 +65,7 @@ void insert_line_before(FileInfo* file, LineNode* before, LineNode* node) {
 void unlink_line(FileInfo* file, LineNode* node) {
     history_unlinking(file, node, node);
     unlink_record(file->first_line, node);
+    end_unless_continued(file, node->prev(), node->no_line_end() != 0);
     file->byte_count -= node->length();
 }
 
@@ -61,10 +78,21 @@ int64_t bytes_of(const LineNode* first, const LineNode* last) {
             return bytes;
     }
 }
+
+// True when every line of first..last goes on into the next: they lie inside one file line.
+bool all_go_on(const LineNode* first, const LineNode* last) {
+    for (const LineNode* n = first;; n = n->next()) {
+        if (n->no_line_end() == 0)
+            return false;
+        if (n == last)
+            return true;
+    }
+}
 } // namespace
 
 void unlink_lines(FileInfo* file, LineNode* first, LineNode* last) {
     history_unlinking(file, first, last);
+    end_unless_continued(file, first->prev(), all_go_on(first, last));
     if (first->prev() != nullptr)
         first->prev()->set_next(last->next());
     else
@@ -78,6 +106,7 @@ void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode
     after->next()->set_prev(last);
     after->set_next(first);
     first->set_prev(after);
+    end_unless_continued(file, after, last->no_line_end() != 0);
     file->byte_count += bytes_of(first, last);
     history_linked(file, first, last);
 }
@@ -117,11 +146,15 @@ LineNode* new_text_node(const char* text, size_t length, int16_t& status) {
 }
 
 namespace {
-void free_list(LineNode* node) {
+// A node of the list held in the line buffer must not be stored later.
+void free_list(LineNode* node, FarRelease& release) {
+    EditorStatus& es = editor_status;
     while (node != nullptr) {
         LineNode* next = node->next();
-        far_free(node->text());
-        far_free(node);
+        if (node == es.buffer_node)
+            es.buffer_loaded = 0;
+        release.text(node->text());
+        release.record(node);
         node = next;
     }
 }
@@ -146,8 +179,12 @@ void retire_lines(LineNode* first, int32_t count) {
 
 void free_file_text(FileInfo* file) {
     history_forget(file);
-    free_list(file->first_line != nullptr ? file->first_line : file->last_line);
-    free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom);
+    // The lines of a load that stayed in place go back as a run of records and a count of the
+    // load block's parts; only what was made after the load is freed one by one.
+    FarRelease release;
+    free_list(file->first_line != nullptr ? file->first_line : file->last_line, release);
+    free_list(file->undo_top != nullptr ? file->undo_top : file->undo_bottom, release);
+    release.finish();
     file->first_line = file->last_line = file->undo_top = file->undo_bottom = nullptr;
     file->line_count = 0;
     file->byte_count = 0;

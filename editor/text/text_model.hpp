@@ -15,8 +15,9 @@ LineNode* new_text_node(const char* text, size_t length, int16_t& status);
 // Gives a file its two sentinels: no lines, an empty undo stack, both counts 0. False when
 // memory ran out; free_file_text then frees what was made.
 [[nodiscard]] bool start_file_text(FileInfo* file);
-// Frees every line, undo entry and text of a file, and both sentinels; the lists are empty
-// afterwards. The FileInfo itself stays.
+// Frees every line, undo entry and text of a file, its history and both sentinels; the lists
+// are empty afterwards, and a line of them held in the line buffer is forgotten. The FileInfo
+// stays.
 void free_file_text(FileInfo* file);
 
 // Puts the chain head..tail (linked within itself) between before (the file's start when
@@ -32,6 +33,11 @@ inline void splice_lines(FileInfo* file, LineNode* before, LineNode* after, Line
     after->set_prev(tail);
 }
 
+// The links below keep the pieces of a longer file line (no_line_end) sound: a line whose
+// next is no longer its file line's next piece ends its file line. A line put in after a
+// piece goes on that file line only when it goes on itself (a piece put back); the caller
+// sets the flags of the lines it links in.
+//
 // Links node into file's list after the line after, or before it when after is the
 // end-of-file sentinel (the node becomes the last line). line_count is not changed.
 void append_line(FileInfo* file, LineNode* after, LineNode* node);

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-void push_undo(FileInfo* file, const char* text, int16_t length) {
+void push_undo(FileInfo* file, const char* text, int16_t length, int16_t no_line_end) {
     int16_t status = 0;
     LineNode* entry = nullptr;
     if (file->undo_count >= mode_settings.UndoDepth && file->undo_bottom->prev() != nullptr) {
@@ -32,6 +32,7 @@ void push_undo(FileInfo* file, const char* text, int16_t length) {
     entry->set_text(copy);
     entry->set_length(length);
     entry->set_dirty(1);
+    entry->set_no_line_end(no_line_end);
     entry->set_prev(nullptr);
     entry->set_next(file->undo_top);
     file->undo_top->set_prev(entry);

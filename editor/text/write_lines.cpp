@@ -4,6 +4,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/spare_copy.hpp"
 #include "editor/text/tab_expand.hpp"
 
 #include "platform/far_memory.hpp"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr char CONTROL_Z = 0x1A;
@@ -104,6 +106,7 @@ private:
 };
 
 char kept_copy[NAME_SIZE];
+bool target_damaged = false;
 
 // The text of a file that memory did not hold, from where its loading stopped, as long as
 // the file is still the one loaded: another file's bytes are never spliced in.
@@ -173,13 +176,14 @@ bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool 
 
 // Writes into an opened writer; `copy` is null for a name the user gave.
 int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInfo* file,
-                   int32_t from_line, int32_t to_line, int16_t kind, const CopyTarget* copy) {
+                   int32_t from_line, int32_t to_line, int16_t kind, const CopyTarget* copy,
+                   const LineNode* buffered_line = nullptr) {
     const char* line_end = file->eol_mode == EOL_CRLF ? "\r\n"
                            : file->eol_mode == EOL_LF ? "\n"
                                                       : "";
     bool text_file = file->eol_mode != EOL_BINARY;
     bool control_z = mode_settings.ControlZ != 0 && text_file;
-    const LineNode* buffered = copy != nullptr ? copy->buffered : nullptr;
+    const LineNode* buffered = copy != nullptr ? copy->buffered : buffered_line;
 
     FileInfo* source = file;
     int begin = 0;
@@ -223,12 +227,27 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
     if (committed == WRITE_AGAIN && critical_error.failed != -1)
         return WRITE_AGAIN; // a sync or close fault answered with retry: everything again
     if (committed != 0 || critical_error.failed == -1) {
-        size_t n = std::min(std::strlen(writer.kept_copy()), sizeof kept_copy - 1);
-        std::memcpy(kept_copy, writer.kept_copy(), n);
+        std::string whole = writer.kept_copy();
+        bool damaged = writer.damaged();
+        if (damaged) {
+            // Neither the old text nor the new: the whole text goes where the user can find
+            // it, and the file's stamp is now its own half write, not another program's.
+            whole = write_spare_copy(name, kind == 0 ? file : nullptr,
+                                     CopyTarget{name, false, true, nullptr}, writer.kept_copy());
+            if (whole.empty())
+                whole = writer.kept_copy(); // still there, under its hidden name
+            if (copy == nullptr && kind == 0 && append == 0 &&
+                std::strcmp(name, file->file_name) == 0)
+                file->disk_stamp = stamp_of(name);
+        }
+        size_t n = std::min(whole.size(), sizeof kept_copy - 1);
+        std::memcpy(kept_copy, whole.c_str(), n);
         kept_copy[n] = '\0';
+        target_damaged = damaged;
         return -1;
     }
-    if (copy == nullptr && append == 0 && std::strcmp(name, file->file_name) == 0) {
+    // The file's own text went to its name (a block written there is another text).
+    if (copy == nullptr && kind == 0 && append == 0 && std::strcmp(name, file->file_name) == 0) {
         if (with_rest)
             file->unloaded_offset = lines_written; // where that text now begins
         file->disk_stamp = stamp_of(name);
@@ -241,9 +260,14 @@ const char* kept_copy_name() {
     return kept_copy;
 }
 
+bool write_damaged_target() {
+    return target_damaged;
+}
+
 int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,
-                    int32_t to_line, int16_t kind) {
+                    int32_t to_line, int16_t kind, const LineNode* buffered) {
     kept_copy[0] = '\0';
+    target_damaged = false;
     if (kind != 0 && editor_status.marked_file == nullptr)
         return -1; // callers check for a marked block first
     if (from_line < 1)
@@ -255,13 +279,15 @@ int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t fr
             writer.open(name, append != 0, false, file->backup_name) != 0 ||
             critical_error.failed == -1)
             return -1;
-        result = write_into(writer, name, append, file, from_line, to_line, kind, nullptr);
+        result =
+            write_into(writer, name, append, file, from_line, to_line, kind, nullptr, buffered);
     } while (result == WRITE_AGAIN);
     return result;
 }
 
 int16_t write_copy(const char* name, FileInfo* file, const CopyTarget& copy) {
     kept_copy[0] = '\0';
+    target_damaged = false;
     int16_t result;
     do {
         FileWriter writer;

@@ -18,6 +18,7 @@
 #include "editor/state/diff_definition.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/file_list.hpp"
 
 #include <initializer_list>
 
@@ -209,7 +210,9 @@ void close_window(WindowInfo* window) {
     forget_diff_window(window);
     --es.window_count;
     delete window;
-    if (file_closed)
+    if (file_closed && stopping && !search_and_seize_has_files())
+        close_file_as_editor_ends(file);
+    else if (file_closed)
         close_windowless_file(file);
 
     if (stopping) {

@@ -94,23 +94,30 @@ int16_t SizeWindow(WindowInfo* window) {
     }
     if (write_back(window) != 0)
         return -1;
-    uint8_t saved[ROW_BYTES];
-    int row = window->bottom_row;
-    save_row(0, row, saved);
-    show_text(SIZE_PROMPT, row);
+    BorrowedRow prompt(SIZE_PROMPT, window->bottom_row, color(ColorEntry::MessageLine));
     WindowInfo* upper = upper_neighbour(window);
     if (upper == nullptr || upper->vertical) {
         // The tiling leaves a full-width window below the top always a neighbour above.
         if (upper != nullptr) // "can not": the system's own text exactly as written
-            warning(row, "can not resize vertical window");
-        restore_row(0, row, saved);
+            warning(prompt.row(), "can not resize vertical window");
         return 0;
     }
     int old_bottom = upper->bottom_row;
     int old_top = window->top_row;
+    uint32_t generation = video_memory().generation();
     for (;;) {
         int16_t key = read_key(KEY_PLAIN);
         int16_t command = translate_key(key);
+        if (video_memory().generation() != generation) {
+            // The screen changed size and the windows were fitted to it: the boundary now
+            // lies where the resize put it.
+            generation = video_memory().generation();
+            upper = upper_neighbour(window);
+            if (upper == nullptr || upper->vertical || window->vertical)
+                return 0;
+            old_bottom = upper->bottom_row;
+            old_top = window->top_row;
+        }
         if (ends_sizing(key, command))
             break;
         if (command == LINE_UP && text_rows(upper) > 1)
@@ -124,10 +131,8 @@ int16_t SizeWindow(WindowInfo* window) {
         show_ruler(window);
         show_ruler_pointer(window);
         paint_window(window);
-        save_row(0, row, saved);
-        show_text(SIZE_PROMPT, row);
+        prompt.show_again(prompt.row());
     }
     move_hidden_windows(old_bottom, upper->bottom_row, old_top, window->top_row);
-    restore_row(0, row, saved);
     return 0;
 }

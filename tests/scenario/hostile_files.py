@@ -9,6 +9,7 @@ are skipped where one cannot be mounted.
 """
 import os
 import resource
+import shutil
 import stat
 import subprocess
 import sys
@@ -18,6 +19,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from disk_helpers import ROOT, lock, read, write  # noqa: E402
+
+# A home of the test's own: no settings file of the user running the tests is read.
+_HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
+os.environ["HOME"] = _HOME.name
+os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
 
 KWE = None
 SHIM = None
@@ -83,6 +90,27 @@ class Tmpfs:
         subprocess.run(["umount", self.path], check=False)
 
 
+class Reflinks:
+    """A small XFS with reflinks on a loop device, where mkfs.xfs is at hand and root may
+    mount."""
+
+    def __init__(self, path):
+        self.path = path
+        image = path + ".img"
+        os.mkdir(path)
+        with open(image, "wb") as f:
+            f.truncate(320 << 20)
+        if not ROOT or shutil.which("mkfs.xfs") is None or \
+                subprocess.run(["mkfs.xfs", "-q", "-m", "reflink=1", image],
+                               capture_output=True).returncode != 0 or \
+                subprocess.run(["mount", "-o", "loop", image, path],
+                               capture_output=True).returncode != 0:
+            raise Skip("no file system with reflinks could be mounted")
+
+    def close(self):
+        subprocess.run(["umount", self.path], check=False)
+
+
 # Item: a backup that cannot be made never blocks editing or saving.
 def backup_cannot_be_made(work, how):
     name = "a.txt"
@@ -135,7 +163,8 @@ def in_place_full_disk(work, kind):
         disk.close()
 
 
-# Item: when a write into the reserved file still fails, the warning names the whole copy.
+# Item: a write into the reserved file that still fails (a full disk) puts the old bytes back
+# from the copy made of them first: the file is as it was, and nothing is left behind.
 def in_place_write_fails(work, _):
     target = os.path.join(work, "a.txt")
     text = TEXT * 10000  # 150 KB: written in several blocks, the second one fails
@@ -144,13 +173,212 @@ def in_place_write_fails(work, _):
     result = run(work, '"X" s+f2', ["a.txt"],
                  env={"LD_PRELOAD": SHIM, "KWE_FAULTS": "write:/a.txt:28:65536"})
     problems = []
-    kept = [n for n in os.listdir(work) if n.startswith(".a.txt.kwe-")]
-    if len(kept) != 1:
-        problems.append("kept copies: %r" % kept)
-    elif read(os.path.join(work, kept[0])) != b"X" + text:
-        problems.append("the kept copy is not the whole text")
-    elif "the whole text is in" not in screen_text(work) or kept[0] not in screen_text(work):
-        problems.append("the warning does not name the copy kept")
+    if read(target) != text:
+        problems.append("a.txt is not the old text: %d bytes" % len(read(target)))
+    if sorted(os.listdir(work)) != ["a.bak", "a.txt", "b.txt"]:
+        problems.append("left behind: %r" % sorted(os.listdir(work)))
+    if "cannot write to 'a.txt'" not in screen_text(work):
+        problems.append("no warning of the failed save")
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
+# Item: a device fault part way through a write in place, answered Q or A. The old bytes go
+# back from the copy made of them first, stamp and all (the next save asks nothing); where
+# that cannot be done (the sync fails too), the warning says at once that the file is damaged
+# and where the whole text is. After A, standard error names every copy.
+IN_PLACE_FAULTS = {
+    "written in part": "write:/a.txt:5:65536",  # EIO once 64 KiB went through, every time
+    "written in part once": "write:/a.txt:5:65536:1",
+    "sync fails": "fsync:/a.txt:5",
+}
+
+
+def in_place_device_fault(work, case):
+    how, answer, locked = case
+    target = os.path.join(work, "a.txt")
+    text = TEXT * 10000
+    write(target, text)
+    os.utime(target, (1e9, 1e9))
+    if locked:
+        lock(work)  # no temporary beside it: the complete copy goes to the state directory
+    else:
+        os.link(target, os.path.join(work, "b.txt"))
+    # The blank dismisses the warning of a backup the locked directory refuses; the box
+    # takes no key but its answers.
+    keys = '"X" s+f2 " " "%s"' % answer + (" s+f2" if how == "written in part once" else "")
+    try:
+        result = run(work, keys, ["a.txt"],
+                     env={"LD_PRELOAD": SHIM, "KWE_FAULTS": IN_PLACE_FAULTS[how]})
+    finally:
+        unlock(work)
+    new = b"X" + text
+    damaged = how == "sync fails"
+    screen = screen_text(work)
+    err = result.stderr.decode("utf-8", "replace")
+    problems = []
+    if how == "written in part once":
+        if read(target) != new:
+            problems.append("the save after the restored one did not write a.txt")
+    elif not damaged and read(target) != text:
+        problems.append("a.txt was not put back: %d bytes" % len(read(target)))
+    elif not damaged and os.stat(target).st_mtime != 1e9:
+        problems.append("a.txt was put back with another time")
+    state = os.path.join(CONTROL, "state", "kwe")
+    copies = [os.path.join(work, n) for n in os.listdir(work) if n.startswith("a.txt.save")]
+    if os.path.isdir(state):
+        copies += [os.path.join(state, n) for n in os.listdir(state) if n.endswith("a.txt.save")]
+    if damaged or answer == "a":
+        if len(copies) != 1 or read(copies[0]) != new:
+            problems.append("the whole text is not in one copy: %r" % copies)
+        elif answer == "q" and "'a.txt' is damaged: the whole text is in '%s" % (
+                "a.txt.save'" if not locked else copies[0][:10]) not in screen:
+            problems.append("the warning does not say the file is damaged and where the text is")
+        elif answer == "a" and "written to '%s'" % os.path.relpath(copies[0], work).replace(
+                "../", "") not in err and copies[0] not in err:
+            problems.append("standard error does not name the copy: %r" % err)
+    elif copies or [n for n in os.listdir(work) if n.startswith(".a.txt.kwe-")]:
+        problems.append("copies left for a file put back: %r" % sorted(os.listdir(work)))
+    if answer == "a" and (damaged != ("is damaged" in err)):
+        problems.append("standard error on the damage: %r" % err)
+    if "is damaged" in screen and not damaged:
+        problems.append("a file put back is called damaged")
+    if result.returncode != (1 if answer == "a" else 0):
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
+# Item: where the file system offers reflinks, even a big file's backup is a file of its own
+# at once, with the bytes as loaded.
+def backup_reflinked(work, _):
+    disk = Reflinks(os.path.join(work, "disk"))
+    try:
+        text = b"".join(b"line %07d of the text as loaded\n" % i for i in range(200000))
+        target = os.path.join(disk.path, "a.txt")
+        write(target, text)
+        result = run(disk.path, '"X" down', ["a.txt"])
+        backup = os.path.join(disk.path, "a.bak")
+        problems = []
+        if not os.path.exists(backup) or read(backup) != text:
+            problems.append("a.bak is not the text as loaded")
+        elif os.stat(backup).st_ino == os.stat(target).st_ino:
+            problems.append("a.bak is a link of a.txt")
+        if result.returncode != 0:
+            problems.append("exit status %d" % result.returncode)
+        return problems
+    finally:
+        disk.close()
+
+
+# Item: a block written over a file in place that is left damaged says so, and names the
+# copy that holds the whole block.
+def block_in_place_damaged(work, _):
+    write(os.path.join(work, "a.txt"), TEXT)
+    write(os.path.join(work, "b.txt"), b"old\n" * 1000)
+    os.link(os.path.join(work, "b.txt"), os.path.join(work, "c.txt"))
+    result = run(work, 'c+l c+f "b.txt" enter "o" " " "q"', ["a.txt"],
+                 env={"LD_PRELOAD": SHIM, "KWE_FAULTS": "fsync:/b.txt:5"})
+    problems = []
+    copy = os.path.join(work, "b.txt.save")
+    if not os.path.exists(copy) or read(copy) != b"one\n":
+        problems.append("b.txt.save does not hold the block")
+    if "'b.txt' is damaged: the whole text is in 'b.txt.save'" not in screen_text(work):
+        problems.append("no warning that b.txt is damaged")
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
+# Item: the backup keeps the bytes as loaded whatever another program does to the file
+# afterwards, before kwe saves or quits. The program is a fake spooler run by PrintBlock; for
+# a big file (copied on a thread) it first waits for the backup to be a file of its own.
+SPOOLER_CHANGES = {
+    "overwrite": "printf OTHER | dd of=a.txt conv=notrunc 2>/dev/null",
+    "truncate and write": "printf 'other text\\n' > a.txt",
+    "append": "printf 'more\\n' >> a.txt",
+}
+
+
+def backup_keeps_loaded_bytes(work, case):
+    change, then, big = case
+    text = b"".join(b"line %07d of the text as loaded\n" % i for i in range(150000)) if big \
+        else TEXT
+    target = os.path.join(work, "a.txt")
+    write(target, text)
+    os.utime(target, (1e9, 1e9))  # so that an overwrite of the same size shows in the stamp
+    bin_dir = os.path.join(CONTROL, "bin")
+    os.mkdir(bin_dir)
+    wait = ('n=0; while [ "$(stat -c %i a.bak 2>/dev/null)" != "" ] && '
+            '[ "$(stat -c %i a.bak)" = "$(stat -c %i a.txt)" ] && [ $n -lt 600 ]; '
+            'do sleep 0.05; n=$((n+1)); done\n') if big else ""
+    write(os.path.join(bin_dir, "lpr"),
+          ("#!/bin/sh\ncat >/dev/null\n" + wait + SPOOLER_CHANGES[change] + "\n").encode(), 0o755)
+    keys = '"X" down c+p "f" ' + ('s+f2 "y"' if then == "save" else 'f3 "y"')
+    result = run(work, keys, ["a.txt"], env={"PATH": bin_dir + os.pathsep + os.environ["PATH"]})
+    problems = []
+    backup = os.path.join(work, "a.bak")
+    if not os.path.exists(backup):
+        problems.append("no a.bak")
+    elif read(backup) != text:
+        problems.append("a.bak is not the text as loaded: %d bytes" % len(read(backup)))
+    if then == "save" and read(target) != b"X" + text:
+        problems.append("a.txt is not the text saved")
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
+# Item: a big file that another program writes over while it loads (on threads, or step by
+# step on one core) is loaded again, so that its lines are all of one version; where it
+# changes during that load too, a warning says so at once.
+def load_while_rewritten(work, times):
+    text = b"a" * 60 + b"\n"
+    write(os.path.join(work, "big.txt"), text * 200000)  # 12 MB
+    os.utime(os.path.join(work, "big.txt"), (1e9, 1e9))
+    read(os.path.join(work, "big.txt"))  # in the system's memory, as the threads want it
+    rule = "rewrite:big.txt:%d:%d" % (ord("B"), 4 << 20) + (":%d" % times if times else "")
+    # The warning waits for a key: with no key it stays on the screen.
+    result = run(work, 'f2 "out.txt" enter' if times == 1 else "", ["big.txt"],
+                 env={"LD_PRELOAD": SHIM, "KWE_FAULTS": rule})
+    problems = []
+    warned = "'big.txt' changed on disk while it was loaded" in screen_text(work)
+    if times == 1:
+        out = os.path.join(work, "out.txt")
+        if not os.path.exists(out) or read(out) != (b"B" * 60 + b"\n") * 200000:
+            problems.append("the text saved is not the new version whole")
+        if warned:
+            problems.append("a warning for a load that was made again")
+    elif not warned:
+        problems.append("no warning of a file that changed during both loads")
+    if result.returncode != 0:
+        problems.append("exit status %d" % result.returncode)
+    return problems
+
+
+# Item: a big file is loaded on as many threads as the CPUs the process may run on. The one
+# read failure the rule makes is met by the threads' first part read, after which the load
+# one step at a time succeeds; with one CPU there are no threads, and the step meets it.
+def load_workers(work, cpus):
+    if shutil.which("taskset") is None:
+        raise Skip("no taskset")
+    if cpus > 1 and len(os.sched_getaffinity(0)) < 2:
+        raise Skip("a single CPU here")
+    write(os.path.join(work, "big.txt"), (b"x" * 60 + b"\n") * 200000)  # 12 MB
+    environment = dict(os.environ, LD_PRELOAD=SHIM, KWE_FAULTS="read:big.txt:22:0:1",
+                       XDG_STATE_HOME=os.path.join(CONTROL, "state"))
+    write(os.path.join(CONTROL, "keys"), b"")
+    screen = os.path.join(CONTROL, "screen")
+    command = [KWE, "--keys=" + os.path.join(CONTROL, "keys"), "--screen=" + screen, "big.txt"]
+    if cpus == 1:
+        command = ["taskset", "-c", "0"] + command
+    result = subprocess.run(command, cwd=work, capture_output=True, timeout=60, env=environment)
+    shown = screen_text(work)
+    problems = []
+    if cpus == 1 and "error reading file 'big.txt'" not in shown:
+        problems.append("threads were started on one CPU (the load got past the failed read)")
+    if cpus > 1 and "error reading file" in shown:
+        problems.append("no threads on %d CPUs" % len(os.sched_getaffinity(0)))
     if result.returncode != 0:
         problems.append("exit status %d" % result.returncode)
     return problems
@@ -346,6 +574,22 @@ CASES = [
     (in_place_full_disk, "hard link"),
     (in_place_full_disk, "directory locked"),
     (in_place_write_fails, None),
+    (in_place_device_fault, ("written in part", "q", False)),
+    (in_place_device_fault, ("written in part once", "q", False)),
+    (in_place_device_fault, ("sync fails", "q", False)),
+    (in_place_device_fault, ("sync fails", "q", True)),
+    (in_place_device_fault, ("written in part", "a", False)),
+    (in_place_device_fault, ("sync fails", "a", False)),
+    (block_in_place_damaged, None),
+    (backup_reflinked, None),
+    (backup_keeps_loaded_bytes, ("overwrite", "save", False)),
+    (backup_keeps_loaded_bytes, ("truncate and write", "save", False)),
+    (backup_keeps_loaded_bytes, ("append", "quit", False)),
+    (backup_keeps_loaded_bytes, ("truncate and write", "save", True)),
+    (load_workers, 1),
+    (load_workers, 2),
+    (load_while_rewritten, 1),
+    (load_while_rewritten, 0),
     (long_lines_round_trip, b"\n"),
     (long_lines_round_trip, b"\r\n"),
     (backup_planted, "link to a file"),

@@ -15,6 +15,12 @@ KWE, KWECFG = (os.path.abspath(p) for p in sys.argv[1:3])
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kwecfg_stage  # noqa: E402
 
+# A home of the test's own: no settings file of the user running the tests is read.
+_HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
+os.environ["HOME"] = _HOME.name
+os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
+
 MACRO_BYTES = kwecfg_stage.MACROS + 8  # the macro file's place in the area
 problems = []
 

@@ -234,7 +234,7 @@ def run(case, work, kwe, kwecfg, check_rows, check_process, env=None):
     if os.path.exists(os.path.join(case, "cfg_rows")):
         dump = open(screen_out, encoding="utf-8").read().splitlines() \
             if os.path.exists(screen_out) else []
-        if len(dump) != 51:
+        if len(dump) != 51:  # kwecfg's screen is always 80 x 25
             problems.append("kwecfg wrote no screen dump")
         else:
             problems += check_rows(os.path.join(case, "cfg_rows"), dump)

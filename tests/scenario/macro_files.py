@@ -10,6 +10,12 @@ import subprocess
 import sys
 import tempfile
 
+# A home of the test's own: no settings file of the user running the tests is read.
+_HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
+os.environ["HOME"] = _HOME.name
+os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
+
 KWE, SHIM = sys.argv[1], sys.argv[2]
 A_F, A_Q = 33, 16  # key indexes of Alt+F (no macro when shipped) and Alt+Q (types 134)
 FREE = (257, 1025)
@@ -131,8 +137,8 @@ for what, data in BAD:
     check(f"refused {what}: a+q", read(work, "a.txt") == b"\x86\n", repr(read(work, "a.txt")))
     check(f"refused {what}: store", read(work, "after.mac") == SHIPPED)
 
-# Names that are not one existing file.
-for answer in ["missing.mac", "sub", "*.mac"]:
+# Answers that match nothing (a directory or a pattern that matches opens the browser).
+for answer in ["missing.mac", "*.mac", "sub/*.mac"]:
     work = fresh()
     os.mkdir(os.path.join(work, "sub"))
     rows = run(work, f's+f3 "{answer}" enter')

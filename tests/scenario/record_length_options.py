@@ -8,6 +8,12 @@ import subprocess
 import sys
 import tempfile
 
+# A home of the test's own: no settings file of the user running the tests is read.
+_HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
+os.environ["HOME"] = _HOME.name
+os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
+
 CASES = [  # option, records of a 200-byte file
     ("/B64", 4),
     ("/b", 4),      # no number: 64

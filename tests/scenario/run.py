@@ -5,19 +5,22 @@ A case is a folder holding:
   keys        the keys, in the macro-text notation (required)
   args        command-line arguments for kwe, one per line (optional); they follow the
               options, so a name that starts with "--" needs a "--" line before it
-  options     kwe's own options such as --memory=BYTES, one per line (optional)
-  files/      files copied into the working directory first (optional)
+  options     kwe's own options such as --memory=BYTES or --size=COLSxROWS, one per line
+              (optional)
+  files/      files copied into the working directory first (optional); it may be a link to
+              another case's files/
   bin/        programs put first on PATH for the run, such as a fake spooler (optional)
   env         NAME=VALUE lines set for the run, such as NO_COLOR=1 (optional)
   expected/   files that must be in the working directory afterwards, byte for byte
   absent      names (one per line) that must not exist afterwards
   listing     every name the working directory holds afterwards, one per line, sorted
               (hidden ones included: no temporary file may be left)
-  screen      the whole expected screen dump (51 lines)
+  screen      the whole expected screen dump (2 R + 1 lines for R rows: 51 at 80 x 25)
   rows        checks of single rows: "ROW:TEXT" (the row's glyphs; TEXT is padded with
-              blanks to 80), "ROW@HEX" (the row's 160 attribute digits, or fewer: a prefix),
-              "ROW~REGEX" (a regular expression found in the row's glyphs),
-              "cursor ROW COL"
+              blanks to the screen's width), "ROW@HEX" (the row's attribute digits, two a
+              cell, or fewer: a prefix), "ROW~REGEX" (a regular expression found in the row's
+              glyphs), "cursor ROW COL"; a negative ROW counts from the bottom (-1 is the
+              status line)
   status      the expected exit status (default 0)
   stderr      text that standard error must contain
   faults      KWE_FAULTS rules of the fault shim, one per line ('#' starts a comment line);
@@ -48,23 +51,32 @@ def diff(expected, actual, what):
     return "\n".join(lines)
 
 
+def dump_rows(dump):
+    """The number of rows of a screen dump, or 0 when it is none."""
+    return (len(dump) - 1) // 2 if len(dump) % 2 == 1 and len(dump) >= 3 else 0
+
+
 def check_rows(rows_file, dump):
     problems = []
-    text_rows = dump[0:25]
-    attr_rows = dump[25:50]
+    count = dump_rows(dump)
+    text_rows = dump[0:count]
+    attr_rows = dump[count:2 * count]
+    width = len(text_rows[0]) if count else 0
     for check in read_lines(rows_file):
         if not check or check.startswith("#"):
             continue
         if check.startswith("cursor "):
-            if dump[50] != check:
-                problems.append(f"{dump[50]!r}, expected {check!r}")
+            if dump[-1] != check:
+                problems.append(f"{dump[-1]!r}, expected {check!r}")
             continue
         sep = min((i for i in (check.find(":"), check.find("@"), check.find("~")) if i >= 0),
                   default=-1)
         row = int(check[:sep])
+        if row < 0:
+            row += count
         value = check[sep + 1:]
         if check[sep] == ":":
-            want = value.ljust(80)
+            want = value.ljust(width)
             if text_rows[row] != want:
                 problems.append(f"row {row}:\n  actual   |{text_rows[row]}|\n  expected |{want}|")
         elif check[sep] == "~":
@@ -77,11 +89,16 @@ def check_rows(rows_file, dump):
     return problems
 
 
-def case_env(case):
-    """The environment of a case's programs: its bin/ (such as a fake spooler) first on PATH,
-    then the NAME=VALUE lines of its `env` file."""
+def case_env(case, home):
+    """The environment of a case's programs: a fresh home with its own settings and state
+    folders (so that no settings file of the user running the tests is read, and no emergency
+    copy lands in their state folder), its bin/ (such as a fake spooler) first on PATH, then
+    the NAME=VALUE lines of its `env` file."""
     env = dict(os.environ)
     env.pop("NO_COLOR", None)
+    env["HOME"] = home
+    env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+    env["XDG_STATE_HOME"] = os.path.join(home, ".local", "state")
     if os.path.isdir(os.path.join(case, "bin")):
         env["PATH"] = os.path.join(case, "bin") + os.pathsep + env.get("PATH", "")
     if os.path.exists(os.path.join(case, "env")):
@@ -145,7 +162,8 @@ def main():
     opts = parser.parse_args()
     case = os.path.abspath(opts.case)
 
-    with tempfile.TemporaryDirectory(prefix="kwe-scenario-") as work:
+    with tempfile.TemporaryDirectory(prefix="kwe-scenario-") as work, \
+            tempfile.TemporaryDirectory(prefix="kwe-home-") as home:
         files = os.path.join(case, "files")
         if os.path.isdir(files):
             shutil.copytree(files, work, dirs_exist_ok=True, symlinks=True)
@@ -154,7 +172,7 @@ def main():
         if os.path.exists(os.path.join(case, "cfg_keys")):
             import kwecfg_stage
             problems, kwe = kwecfg_stage.run(case, work, opts.kwe, opts.kwecfg, check_rows,
-                                             check_process, case_env(case))
+                                             check_process, case_env(case, home))
         if not os.path.exists(os.path.join(case, "keys")):
             return report(opts.case, problems + check_files(case, work))
         args = []
@@ -163,7 +181,7 @@ def main():
         options = []
         if os.path.exists(os.path.join(case, "options")):
             options = [o for o in read_lines(os.path.join(case, "options")) if o]
-        env = case_env(case)
+        env = case_env(case, home)
         faults = os.path.join(case, "faults")
         if os.path.exists(faults):
             rules = [r for r in read_lines(faults) if r and not r.startswith("#")]
@@ -189,7 +207,7 @@ def main():
             elif dump != read_lines(screen):
                 problems.append(diff(read_lines(screen), dump, "screen"))
         if os.path.exists(os.path.join(case, "rows")):
-            if len(dump) != 51:
+            if not dump_rows(dump):
                 problems.append("no screen dump was written")
             else:
                 problems += check_rows(os.path.join(case, "rows"), dump)

@@ -8,6 +8,11 @@
 // when it reads a byte at `after` or beyond); a rule
 // fails `times` calls and then lets them pass (0 or absent: every call). The variable is
 // read again whenever it changes.
+//
+// One call is not a failure but another program at work: rewrite:path-part:byte:after[:times]
+// writes the file over in place, as another program would, when a read of it (read or
+// preadv2, as above) reaches `after`: every byte but the line feeds becomes `byte` (a number,
+// in the errno field), the size stays, and the time is a second later. The read then goes on.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -121,6 +126,38 @@ void forget(int fd) {
         fd_path[fd][0] = '\0';
 }
 
+// A rewrite rule due for a read of the file open at fd that reaches `reached`.
+void rewrite_if_due(int fd, long reached) {
+    const char* path = path_of(fd);
+    Rule* r = rule_for("rewrite", path, reached);
+    if (r == nullptr)
+        return;
+    int out = real<int (*)(const char*, int, ...)>("open")(path, O_RDWR);
+    if (out < 0)
+        return;
+    struct stat before;
+    bool got_times = real<int (*)(int, struct stat*)>("fstat")(out, &before) == 0;
+    char block[1 << 16];
+    auto pread_real = real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    auto pwrite_real = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    ssize_t n;
+    for (off_t at = 0; (n = pread_real(out, block, sizeof block, at)) > 0; at += n) {
+        for (ssize_t i = 0; i < n; ++i)
+            if (block[i] != '\n')
+                block[i] = static_cast<char>(r->error_number);
+        if (pwrite_real(out, block, static_cast<size_t>(n), at) != n)
+            break;
+    }
+    // A second after the last change, so that a stamp tells even two rewrites apart that the
+    // system's clock tick would not.
+    if (got_times) {
+        timespec times[2] = {before.st_atim, before.st_mtim};
+        times[1].tv_sec += 1;
+        futimens(out, times);
+    }
+    real<int (*)(int)>("close")(out);
+}
+
 int open_with(const char* name, int dirfd, const char* path, int flags, mode_t mode) {
     if (Rule* r = rule_for("open", path, 0)) {
         errno = r->error_number;
@@ -189,6 +226,7 @@ ssize_t write(int fd, const void* data, size_t size) {
 }
 
 ssize_t read(int fd, void* data, size_t size) {
+    rewrite_if_due(fd, fd >= 0 && fd < MAX_FDS ? fd_bytes[fd] + static_cast<long>(size) - 1 : 0);
     if (Rule* r = rule_for("read", path_of(fd), fd >= 0 && fd < MAX_FDS ? fd_bytes[fd] : 0)) {
         errno = r->error_number;
         return -1;
@@ -208,6 +246,8 @@ ssize_t preadv2_with(const char* name, int fd, const iovec* parts, int count, of
     for (int i = 0; i < count; ++i)
         size += static_cast<long>(parts[i].iov_len);
     pthread_mutex_lock(&lock);
+    if (size > 0)
+        rewrite_if_due(fd, offset + size - 1);
     Rule* r = size > 0 ? rule_for("read", path_of(fd), offset + size - 1) : nullptr;
     int error_number = r != nullptr ? r->error_number : 0;
     pthread_mutex_unlock(&lock);

@@ -34,9 +34,9 @@ void reset_editor_state() {
     es.record_length = 64;
     es.page_overlap = 1;
     DisplayInfo& d = display_info;
-    d.screen_columns = Screen::COLUMNS;
-    d.last_row = Screen::ROWS - 2;
-    d.mode_line_row = Screen::ROWS - 1;
+    d.screen_columns = Screen::CLASSIC_COLUMNS;
+    d.last_row = Screen::CLASSIC_ROWS - 2;
+    d.mode_line_row = Screen::CLASSIC_ROWS - 1;
     d.max_line_length = 1040;
     d.adapter = VGA;
     d.insert_cursor = 0x0B0C;

@@ -1,4 +1,4 @@
-"""A program under test in a private tmux server with one 80 x 25 pane."""
+"""A program under test in a private tmux server with one pane, 80 x 25 unless asked."""
 import fcntl
 import os
 import shutil
@@ -27,6 +27,8 @@ class TmuxSession:
         ensure_tmux()
         self.socket = "kwe-test-" + uuid.uuid4().hex[:12]
         self.directory = tempfile.mkdtemp(prefix="kwe-terminal-")
+        # A home of its own: no settings file of the user running the tests is read.
+        self.home = tempfile.mkdtemp(prefix="kwe-home-")
         self.extended_keys = extended_keys
         self.environment = environment or {}
 
@@ -37,17 +39,18 @@ class TmuxSession:
             raise RuntimeError("tmux %s: %s" % (" ".join(args), result.stderr.strip()))
         return result.stdout
 
-    def start(self, shell_command):
-        """Starts a shell in the pane and runs `shell_command` in it."""
-        env = ["-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8"]
+    def start(self, shell_command, columns=80, rows=25):
+        """Starts a shell in a pane of columns x rows and runs `shell_command` in it."""
+        env = ["-e", "LANG=C.UTF-8", "-e", "LC_ALL=C.UTF-8", "-e", "HOME=" + self.home,
+               "-e", "XDG_CONFIG_HOME=" + os.path.join(self.home, ".config")]
         for name, value in self.environment.items():
             env += ["-e", "%s=%s" % (name, value)]
-        self.tmux("new-session", "-d", "-x", "80", "-y", "25", *env, "-c", self.directory,
-                  "sh")
+        self.tmux("new-session", "-d", "-x", str(columns), "-y", str(rows), *env, "-c",
+                  self.directory, "sh")
         self.tmux("set-option", "-g", "escape-time", "0")
         self.tmux("set-option", "-g", "extended-keys", self.extended_keys)
         self.tmux("set-option", "-g", "status", "off")
-        self.tmux("resize-window", "-x", "80", "-y", "25")
+        self.resize(columns, rows)
         if shell_command:
             self.type_line(shell_command)
 
@@ -69,6 +72,14 @@ class TmuxSession:
 
     def rows(self):
         return self.capture().split("\n")[:25]
+
+    def all_rows(self):
+        """Every row of the pane, whatever its height."""
+        height = int(self.display("#{pane_height}"))
+        return self.capture().split("\n")[:height]
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-x", str(columns), "-y", str(rows))
 
     def display(self, format_string):
         return self.tmux("display-message", "-p", format_string).strip()
@@ -124,6 +135,7 @@ class TmuxSession:
     def close(self):
         self.tmux("kill-server", check=False)
         shutil.rmtree(self.directory, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
 
     def __enter__(self):
         return self

@@ -1,9 +1,10 @@
-// Far memory: the null-for-zero rule and the byte budget.
+// Far memory: the null-for-zero rule, the byte budget, shared blocks and records.
 #include "platform/far_memory.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,5 +99,41 @@ TEST(FarMemory, ASharedBlockGoesWithItsLastPartAndChargesItsPartsOnly) {
     far_share(other, 0); // no part handed out: gone at once
     far_free(plain);
     EXPECT_EQ(far_budget_left(), 1000u);
+    far_set_budget(0);
+}
+
+TEST(FarMemory, RecordsGoBackAsRunsAndComeAgainZeroedEachOnce) {
+    far_set_budget(size_t{1} << 30);
+    const size_t before = far_budget_left();
+    // A run long enough for its whole pages to go back to the system, then one record alone.
+    const size_t count = 300000;
+    auto* first = static_cast<char*>(far_take_records(count));
+    ASSERT_NE(first, nullptr);
+    far_charge(count * RECORD_SIZE);
+    std::memset(first, 0x5a, count * RECORD_SIZE);
+    int16_t status = 0;
+    auto* alone = static_cast<char*>(far_alloc_record(status));
+    ASSERT_NE(alone, nullptr);
+    std::memset(alone, 0x5a, RECORD_SIZE);
+    {
+        FarRelease release;
+        for (size_t i = 0; i < count; ++i)
+            release.record(first + i * RECORD_SIZE);
+        release.record(alone);
+        release.text(nullptr);
+    }
+    EXPECT_EQ(far_budget_left(), before);
+    std::set<char*> seen;
+    for (size_t i = 0; i <= count; ++i) {
+        auto* record = static_cast<char*>(far_alloc_record(status));
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(record == alone || (record >= first && record < first + count * RECORD_SIZE))
+            << i;
+        ASSERT_EQ(std::string(record, RECORD_SIZE), std::string(RECORD_SIZE, '\0')) << i;
+        ASSERT_TRUE(seen.insert(record).second) << i;
+    }
+    for (char* record : seen)
+        far_free(record);
+    EXPECT_EQ(far_budget_left(), before);
     far_set_budget(0);
 }

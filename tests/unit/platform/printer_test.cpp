@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -94,5 +96,37 @@ TEST_F(Printer, FailuresOfTheSpooler) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(job.finish(always), -1);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+}
+
+TEST_F(Printer, ASpoolerThatIgnoresSigtermAndNeverReadsIsKilled) {
+    // The break while the writes wait, the end of the job and the program's end each leave
+    // no spooler behind, however the spooler takes SIGTERM.
+    enum class End { BREAK, CANCEL, PROGRAM_END };
+    for (End end : {End::BREAK, End::CANCEL, End::PROGRAM_END}) {
+        spooler("lpr",
+                "echo $$ > " + dir.path() + "/pid\ntrap '' TERM HUP INT\nexec /bin/sleep 60\n");
+        std::remove((dir.path() + "/pid").c_str());
+        auto start = std::chrono::steady_clock::now();
+        {
+            PrintJob job;
+            ASSERT_EQ(job.prepare(), 0);
+            std::string line(4096, 'x');
+            EXPECT_TRUE(job.write(line.data(), line.size(), never));
+            while (read_file("pid").empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (end == End::BREAK) {
+                bool ok = true;
+                for (int i = 0; i < 1000 && ok; ++i)
+                    ok = job.write(line.data(), line.size(), always);
+                EXPECT_FALSE(ok); // the pipe filled, and the break was asked for
+            }
+            if (end == End::PROGRAM_END)
+                end_print_job();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        pid_t pid = std::stoi(read_file("pid"));
+        EXPECT_NE(::kill(pid, 0), 0) << "the spooler still runs";
+        ::kill(pid, SIGKILL);
     }
 }

@@ -41,9 +41,9 @@ TEST(PlainKey, CharactersScanCodesAndTheGreyBlock) {
 }
 
 TEST_F(Teletype, WrapsScrollsAndMovesOnlyForCRLFAndBS) {
-    set_cursor(Screen::COLUMNS - 2, 3);
+    set_cursor(Screen::CLASSIC_COLUMNS - 2, 3);
     teletype_print("abcd");
-    EXPECT_EQ(row_text(3).substr(Screen::COLUMNS - 2), "ab");
+    EXPECT_EQ(row_text(3).substr(Screen::CLASSIC_COLUMNS - 2), "ab");
     EXPECT_EQ(row_text(4), "cd") << "output wraps to the next row";
 
     teletype_print("\rX\bY\a\x01\n");
@@ -51,12 +51,13 @@ TEST_F(Teletype, WrapsScrollsAndMovesOnlyForCRLFAndBS) {
     EXPECT_EQ(video_memory().cursor_row, 5);
     EXPECT_EQ(video_memory().cursor_col, 2) << "LF goes down without going back";
 
-    set_cursor(0, Screen::ROWS - 1);
-    put_text("last", Screen::ROWS - 1, 0, 0x1F);
+    set_cursor(0, Screen::CLASSIC_ROWS - 1);
+    put_text("last", Screen::CLASSIC_ROWS - 1, 0, 0x1F);
     teletype_print("!\r\nnew");
-    EXPECT_EQ(row_text(Screen::ROWS - 2), "!ast") << "the screen scrolled up one row";
-    EXPECT_EQ(row_text(Screen::ROWS - 1), "new");
-    EXPECT_EQ(video_memory().cells[Screen::ROWS - 1][5].attribute, 0x07) << "a blank new row";
+    EXPECT_EQ(row_text(Screen::CLASSIC_ROWS - 2), "!ast") << "the screen scrolled up one row";
+    EXPECT_EQ(row_text(Screen::CLASSIC_ROWS - 1), "new");
+    EXPECT_EQ(video_memory().cells[Screen::CLASSIC_ROWS - 1][5].attribute, 0x07)
+        << "a blank new row";
     EXPECT_EQ(row_text(3), "Y\x01") << "every row moved up";
 }
 

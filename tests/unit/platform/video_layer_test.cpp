@@ -24,10 +24,10 @@ struct VideoLayer : ::testing::Test {
 } // namespace
 
 TEST_F(VideoLayer, TextStopsAtTheLastColumnAndListsEndAtANullText) {
-    put_text("abcdef", 3, Screen::COLUMNS - 3, 0x1E);
-    EXPECT_EQ(row_text(3, Screen::COLUMNS - 3, 3), "abc");
+    put_text("abcdef", 3, Screen::CLASSIC_COLUMNS - 3, 0x1E);
+    EXPECT_EQ(row_text(3, Screen::CLASSIC_COLUMNS - 3, 3), "abc");
     EXPECT_EQ(row_text(4, 0, 3), "   ") << "nothing wraps to the next row";
-    EXPECT_EQ(video_memory().cells[3][Screen::COLUMNS - 1].attribute, 0x1E);
+    EXPECT_EQ(video_memory().cells[3][Screen::CLASSIC_COLUMNS - 1].attribute, 0x1E);
 
     const TextItem list[] = {{0, 0, "one"}, {2, 4, "two"}, {0, 0, nullptr}, {5, 5, "never"}};
     put_text_list(10, 20, list, 0x07);
@@ -37,8 +37,8 @@ TEST_F(VideoLayer, TextStopsAtTheLastColumnAndListsEndAtANullText) {
 }
 
 TEST_F(VideoLayer, BoxHasItsCornersAndAClearedInside) {
-    for (int r = 0; r < Screen::ROWS; ++r)
-        put_text(std::string(Screen::COLUMNS, 'x').c_str(), r, 0, 0x4F);
+    for (int r = 0; r < Screen::CLASSIC_ROWS; ++r)
+        put_text(std::string(Screen::CLASSIC_COLUMNS, 'x').c_str(), r, 0, 0x4F);
     draw_box(10, 5, 6, 4, 0x1F);
     const std::string expected[] = {"\xDA\xC4\xC4\xC4\xC4\xBF", "\xB3    \xB3", "\xB3    \xB3",
                                     "\xC0\xC4\xC4\xC4\xC4\xD9"};
@@ -72,11 +72,11 @@ TEST_F(VideoLayer, SavedAreasComeBackInReverseOrderAndTheStackIsBounded) {
     EXPECT_FALSE(restore_area()) << "an empty stack restores nothing";
 
     // A rectangle reaching past the screen keeps the part on it.
-    put_text("edge", Screen::ROWS - 1, Screen::COLUMNS - 4, 0x07);
-    ASSERT_TRUE(save_area(Screen::COLUMNS - 4, Screen::ROWS - 1, 10, 10));
+    put_text("edge", Screen::CLASSIC_ROWS - 1, Screen::CLASSIC_COLUMNS - 4, 0x07);
+    ASSERT_TRUE(save_area(Screen::CLASSIC_COLUMNS - 4, Screen::CLASSIC_ROWS - 1, 10, 10));
     clear_screen();
     ASSERT_TRUE(restore_area());
-    EXPECT_EQ(row_text(Screen::ROWS - 1, Screen::COLUMNS - 4, 4), "edge");
+    EXPECT_EQ(row_text(Screen::CLASSIC_ROWS - 1, Screen::CLASSIC_COLUMNS - 4, 4), "edge");
 
     for (int i = 0; i < SAVED_AREA_DEPTH; ++i)
         ASSERT_TRUE(save_area(0, 0, 1, 1));

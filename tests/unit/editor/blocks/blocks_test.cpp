@@ -9,6 +9,7 @@
 #include "editor/blocks/sort_box_block.hpp"
 #include "editor/screen/window_invariants.hpp"
 #include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
@@ -183,6 +184,10 @@ TEST_F(Blocks, OperationsInOneFile) {
          "abcdef|gjkhil|mpqnor|stuvwx|"},
         {"box move right of itself on its first line", BOX, 1, 1, 2, 2, MOVE_BLOCK, 1, 5, 0,
          "adebcf|gjkhil|mnopqr|stuvwx|"},
+        {"box move down right of itself onto its own lines", BOX, 1, 1, 3, 2, MOVE_BLOCK, 2, 4, 0,
+         "adef|gjbckl|mphiqr|stuvnowx|"},
+        {"box move down left of itself onto its own lines", BOX, 1, 3, 3, 4, MOVE_BLOCK, 2, 1, 0,
+         "abcf|gdehil|mjknor|spqtuvwx|"},
         {"box move into itself refused on any of its lines", BOX, 1, 1, 3, 3, MOVE_BLOCK, 3, 2, -1,
          "abcdef|ghijkl|mnopqr|stuvwx|"},
         {"box copy onto its own lines inside its columns", BOX, 1, 1, 2, 3, COPY_BLOCK, 2, 2, 0,
@@ -269,6 +274,30 @@ TEST_F(Blocks, KopyAboveALineBlockKeepsTheSameTextMarked) {
     ASSERT_EQ(run_command(w, KOPY_BLOCK), 0);
     EXPECT_EQ(file->block_begin_line, 5);
     EXPECT_EQ(file->block_end_line, 6);
+}
+
+// A box moved down onto its own lines, one of them as long as a line may be: whatever step
+// memory runs out at, no line and no undo entry is ever longer than that.
+TEST_F(Blocks, BoxMovedDownOntoItsOwnLinesNeverPassesTheLongestWhenMemoryRunsOut) {
+    const int max = display_info.max_line_length;
+    bool moved = false;
+    for (size_t budget = 0; budget < 64 * 1024 && !moved; budget += 16) {
+        reset_editor_state();
+        FileInfo* file =
+            make_file({"abcdefghijkl", "abcdefghijkl", std::string(max, 'L'), "abcdefghijkl", "x"});
+        WindowInfo* w = make_window(file);
+        mark(w, BOX, 1, 0, 4, 7);
+        place_cursor(w, 2, 10);
+        far_set_budget(budget);
+        moved = run_command(w, MOVE_BLOCK) == 0;
+        far_set_budget(0);
+        ASSERT_TRUE(model_holds()) << "budget " << budget;
+        for (int n = 1; n <= file->line_count; ++n)
+            ASSERT_LE(line_at(file, n)->length(), max) << "budget " << budget << ", line " << n;
+        for (const LineNode* e = file->undo_top; e != file->undo_bottom; e = e->next())
+            ASSERT_LE(e->length(), max) << "budget " << budget << ", an undo entry";
+    }
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(Blocks, LinesThatWouldPassTheLongestAreRefusedBeforeAnyChange) {
@@ -702,6 +731,128 @@ TEST(BoxSortOrder, OrganPipeKeysStayNearNLogN) {
     LineNode* node = file->first_line;
     for (int i = 1; i < n; ++i, node = node->next())
         ASSERT_LE(std::memcmp(node->text(), node->next()->text(), 7), 0) << i;
+}
+
+namespace {
+struct SortedLine {
+    std::string text;
+    int16_t dirty;
+    bool operator==(const SortedLine&) const = default;
+};
+
+std::vector<SortedLine> sorted_lines(const FileInfo* file) {
+    std::vector<SortedLine> out;
+    for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next())
+        out.push_back(
+            {std::string(n->text() == nullptr ? "" : n->text(), static_cast<size_t>(n->length())),
+             n->dirty()});
+    return out;
+}
+
+FileInfo* file_with_dirty(const std::vector<std::string>& lines) {
+    FileInfo* file = make_file(lines);
+    int i = 0;
+    for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next())
+        n->set_dirty(++i % 3 == 0 ? 1 : 0);
+    return file;
+}
+
+// Lines over a small alphabet whose letters share weights (case, accents, grave and
+// apostrophe, the tab under inflation, NUL and the end of a line), of lengths around the box, some
+// sharing a long start so that the key array needs more than its first eight columns.
+std::vector<std::string> random_sort_lines(std::mt19937& random, int n, int reach) {
+    static const std::string alphabet("aAbB eE\x82`'\t0\xff\0", 14); // NUL weighs 0
+    std::vector<std::string> lines;
+    const std::string common(static_cast<size_t>(random() % 20), 'q');
+    for (int i = 0; i < n; ++i) {
+        std::string line = random() % 3 == 0 ? common : "";
+        size_t length = random() % static_cast<unsigned>(reach + 1);
+        while (line.size() < length)
+            line += alphabet[random() % alphabet.size()];
+        line.resize(length);
+        lines.push_back(line);
+    }
+    return lines;
+}
+} // namespace
+
+TEST(BoxSortOrder, KeyArrayMatchesTheListSort) {
+    std::mt19937 random(28);
+    for (int round = 0; round < 400; ++round) {
+        reset_editor_state();
+        const int b = static_cast<int>(random() % 6);
+        static const int widths[] = {1, 3, 7, 8, 9, 16, 17, 30};
+        const int e = b + widths[random() % 8] - 1;
+        const auto direction = static_cast<int16_t>(1 + random() % 2);
+        const bool ignore_case = random() % 2 == 0;
+        mode_settings.InflateTabs = random() % 4 == 0 ? 1 : 0;
+        mode_settings.PTabSize = 4;
+        const int n = round < 40 ? round : static_cast<int>(random() % 300);
+        std::vector<std::string> lines = random_sort_lines(random, n, e + 4);
+        const int skip = n > 3 ? static_cast<int>(random() % 3) : 0; // lines before the range
+        const int count = n - skip - (n > 3 ? static_cast<int>(random() % 2) : 0);
+        const SortKey key = key_of(b, e, direction, ignore_case);
+        FileInfo* by_list = file_with_dirty(lines);
+        FileInfo* by_keys = file_with_dirty(lines);
+        sort_lines_in_list(by_list, skip == 0 ? nullptr : line_at(by_list, skip), count, key);
+        sort_lines(by_keys, skip == 0 ? nullptr : line_at(by_keys, skip), count, key);
+        const std::string what = "round " + std::to_string(round) + ": columns " +
+                                 std::to_string(b) + "-" + std::to_string(e) + ", direction " +
+                                 std::to_string(direction) + ", " + std::to_string(count) +
+                                 " lines after " + std::to_string(skip);
+        ASSERT_EQ(sorted_lines(by_keys), sorted_lines(by_list)) << what;
+        ASSERT_TRUE(model_holds()) << what;
+    }
+}
+
+TEST(BoxSortOrder, WithoutRoomForTheKeysTheListIsSorted) {
+    reset_editor_state();
+    std::mt19937 random(6);
+    std::vector<std::string> lines = random_sort_lines(random, 500, 14);
+    const SortKey key = key_of(2, 11, 1, true);
+    FileInfo* want = file_with_dirty(lines);
+    sort_lines_in_list(want, nullptr, 500, key);
+    FileInfo* file = file_with_dirty(lines);
+    far_set_budget(500 * KEY_ENTRY_SIZE - 1); // the list sort allocates nothing
+    sort_lines(file, nullptr, 500, key);
+    far_set_budget(0);
+    EXPECT_EQ(sorted_lines(file), sorted_lines(want));
+    EXPECT_TRUE(model_holds());
+}
+
+// The windows inside the range learn their nodes from the sort, the others keep theirs, and a
+// window on the end-of-file line goes to the last line, as after any block command.
+TEST_F(Blocks, SortingPutsEveryWindowOnTheNodeOfItsLine) {
+    struct Case {
+        int32_t begin;
+        int32_t end;
+    } cases[] = {{2, 4}, {3, 3}, {1, 5}, {4, 5}};
+    for (const Case& c : cases) {
+        reset_editor_state();
+        FileInfo* file = make_file({"eeee", "d", "ccc", "bb", "aaaaa"});
+        const int32_t at[] = {1, 3, 5, 6};
+        std::vector<WindowInfo*> windows;
+        for (int i = 0; i < 4; ++i) {
+            windows.push_back(make_window(file, 6 * i, 6 * i + 5));
+            place_cursor(windows.back(), at[i], 0);
+        }
+        mark(windows[0], BOX, c.begin, 0, c.end, 0);
+        place_cursor(windows[0], at[0], 0);
+        ASSERT_TRUE(use_test_keys("\"a\""));
+        ASSERT_EQ(run_command(windows[0], SORT_BOX_BLOCK), 0);
+        const std::string what = "lines " + std::to_string(c.begin) + "-" + std::to_string(c.end);
+        std::string problem;
+        EXPECT_TRUE(check_window_invariants(problem)) << what << ": " << problem;
+        for (int i = 0; i < 4; ++i) {
+            const int32_t line = at[i] > file->line_count ? file->line_count : at[i];
+            EXPECT_EQ(windows[i]->line_number, line) << what;
+            EXPECT_EQ(windows[i]->current_line, line_at(file, line)) << what << ", window " << i;
+            int64_t offset = 0;
+            for (int32_t n = 1; n < line; ++n)
+                offset += line_at(file, n)->length();
+            EXPECT_EQ(windows[i]->line_offset, offset) << what << ", window " << i;
+        }
+    }
 }
 
 TEST_F(Blocks, UnderTabInflationColumnsAreDisplayColumns) {

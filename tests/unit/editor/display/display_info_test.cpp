@@ -41,9 +41,9 @@ TEST_F(DisplaySetUp, ColourAndMonochromeDisplays) {
         int set = c.colour ? 1 : 0;
         for (int i = 0; i < COLOR_COUNT; ++i)
             EXPECT_EQ(display_info.colors[i], configuration.colors.sets[set][i]) << i;
-        EXPECT_EQ(display_info.screen_columns, Screen::COLUMNS);
-        EXPECT_EQ(display_info.last_row, Screen::ROWS - 2);
-        EXPECT_EQ(display_info.mode_line_row, Screen::ROWS - 1);
+        EXPECT_EQ(display_info.screen_columns, Screen::CLASSIC_COLUMNS);
+        EXPECT_EQ(display_info.last_row, Screen::CLASSIC_ROWS - 2);
+        EXPECT_EQ(display_info.mode_line_row, Screen::CLASSIC_ROWS - 1);
         EXPECT_EQ(display_info.max_line_length, 1040);
     }
 }

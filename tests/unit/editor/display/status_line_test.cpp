@@ -7,12 +7,14 @@
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
+#include "platform/screen.hpp"
 #include "tests/support/screen_probe.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 int row() {
@@ -22,17 +24,8 @@ std::string field(int col, int width) {
     return screen_text(row(), col, col + width - 1);
 }
 
-} // namespace
-
-class StatusLine : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reset_editor_state();
-        use_distinct_colors();
-    }
-};
-
-TEST_F(StatusLine, WholeLineLayout) {
+// 7 files, 12 windows, 123456 bytes free, and one setting of every mode field.
+void sample_counts_and_modes() {
     editor_status.file_count = 7;
     editor_status.window_count = 12;
     far_set_budget(123456);
@@ -46,6 +39,20 @@ TEST_F(StatusLine, WholeLineLayout) {
     mode_settings.TrimTrailingBlanks = 1;
     mode_settings.ControlZ = 0;
     mode_settings.InsertMode = 1;
+}
+
+} // namespace
+
+class StatusLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_editor_state();
+        use_distinct_colors();
+    }
+};
+
+TEST_F(StatusLine, WholeLineLayout) {
+    sample_counts_and_modes();
     paint_status_line();
     std::string want(80, ' ');
     place(want, 1, "F=7  W=12");
@@ -174,4 +181,78 @@ TEST_F(StatusLine, SearchStatusWordsInTheirColour) {
               "?" + std::string(10, '.') + "?");
     show_search_status("short", distinct(ColorEntry::ModeLine));
     EXPECT_EQ(field(67, 10), "short     ");
+}
+
+TEST_F(StatusLine, CountsWiderThanTheirFieldAreShownInUnits) {
+    struct Case {
+        int64_t n;
+        int width;
+        const char* shown;
+    } cases[] = {
+        {9999999, 7, "9999999"}, {12345678, 7, "12.3M"}, {123456789, 7, "123M"},
+        {2147483647, 7, "2.1G"}, {999, 3, "999"},        {1000, 3, "1K"},
+        {3001, 3, "3K"},         {3001, 4, "3001"},      {54321, 4, "54K"},
+        {5432, 3, "5K"},         {5432, 1, "#"},         {12999, 3, "12K"}, // cut, never rounded up
+        {32767, 3, "32K"},       {99999, 4, "99K"},      {100, 2, "##"},    // no form fits
+        {INT64_MAX, 7, "9.2E"},
+    };
+    for (const Case& c : cases) {
+        char text[24];
+        format_count(c.n, c.width, text, sizeof text);
+        EXPECT_STREQ(text, c.shown) << c.n << " in " << c.width;
+    }
+}
+
+TEST_F(StatusLine, LargeCountsEndBeforeTheNextLabel) {
+    editor_status.file_count = 3001;
+    editor_status.window_count = 12345;
+    paint_status_line();
+    EXPECT_EQ(field(1, 13), "F=3K W=12K m=");
+    show_file_count(5);
+    EXPECT_EQ(field(1, 7), "F=5  W=");
+}
+
+TEST_F(StatusLine, AtOtherWidthsFieldsKeepTheirColumnsOrAreLeftOut) {
+    struct Case {
+        int columns;
+        std::vector<std::pair<int, const char*>> fields; // column and text, on blanks
+    } cases[] = {
+        // Wider: the same columns, the insert letter in column 79, the rest blank.
+        {120,
+         {{1, "F=7  W=12"},
+          {12, "m=123456"},
+          {22, "Tabs=SD8"},
+          {32, "Indent"},
+          {40, "Ignore"},
+          {66, "T"},
+          {79, "i"}}},
+        // Narrower: what does not fit before the letter, now in the last column, is left
+        // out from the right.
+        {60,
+         {{1, "F=7  W=12"},
+          {12, "m=123456"},
+          {22, "Tabs=SD8"},
+          {32, "Indent"},
+          {40, "Ignore"},
+          {59, "i"}}},
+        {40, {{1, "F=7  W=12"}, {12, "m=123456"}, {22, "Tabs=SD8"}, {32, "Indent"}, {39, "i"}}},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        video_memory().resize(25, c.columns);
+        display_info.screen_columns = static_cast<int16_t>(c.columns);
+        sample_counts_and_modes();
+        paint_status_line();
+        show_character_field('A');
+        show_search_status("wrapped...", 0x4E);
+        std::string want(static_cast<size_t>(c.columns), ' ');
+        for (const auto& [col, text] : c.fields)
+            place(want, col, text);
+        if (c.columns >= 80) {
+            place(want, 58, "A=41x");
+            place(want, 67, "wrapped...");
+        }
+        EXPECT_EQ(screen_text(row(), 0, c.columns - 1), want) << c.columns;
+    }
+    video_memory() = Screen{};
 }

@@ -104,6 +104,20 @@ void mark(WindowInfo* w, int16_t command, int32_t l1, int c1, int32_t l2, int c2
     run_command(w, command);
 }
 
+// Sorts the box from (l1, c1) to (l2, c2); order answers the question ("a" or "d").
+void sort_box(WindowInfo* w, int32_t l1, int c1, int32_t l2, int c2, const char* order) {
+    mark(w, MARK_BOX, l1, c1, l2, c2);
+    here();
+    use_test_keys(order);
+    run(w, {SORT_BOX_BLOCK});
+}
+
+// Lines 1 and 3 go on into the lines after them, as the pieces of longer file lines do.
+void cut_lines_one_and_three(WindowInfo* w, WindowInfo*) {
+    line_at(w->file, 1)->set_no_line_end(1);
+    line_at(w->file, 3)->set_no_line_end(1);
+}
+
 struct Case {
     const char* what;
     std::vector<std::string> lines;
@@ -264,11 +278,27 @@ const std::vector<Case>& cases() {
               here();
               run(w, {TAB, LINE_DOWN});
           },
-          [](WindowInfo* w, WindowInfo*) {
-              mark(w, MARK_BOX, 1, 0, 4, 3);
+          [](WindowInfo* w, WindowInfo*) { sort_box(w, 1, 0, 4, 3, "\"a\""); }}},
+        {"a sort of cut lines: the key array's relink gives back the order and the flags",
+         {"dd", "cc", "bb", "aa", "zz"},
+         {},
+         cut_lines_one_and_three,
+         {[](WindowInfo* w, WindowInfo*) { sort_box(w, 1, 0, 4, 1, "\"a\""); },
+          [](WindowInfo* w, WindowInfo*) { sort_box(w, 2, 0, 5, 1, "\"d\""); }}},
+        {"a piece whose next piece goes ends its file line, and gets it back",
+         {"ab", "cd", "ef", "gh", "ij"},
+         {},
+         cut_lines_one_and_three,
+         {[](WindowInfo* w, WindowInfo*) {
+              place_cursor(w, 2, 0);
               here();
-              use_test_keys("\"a\"");
-              run(w, {SORT_BOX_BLOCK});
+              run(w, {DELETE_LINE});
+          },
+          [](WindowInfo* w, WindowInfo*) {
+              mark_lines(w, 3, 3);
+              place_cursor(w, 1, 0);
+              here();
+              run(w, {MOVE_BLOCK});
           }}},
         {"replace-all, date stamp, line ends",
          {"WindowInfo a", "b", "the WindowInfo and WindowInfo"},

@@ -54,12 +54,12 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(OpenFile, ANewFileIsEmptyCrLfAndNeedsNoBackup) {
+TEST_F(OpenFile, ANewFileIsEmptyLfAndNeedsNoBackup) {
     ASSERT_EQ(create_file("fresh.txt", TEXT_MODE, 0), 0);
     FileInfo* file = editor_status.current_file;
     EXPECT_STREQ(file->file_name, "fresh.txt");
     EXPECT_EQ(file->new_file, 1);
-    EXPECT_EQ(file->eol_mode, EOL_CRLF);
+    EXPECT_EQ(file->eol_mode, EOL_LF); // this system's text files end their lines in LF
     EXPECT_EQ(file->line_count, 0);
     EXPECT_EQ(file->first_line, file->last_line);
     EXPECT_EQ(file->undo_top, file->undo_bottom);

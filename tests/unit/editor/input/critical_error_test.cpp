@@ -128,7 +128,7 @@ TEST_F(Dialog, OnlyItsLettersAnswer) {
 }
 
 TEST_F(Dialog, ShowsTheRecordAndPutsTheScreenBack) {
-    for (int row = 0; row < Screen::ROWS; ++row)
+    for (int row = 0; row < Screen::CLASSIC_ROWS; ++row)
         put_string(std::string(80, static_cast<char>('a' + row % 26)).c_str(), row, 0, 0x1e);
     set_cursor(7, 3);
     critical_error.extended = 120; // beyond the table: shown as code 0
@@ -138,7 +138,7 @@ TEST_F(Dialog, ShowsTheRecordAndPutsTheScreenBack) {
     const Screen& shown = screen_before_key(0);
     auto row_text = [&](int row) {
         std::string text;
-        for (int col = 0; col < Screen::COLUMNS; ++col)
+        for (int col = 0; col < Screen::CLASSIC_COLUMNS; ++col)
             text += static_cast<char>(shown.cells[row][col].character);
         return text;
     };
@@ -169,8 +169,8 @@ TEST_F(Dialog, ShowsTheRecordAndPutsTheScreenBack) {
     EXPECT_EQ(shown.cells[10][23].attribute, distinct(ColorEntry::HelpScreen));
     // Afterwards every cell and the cursor are as they were.
     const Screen& after = video_memory();
-    for (int row = 0; row < Screen::ROWS; ++row)
-        for (int col = 0; col < Screen::COLUMNS; ++col)
+    for (int row = 0; row < Screen::CLASSIC_ROWS; ++row)
+        for (int col = 0; col < Screen::CLASSIC_COLUMNS; ++col)
             ASSERT_EQ(after.cells[row][col], before.cells[row][col]) << row << "," << col;
     EXPECT_EQ(after.cursor_row, 3);
     EXPECT_EQ(after.cursor_col, 7);

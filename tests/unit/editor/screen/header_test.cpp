@@ -3,12 +3,14 @@
 #include "editor/screen/header.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "platform/screen.hpp"
 #include "tests/support/screen_probe.hpp"
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class Header : public ::testing::Test {
 protected:
@@ -181,4 +183,49 @@ TEST_F(Header, NarrowWindowKeepsNameAndPositionApart) {
     w->line_col = 0;
     show_position(w);
     EXPECT_EQ(screen_text(0, 0, 19), " 1a  notes.txt   1:1");
+}
+
+TEST_F(Header, FullWidthFormAtOtherWidths) {
+    struct Case {
+        int columns;
+        std::vector<std::pair<int, const char*>> fields;
+    } cases[] = {
+        // Wider: the name has the room beyond 80; the fields after it keep their distance
+        // from the right end.
+        {100,
+         {{1, "7b"},
+          {5, "work/ann/a-rather-long-file-name-of-the-work-notes.TXT"},
+          {71, "A--R"},
+          {76, "crlf"},
+          {81, "3"},
+          {97, "1:1"}}},
+        // Narrower: the name is cut before the position; fields that would reach it go.
+        {73,
+         {{1, "7b"},
+          {5, "work/ann/a-rather-long-file-name-of-the-work-"},
+          {51, "A--R"},
+          {56, "crlf"},
+          {70, "1:1"}}},
+        {68,
+         {{1, "7b"},
+          {5, "work/ann/a-rather-long-file-name-of-the-work-"},
+          {51, "A--R"},
+          {65, "1:1"}}},
+        {40, {{1, "7b"}, {5, "work/ann/a-rather-lon"}, {37, "1:1"}}},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        use_distinct_colors();
+        video_memory().resize(25, c.columns);
+        display_info.screen_columns = static_cast<int16_t>(c.columns);
+        WindowInfo* w = seventh_file("work/ann/a-rather-long-file-name-of-the-work-notes.TXT", 0,
+                                     c.columns - 1);
+        w->file->attributes = 0x21;
+        paint_header(w);
+        std::string want(static_cast<size_t>(c.columns), ' ');
+        for (const auto& [col, text] : c.fields)
+            place(want, col, text);
+        EXPECT_EQ(screen_text(4, 0, c.columns - 1), want) << c.columns;
+    }
+    video_memory() = Screen{};
 }

@@ -81,7 +81,7 @@ TEST_F(HelpScreen, RedrawScreenPaintsEveryVisibleWindowAndTheStatusLine) {
     WindowInfo* right = make_window(b, 0, 22, 40, 79);
     WindowInfo* hidden = make_window(a, 0, 22);
     hidden->visible = 0;
-    for (int row = 0; row < Screen::ROWS; ++row)
+    for (int row = 0; row < Screen::CLASSIC_ROWS; ++row)
         put_string("garbage garbage garbage garbage garbage garbage garbage garbage garbage", row,
                    0, 0x5A);
     a->display_state = REPAINT_ALL;

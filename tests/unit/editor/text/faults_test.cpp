@@ -96,21 +96,42 @@ TEST_F(Faults, EveryFailingStepLeavesTheOldFile) {
     }
 }
 
-TEST_F(Faults, FailingCopyIntoAHardLinkKeepsTheCompleteCopy) {
-    write_file("doc.txt", "old\n");
-    ASSERT_EQ(link("doc.txt", "other"), 0);
-    FileInfo* file = big_file("doc.txt");
-    // The temporary file is written whole; writing it into the link fails part way.
-    setenv("KWE_FAULTS", "write:/doc.txt:5:1000", 1);
-    EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1);
-    unsetenv("KWE_FAULTS");
-    std::string listing = directory_listing();
-    ASSERT_EQ(listing.substr(0, 9), ".doc.txt.") << listing;
-    std::string copy = listing.substr(0, listing.find(' '));
+// The complete copy is written whole; writing it into the link fails part way. The old bytes
+// are put back from the copy made of them first; where that fails too (the sync), the file is
+// damaged and the complete copy is found beside it as doc.txt.save.
+TEST_F(Faults, FailingCopyIntoAHardLinkPutsTheOldTextBack) {
     std::string expected;
     for (int i = 0; i < 10000; ++i)
         expected += "new line " + std::to_string(i) + std::string(10, '.') + "\n";
-    EXPECT_EQ(read_file(copy), expected);
+    struct Case {
+        const char* faults;
+        bool damaged;
+    } cases[] = {
+        {"write:/doc.txt:5:1000", false},
+        {"write:/doc.txt:5:70000:1", false},
+        {"fsync:/doc.txt:5", true},
+    };
+    for (const Case& c : cases) {
+        unlink("doc.txt");
+        unlink("other");
+        unlink("doc.txt.save");
+        write_file("doc.txt", "old\n");
+        ASSERT_EQ(link("doc.txt", "other"), 0);
+        FileInfo* file = big_file("doc.txt");
+        setenv("KWE_FAULTS", c.faults, 1);
+        EXPECT_EQ(write_lines("doc.txt", 0, file, 1, file->line_count, 0), -1) << c.faults;
+        unsetenv("KWE_FAULTS");
+        EXPECT_EQ(write_damaged_target(), c.damaged) << c.faults;
+        if (c.damaged) {
+            EXPECT_STREQ(kept_copy_name(), "doc.txt.save");
+            EXPECT_EQ(read_file("doc.txt.save"), expected);
+            EXPECT_EQ(directory_listing(), "doc.txt doc.txt.save other");
+        } else {
+            EXPECT_STREQ(kept_copy_name(), "") << c.faults;
+            EXPECT_EQ(read_file("doc.txt"), "old\n") << c.faults;
+            EXPECT_EQ(directory_listing(), "doc.txt other") << c.faults;
+        }
+    }
 }
 
 // Read step by step, or by parts at once (a big file): the error is met all the same.

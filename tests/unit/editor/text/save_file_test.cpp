@@ -11,6 +11,7 @@
 #include "editor/text/save_file.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/write_lines.hpp"
+#include "platform/backup_copy.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/test_console.hpp"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,10 +278,11 @@ TEST_F(SaveFile, BackupIsWrittenOnceFromTheStoredLines) {
     EXPECT_FALSE(file_present("prog.bak"));
 }
 
-// A file unchanged since it was loaded is its own backup: a second link of it, which keeps
-// the old text when the save replaces the file by rename. A backup left linked by an earlier
-// session is the save's own too; a link planted at the backup's name is replaced, not followed.
-TEST_F(SaveFile, AnUnchangedFileIsLinkedAsItsBackup) {
+// A file unchanged since it was loaded gives its backup its own bytes, in a file of its own,
+// so that a program writing the file in place afterwards leaves the backup alone. A backup
+// left linked by an earlier session is replaced; so is a link planted at the backup's name,
+// which is not followed.
+TEST_F(SaveFile, AnUnchangedFileGivesItsBackupItsOwnBytes) {
     enum Before { NO_BACKUP, LINKED_BEFORE, PLANTED_LINK };
     for (Before before : {NO_BACKUP, LINKED_BEFORE, PLANTED_LINK}) {
         write_file("prog.c", "one\r\ntwo\r\n");
@@ -293,7 +296,8 @@ TEST_F(SaveFile, AnUnchangedFileIsLinkedAsItsBackup) {
         WindowInfo* w = open_and_change("prog.c");
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(make_backup(w), 0);
-        EXPECT_EQ(status_of("prog.bak").st_ino, status_of("prog.c").st_ino) << before;
+        EXPECT_NE(status_of("prog.bak").st_ino, status_of("prog.c").st_ino) << before;
+        EXPECT_EQ(read_file("prog.bak"), "one\r\ntwo\r\n") << before;
         ASSERT_EQ(Save(w), 0);
         EXPECT_EQ(read_file("prog.c"), "One\r\ntwo\r\n");
         EXPECT_EQ(read_file("prog.bak"), "one\r\ntwo\r\n");
@@ -305,8 +309,53 @@ TEST_F(SaveFile, AnUnchangedFileIsLinkedAsItsBackup) {
     }
 }
 
-// Where the file is not as loaded, or a save would write it in place, the backup is a copy of
-// the lines as stored, and the file's other links follow the save.
+// A big file's backup is a link of it at first, made a copy of its own by a thread: a save
+// right after the first change stops that thread (the rename leaves the old file to the
+// link), and once the thread is done a program writing the file in place leaves the backup
+// alone. A file a save writes in place gets its copy at once.
+TEST_F(SaveFile, ABigFileIsCopiedForItsBackupOnAThread) {
+    std::string text;
+    while (text.size() < static_cast<size_t>(BACKUP_ON_THREAD_FROM) + 100)
+        text += "a line of the big file as it was loaded\n";
+    write_file("big.c", text);
+    WindowInfo* w = open_and_change("big.c");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_EQ(read_file("big.bak"), text);
+    ASSERT_EQ(Save(w), 0);
+    EXPECT_EQ(read_file("big.bak"), text);
+    EXPECT_EQ(read_file("big.c")[0], 'A');
+    EXPECT_EQ(directory_listing(), "big.bak big.c");
+
+    reset_editor_state();
+    unlink("big.bak");
+    write_file("big.c", text);
+    w = open_and_change("big.c");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(make_backup(w), 0);
+    for (int i = 0; i < 2000 && status_of("big.bak").st_ino == status_of("big.c").st_ino; ++i)
+        usleep(10000);
+    ASSERT_NE(status_of("big.bak").st_ino, status_of("big.c").st_ino) << "no copy in 20 s";
+    FILE* other = fopen("big.c", "r+");
+    ASSERT_NE(other, nullptr);
+    fputs("written over by another program", other);
+    fclose(other);
+    EXPECT_EQ(read_file("big.bak"), text);
+    EXPECT_EQ(directory_listing(), "big.bak big.c");
+
+    reset_editor_state();
+    unlink("big.bak");
+    write_file("big.c", text);
+    ASSERT_EQ(link("big.c", "other"), 0);
+    w = open_and_change("big.c");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(make_backup(w), 0);
+    EXPECT_NE(status_of("big.bak").st_ino, status_of("big.c").st_ino);
+    EXPECT_EQ(read_file("big.bak"), text);
+}
+
+// Where the file is not as loaded the backup is a copy of the lines as stored; where a save
+// would write it in place, a copy of its bytes; and the file's other links follow the save.
 TEST_F(SaveFile, AChangedOrSharedFileGetsACopyAsItsBackup) {
     write_file("changed", "old text\n");
     WindowInfo* w = open_and_change("changed");
@@ -325,7 +374,7 @@ TEST_F(SaveFile, AChangedOrSharedFileGetsACopyAsItsBackup) {
     EXPECT_EQ(status_of("shared.bak").st_nlink, 1u);
     ASSERT_EQ(Save(w), 0);
     EXPECT_EQ(read_file("other"), "Old text\n");
-    EXPECT_EQ(read_file("shared.bak"), "Old text\n");
+    EXPECT_EQ(read_file("shared.bak"), "old text\n");
 }
 
 // A save that must write in place first gives a backup that is a link of the file a copy of

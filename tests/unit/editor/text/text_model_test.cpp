@@ -68,8 +68,12 @@ TEST_F(TextModel, StoreFailsWithoutMemoryAndKeepsTheOldText) {
     far_set_budget(1);
     EXPECT_EQ(store_line(w->current_line, w, 0), -1);
     far_set_budget(0);
-    EXPECT_EQ(file_lines(file)[0], "abc");
-    EXPECT_EQ(editor_status.buffer_loaded, 0);
+    EXPECT_EQ(std::string(w->current_line->text(), w->current_line->length()), "abc");
+    // The edit stays in the buffer: a later store keeps it.
+    EXPECT_EQ(editor_status.buffer_loaded, 1);
+    EXPECT_EQ(file_lines(file)[0], "abcd");
+    EXPECT_EQ(store_line(w->current_line, w, 0), 0);
+    EXPECT_EQ(std::string(w->current_line->text(), w->current_line->length()), "abcd");
 }
 
 TEST_F(TextModel, UndoStackDropsTheOldestAtTheDepth) {
