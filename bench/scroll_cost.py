@@ -63,8 +63,8 @@ def main():
             with open(os.path.join(work, name + ".keys"), "w") as f:
                 f.write(keys + "\n")
         kwes = []
-        for spec in args.kwe:
-            name, _, path = spec.rpartition("=")
+        for named in args.kwe:
+            name, _, path = named.rpartition("=")
             kwes.append((name or path, os.path.abspath(path)))
 
         # Every LineDown must have moved: the run ends on line KEYS + 1.

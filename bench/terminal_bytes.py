@@ -214,8 +214,8 @@ def main():
         truecolor_env = dict(base_env, COLORTERM="truecolor")
 
         runs = []  # (label, argv, env)
-        for spec in args.kwe:
-            name, _, path = spec.rpartition("=")
+        for named in args.kwe:
+            name, _, path = named.rpartition("=")
             path = os.path.abspath(path)
             name = name or path
             runs.append((f"{name}, 16 colours", [path, text], base_env))
