@@ -5,13 +5,18 @@ kwe=${1:-$root/build/kwe}
 runs=${RUNS:-3}
 [ -x "$kwe" ] || { echo "no kwe at $kwe (build first)" >&2; exit 1; }
 kwe=$(cd "$(dirname "$kwe")" && pwd)/$(basename "$kwe")
+# The user's settings file stays out of the figures: every run reads its settings from an empty
+# folder (a program from before --no-config is measured alike).
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 now() { echo "${EPOCHREALTIME/[.,]/}"; } # microseconds
 
 # into_scratch_dir: makes a fresh directory (`work`), removed on exit, and goes there.
 into_scratch_dir() {
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    trap 'rm -rf "$work" "$XDG_CONFIG_HOME"' EXIT
     cd "$work"
 }
 

@@ -11,6 +11,6 @@ enum FunctionCode : int16_t {
     WRAP_SPLIT,
 };
 
-// The commands a key can reach: 0..135.
+// The commands a key can reach: 0..137.
 constexpr int FUNCTION_COUNT = WRAP_SPLIT;
-static_assert(FUNCTION_COUNT == 136, "one row per FunctionCode 0..135 in commands.def");
+static_assert(FUNCTION_COUNT == 138, "one row per FunctionCode 0..137 in commands.def");

@@ -148,6 +148,8 @@ inline constexpr Binding KEY_BINDINGS[] = {
     {"a+?", "BlockStripHiBit"},
     {"a+[", "BlockCompressTabs"},
     {"a+]", "BlockIndentTabs"},
+    {"a+k", "Undo"},
+    {"a+r", "Redo"},
     {"a+backspace", "DelEndOfLine"},
     {"a+enter", "AddLine"},
     {"a+f1", "RepeatSearchAndSeize"},

@@ -84,7 +84,7 @@ void read_configuration_file() {
         write_config_blocks(reader.blocks);
         teletype_print("\r\n\r\n");
         teletype_print(commit_blocks() ? "    Configuration file read.  Press a key to continue :"
-                                       : COMMIT_FAILED_TEXT);
+                                       : commit_failed_text());
     }
     read_key();
     clear_screen();

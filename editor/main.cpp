@@ -54,6 +54,9 @@ constexpr char USAGE[] =
     "  --               end of options: every later argument is a name\n"
     "Options come before the first file; use 'kwe -- *' for names from a wild card.\n"
     "\n"
+    "Alt+K undoes the last change of the file (Undo), again and again; Alt+R\n"
+    "does it again (Redo). Ctrl+Y still brings back deleted lines (UndoDelete).\n"
+    "\n"
     "Key bindings, colours and default modes are changed with kwecfg, the\n"
     "configuration utility, or for one user in the settings file, a configuration file\n"
     "read at start-up over the executable's settings; 'kwecfg --export=FILE' writes one.\n";

@@ -1,6 +1,7 @@
 // Fuzz target: long random runs of the editing, movement, block, mode, tab and formatting
-// commands over small files shown in several windows, with the model's invariants checked
-// after every key.
+// commands, Undo and Redo among them, over small files shown in several windows, with the
+// model's invariants checked after every key; every few keys, undoing everything must give
+// the files as made and redoing everything the text before the undos.
 #include "editor/edit/line_break.hpp"
 #include "editor/keyboard/keyboard.hpp"
 #include "editor/screen/paint.hpp"
@@ -12,6 +13,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
@@ -30,7 +32,8 @@
 
 namespace {
 
-constexpr int STEPS = 300; // keys per run
+constexpr int STEPS = 300;      // keys per run
+constexpr int CHECK_EVERY = 10; // keys between the checks of undoing and redoing everything
 
 // A KeyCode of the shipped bindings and the command it runs.
 struct BoundKey {
@@ -54,7 +57,7 @@ bool is_mode_or_format(int command) {
     return (command >= TOGGLE_OVER_WRITE && command <= BACK_TAB) ||
            (command >= ABORT_COMMAND && command <= UNDO_DELETE) || command == DATE_TIME_STAMP ||
            (command >= SET_MARK1 && command <= GOTO_MARK3) || command == NEXT_DIRTY_LINE ||
-           command == PREV_DIRTY_LINE;
+           command == PREV_DIRTY_LINE || command == UNDO || command == REDO;
 }
 
 bool asks(int command) {
@@ -278,6 +281,95 @@ void answer_number_prompts(Input& in) {
     (void)use_test_keys(script);
 }
 
+// A file's bytes as a save writes them: texts, line ends where no continuation flag is set,
+// and which line end.
+std::string bytes_of(const FileInfo* file) {
+    std::string out(1, static_cast<char>('0' + file->eol_mode));
+    for (const LineNode* n = file->first_line; !is_sentinel(n); n = n->next()) {
+        if (n->length() > 0)
+            out.append(n->text(), n->length());
+        if (!n->no_line_end())
+            out += '\n';
+    }
+    return out;
+}
+
+std::vector<std::string> texts() {
+    std::vector<std::string> all;
+    for (const FileInfo* f = editor_status.file_list; f != nullptr; f = f->next)
+        all.push_back(bytes_of(f));
+    return all;
+}
+
+WindowInfo* window_of(const FileInfo* file) {
+    for (WindowInfo* w = editor_status.window_list; w != nullptr; w = w->next)
+        if (w->file == file)
+            return w;
+    return nullptr;
+}
+
+bool any_cut() {
+    for (const FileInfo* f = editor_status.file_list; f != nullptr; f = f->next)
+        if (history_cut(f))
+            return true;
+    return false;
+}
+
+// Undoes or redoes steps of every file, as Undo and Redo do from windows on them, until each
+// file has want[i] steps done (none: all undone); a step of two files waits until the other
+// file is at it.
+void move_to(const std::vector<size_t>& want) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        size_t i = 0;
+        for (FileInfo* f = editor_status.file_list; f != nullptr; f = f->next, ++i) {
+            WindowInfo* w = window_of(f);
+            while (w != nullptr && history_undo_steps(f) != want[i]) {
+                const bool forward = history_undo_steps(f) < want[i];
+                editor_status.command = forward ? REDO : UNDO;
+                editor_status.current_window = w;
+                editor_status.current_file = f;
+                if (run_command(forward ? REDO : UNDO, w) != 0)
+                    break;
+                check_after(forward ? "a redo" : "an undo of everything");
+                moved = true;
+            }
+        }
+    }
+}
+
+std::vector<size_t> steps_done() {
+    std::vector<size_t> done;
+    for (const FileInfo* f = editor_status.file_list; f != nullptr; f = f->next)
+        done.push_back(history_undo_steps(f));
+    return done;
+}
+
+// Undoing everything gives the files as made (unless memory cut their history), redoing
+// everything gives them back as they were.
+void check_history(const std::vector<std::string>& made, bool cut) {
+    EditorStatus& es = editor_status;
+    WindowInfo* current = es.current_window;
+    store_cursor_line();
+    cut = cut || any_cut(); // the store may not have found room in the history
+    const std::vector<std::string> edited = texts();
+    const std::vector<size_t> done = steps_done();
+    move_to(std::vector<size_t>(done.size(), 0));
+    if (!cut && texts() != made)
+        broken("an undo of everything", "the files differ from the ones made");
+    // A file that was undone to its start is not modified (a command that changed nothing
+    // may have marked it so before).
+    size_t i = 0;
+    for (const FileInfo* f = es.file_list; f != nullptr; f = f->next, ++i)
+        if (!cut && done[i] > 0 && f->modified != 0)
+            broken("an undo of everything", "a file is still modified");
+    move_to(done);
+    if (texts() != edited)
+        broken("the redos", "the files differ from the ones before the undos");
+    es.current_window = current;
+    es.current_file = current->file;
+}
+
 void run(int16_t key, int16_t command, const char* what) {
     EditorStatus& es = editor_status;
     WindowInfo* w = es.current_window;
@@ -306,12 +398,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_modes(flags, more);
     build_model(in);
     check_after("setting up");
+    // The files as made are where their histories start.
+    history_command_begin(nullptr, -1);
+    history_command_end();
+    const std::vector<std::string> made = texts();
+    bool cut = false;
     const uint8_t budget = in.next();
     if (budget >= 200)
         far_set_budget(static_cast<size_t>(budget - 199) * 64);
 
     EditorStatus& es = editor_status;
     for (int step = 0; step < STEPS; ++step) {
+        cut = cut || any_cut();
+        // Undoing and redoing everything replays up to 300 steps: every few keys is enough.
+        if (step % CHECK_EVERY == 0)
+            check_history(made, cut);
         const uint8_t action = in.next();
         if (action < 96) {
             run(in.next(), 0, "a typed character");
@@ -361,6 +462,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check_after("a fuzz action");
         }
     }
+    cut = cut || any_cut();
+    check_history(made, cut);
     far_set_budget(0);
     terminate_editor(); // frees the files, their lines and the windows
     return 0;

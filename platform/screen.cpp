@@ -34,3 +34,28 @@ Screen& video_memory() {
     static Screen screen;
     return screen;
 }
+
+void scroll_cells(int top, int left, int bottom, int right, int lines, uint8_t attr) {
+    Screen& screen = video_memory();
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, screen.rows() - 1);
+    right = std::min(right, screen.cols() - 1);
+    if (top > bottom || left > right || lines == 0)
+        return;
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    const int by = std::min(lines < 0 ? -lines : lines, height);
+    const Cell blank{' ', attr};
+    if (lines > 0) {
+        for (int row = top; row + by <= bottom; ++row)
+            std::copy_n(&screen.cells[row + by][left], width, &screen.cells[row][left]);
+        for (int row = bottom - by + 1; row <= bottom; ++row)
+            std::fill_n(&screen.cells[row][left], width, blank);
+    } else {
+        for (int row = bottom; row - by >= top; --row)
+            std::copy_n(&screen.cells[row - by][left], width, &screen.cells[row][left]);
+        for (int row = top; row < top + by; ++row)
+            std::fill_n(&screen.cells[row][left], width, blank);
+    }
+}

@@ -79,3 +79,8 @@ private:
 };
 
 Screen& video_memory();
+
+// Scrolls the rectangle of rows top..bottom and columns left..right of video memory by `lines`
+// rows (BIOS functions 06h and 07h): up when positive, down when negative. The rows that come
+// in are blanks in attr. Clipped to the screen.
+void scroll_cells(int top, int left, int bottom, int right, int lines, uint8_t attr);

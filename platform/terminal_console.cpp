@@ -290,6 +290,8 @@ private:
         // Ctrl+C/Ctrl+Z/Ctrl+\, no flow control on Ctrl+S/Ctrl+Q, CR not turned into LF.
         raw.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
         raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK);
+        // Bytes go out as written: the terminal output's line feed only goes down a row.
+        raw.c_oflag &= ~OPOST;
         raw.c_cflag |= CS8;
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;

@@ -4,6 +4,7 @@
 #include "platform/cp437.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -85,6 +86,9 @@ int cursor_style_of_shape(uint16_t shape) {
     return height * 3 <= cell_height ? 3 : 1;
 }
 
+constexpr char SAVE_CURSOR[] = {'\x1b', '7', '\0'};    // DECSC
+constexpr char RESTORE_CURSOR[] = {'\x1b', '8', '\0'}; // DECRC
+
 constexpr char NOTICE_KEYS[] = "Keys are ignored until then (except the break key).";
 
 bool blank_row(const Cell* row, int columns) {
@@ -159,6 +163,7 @@ void TerminalOutput::place_screen(const Screen& screen) {
         m_shown.assign(static_cast<size_t>(draw_rows) * draw_columns, Cell{});
         m_row_hash.assign(static_cast<size_t>(draw_rows), 0);
         m_row_unknown.assign(static_cast<size_t>(draw_rows), 0);
+        m_row_copy.assign(static_cast<size_t>(draw_columns), Cell{});
         invalidate();
     }
     m_folded = m_fold_last_row && m_draw_rows == rows - 1 && m_draw_rows > 0 &&
@@ -175,49 +180,94 @@ void TerminalOutput::invalidate() {
     m_notice_shown = false;
     m_at_row = m_at_col = -1;
     m_attribute = -1;
+    m_reversed = false;
+    m_region_known = false;
     m_cursor_visible = false;
     m_cursor_style = -1;
 }
 
 namespace {
-// The shortest way from (at_row, at_col) to (row, col); at_row -1 when unknown. The
-// positions are the screen's, whose cell (0, 0) is the terminal's cell (top, left).
-void append_move(int at_row, int at_col, int row, int col, int top, int left, std::string& out) {
-    if (col == 0 && left == 0 && row == at_row + 1 && at_row >= 0) {
-        out += "\r\n"; // to the start of the next row (never the last: no scrolling)
-        return;
-    }
-    if (at_row == row && at_col >= 0) {
-        if (col > at_col && col - at_col <= 9) {
-            out += "\x1b["; // CUF: right by n
-            if (col - at_col > 1)
-                append_number(out, col - at_col);
-            out += 'C';
-            return;
-        }
-        out += "\x1b["; // CHA: to column n of this row
-        append_number(out, left + col + 1);
-        out += 'G';
-        return;
-    }
-    if (at_col == col && at_row >= 0) {
-        out += "\x1b["; // VPA: to row n, same column
-        append_number(out, top + row + 1);
-        out += 'd';
-        return;
-    }
-    out += "\x1b["; // CUP: cursor to row;col, 1-based
-    append_number(out, top + row + 1);
-    out += ';';
-    append_number(out, left + col + 1);
-    out += 'H';
+// CSI n and a final byte, n left out where it is the default 1.
+void append_csi(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1)
+        append_number(out, n);
+    out += final;
 }
 } // namespace
+
+// The cursor can go from row `from` to row `to` by relative moves: the terminal stops those at
+// the scroll region's margins, so both rows lie in the region or both outside it.
+bool TerminalOutput::rows_in_reach(int from, int to) const {
+    if (!m_region_known)
+        return false;
+    if (m_region_top < 0)
+        return true;
+    auto inside = [&](int row) { return row >= m_region_top && row <= m_region_bottom; };
+    return inside(from) == inside(to) &&
+           (inside(from) || (from < m_region_top) == (to < m_region_top));
+}
+
+// A line feed from each of the n rows below `row` moves the cursor down one row: none of them
+// is the bottom of the scroll region or the terminal's last row, where it would scroll.
+bool TerminalOutput::line_feeds_move(int row, int n) const {
+    if (!rows_in_reach(row, row + n) || m_top + row + n >= m_rows)
+        return false;
+    return m_region_bottom < row || m_region_bottom >= row + n;
+}
+
+// The shortest way from the terminal's cursor to (row, col): a cursor position (CUP, with the
+// parameters that are 1 left out), or a vertical and a horizontal step: line feeds, CR,
+// backspaces, relative moves (CUU CUD CUF CUB), an absolute row or column (VPA CHA). The
+// terminal's output is not post-processed: a line feed only goes down. The positions are the
+// screen's, whose cell (0, 0) is the terminal's cell (m_top, m_left).
+void TerminalOutput::append_move(int row, int col, std::string& out) const {
+    const int terminal_row = m_top + row, terminal_col = m_left + col;
+    std::string best = "\x1b["; // CUP
+    if (terminal_row > 0)
+        append_number(best, terminal_row + 1);
+    if (terminal_col > 0) {
+        best += ';';
+        append_number(best, terminal_col + 1);
+    }
+    best += 'H';
+    if (m_at_row >= 0) {
+        std::string vertical;
+        const int down = row - m_at_row;
+        if (down != 0) {
+            append_csi(vertical, terminal_row + 1, 'd'); // VPA: to that row, the column kept
+            std::string relative;
+            if (down > 0 && down <= 3 && line_feeds_move(m_at_row, down))
+                relative.assign(static_cast<size_t>(down), '\n');
+            else if (rows_in_reach(m_at_row, row))
+                append_csi(relative, down > 0 ? down : -down, down > 0 ? 'B' : 'A');
+            if (!relative.empty() && relative.size() <= vertical.size())
+                vertical = relative;
+        }
+        std::string horizontal;
+        const int right = m_at_col >= 0 ? col - m_at_col : 0;
+        if (terminal_col == 0 && m_at_col != 0)
+            horizontal = "\r";
+        else if (m_at_col >= 0 && right < 0 && right >= -3)
+            horizontal.assign(static_cast<size_t>(-right), '\b');
+        else if (m_at_col < 0 || right != 0) {
+            append_csi(horizontal, terminal_col + 1, 'G'); // CHA
+            std::string relative;
+            if (m_at_col >= 0)
+                append_csi(relative, right > 0 ? right : -right, right > 0 ? 'C' : 'D');
+            if (!relative.empty() && relative.size() < horizontal.size())
+                horizontal = relative;
+        }
+        if (vertical.size() + horizontal.size() < best.size())
+            best = horizontal + vertical;
+    }
+    out += best;
+}
 
 void TerminalOutput::move_to(int row, int col, std::string& out) {
     if (row == m_at_row && col == m_at_col)
         return;
-    append_move(m_at_row, m_at_col, row, col, m_top, m_left, out);
+    append_move(row, col, out);
     m_at_row = row;
     m_at_col = col;
 }
@@ -226,14 +276,49 @@ size_t TerminalOutput::move_cost(int row, int col) const {
     if (row == m_at_row && col == m_at_col)
         return 0;
     std::string sequence;
-    append_move(m_at_row, m_at_col, row, col, m_top, m_left, sequence);
+    append_move(row, col, sequence);
     return sequence.size();
 }
 
-void TerminalOutput::set_attribute(uint8_t attribute, std::string& out) {
-    if (attribute == m_attribute)
-        return;
-    out += "\x1b[";
+// The SGR parameters that take the terminal from the attribute in effect (known, in colour) to
+// `attribute`, drawn with the colours in their places or, with `reversed`, in reverse video
+// (SGR 7): the foreground colour set as the background and the background as the foreground.
+// Only what differs is named: a change of one colour sends that colour alone.
+std::string TerminalOutput::colour_change(uint8_t attribute, bool reversed) const {
+    const int fg = attribute & 0x0F, bg = attribute >> 4 & 0x07;
+    const int shown = m_attribute;
+    const int have_fore = m_reversed ? shown >> 4 & 0x07 : shown & 0x0F;
+    const int have_back = m_reversed ? shown & 0x0F : shown >> 4 & 0x07;
+    const int want_fore = reversed ? bg : fg;
+    const int want_back = reversed ? fg : bg;
+    std::string params;
+    auto separate = [&] {
+        if (!params.empty())
+            params += ';';
+    };
+    if (reversed != m_reversed)
+        params += reversed ? "7" : "27";
+    if ((attribute ^ shown) & 0x80) {
+        separate();
+        params += (attribute & 0x80) ? "5" : "25"; // blink on / off
+    }
+    if (want_fore != have_fore) {
+        separate();
+        append_colour(params, m_options.colours, want_fore, false);
+    }
+    if (want_back != have_back) {
+        separate();
+        append_colour(params, m_options.colours, want_back, true);
+    }
+    return params;
+}
+
+// The whole SGR sequence to `attribute`, and whether it leaves reverse video on. `plain`: the
+// colours must be in their places (what the terminal erases with is the background colour).
+std::string TerminalOutput::attribute_sequence(uint8_t attribute, bool plain,
+                                               bool& reversed) const {
+    reversed = false;
+    std::string out = "\x1b[";
     if (m_options.colours == ColourMode::MONOCHROME) {
         MonoLook look = mono_look(attribute);
         out += '0';
@@ -251,25 +336,36 @@ void TerminalOutput::set_attribute(uint8_t attribute, std::string& out) {
         out += ';';
         append_colour(out, m_options.colours, attribute >> 4 & 0x07, true);
     } else {
-        // Only the parts that differ from the attribute in effect.
-        int changed = attribute ^ m_attribute;
-        const char* separator = "";
-        if (changed & 0x80) {
-            out += (attribute & 0x80) ? "5" : "25"; // blink on / off
-            separator = ";";
+        std::string params = colour_change(attribute, false);
+        // A bright foreground goes to the background slot: the Linux console has no bright
+        // backgrounds by SGR.
+        if (!plain && !(m_options.linux_console && (attribute & 0x08))) {
+            std::string swapped = colour_change(attribute, true);
+            if (swapped.size() < params.size()) {
+                params = swapped;
+                reversed = true;
+            }
         }
-        if (changed & 0x0F) {
-            out += separator;
-            append_colour(out, m_options.colours, attribute & 0x0F, false);
-            separator = ";";
-        }
-        if (changed & 0x70) {
-            out += separator;
-            append_colour(out, m_options.colours, attribute >> 4 & 0x07, true);
-        }
+        out += params;
     }
     out += 'm';
+    return out;
+}
+
+void TerminalOutput::set_attribute(uint8_t attribute, std::string& out, bool plain) {
+    if (attribute == m_attribute && !(plain && m_reversed))
+        return;
+    bool reversed = false;
+    out += attribute_sequence(attribute, plain, reversed);
     m_attribute = attribute;
+    m_reversed = reversed;
+}
+
+size_t TerminalOutput::attribute_cost(uint8_t attribute) const {
+    if (attribute == m_attribute)
+        return 0;
+    bool reversed = false;
+    return attribute_sequence(attribute, false, reversed).size();
 }
 
 void TerminalOutput::put_glyph(uint8_t character, uint8_t attribute, std::string& out) const {
@@ -319,17 +415,15 @@ void TerminalOutput::render_notice(std::string& out) {
     m_notice_shown = true;
     m_valid = false;
     m_attribute = -1;
+    m_reversed = false;
     m_at_row = m_at_col = -1;
     m_cursor_visible = false;
 }
 
 void TerminalOutput::place_cursor(const Screen& screen, std::string& out) {
     int style = cursor_style_of_shape(screen.cursor_shape);
-    int row = screen.cursor_row;
-    if (m_folded && row == screen.rows() - 1)
-        row = m_draw_rows - 1; // on the last row, drawn one row up
-    bool visible = style != 0 && row >= 0 && row < m_draw_rows && screen.cursor_col >= 0 &&
-                   screen.cursor_col < m_draw_columns;
+    const int row = cursor_row_shown(screen);
+    bool visible = style != 0 && row >= 0;
     if (!visible) {
         if (m_cursor_visible)
             out += "\x1b[?25l"; // hide cursor
@@ -351,15 +445,19 @@ void TerminalOutput::place_cursor(const Screen& screen, std::string& out) {
     m_cursor_col = screen.cursor_col;
 }
 
-void TerminalOutput::begin_drawing(std::string& out) {
-    if (m_drawing)
-        return;
-    // Hidden while drawing so that it does not run over the screen; a synchronized frame is
-    // shown at once, with the cursor already in place.
-    if (m_cursor_visible && !m_synchronized) {
-        out += "\x1b[?25l"; // hide cursor
-        m_cursor_visible = false;
-    }
+// The row of the terminal's (the screen's drawn) rows the screen's cursor shows on, -1 where
+// it is off the screen or cut away.
+int TerminalOutput::cursor_row_shown(const Screen& screen) const {
+    int row = screen.cursor_row;
+    if (m_folded && row == screen.rows() - 1)
+        row = m_draw_rows - 1; // on the last row, drawn one row up
+    return row >= 0 && row < m_draw_rows && screen.cursor_col >= 0 &&
+                   screen.cursor_col < m_draw_columns
+               ? row
+               : -1;
+}
+
+void TerminalOutput::begin_drawing() {
     m_drawing = true;
 }
 
@@ -377,7 +475,7 @@ void TerminalOutput::erase_beyond(int row, int terminal_col, int count, std::str
     out += ';';
     append_number(out, terminal_col + 1);
     out += 'H';
-    set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
+    set_attribute(static_cast<uint8_t>(m_margin_attribute), out, true);
     out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
     append_number(out, count);
     out += 'X';
@@ -388,7 +486,7 @@ void TerminalOutput::erase_beyond(int row, int terminal_col, int count, std::str
 // a line): ICH or DCH moves what the terminal shows instead of drawing the cells again.
 bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, std::string& out) {
     constexpr int MOST = 4;
-    Cell* shown = &m_shown[static_cast<size_t>(row) * m_draw_columns];
+    Cell* shown = shown_row(row);
     const int columns = m_draw_columns;
     const int beyond = m_left + columns; // the terminal's first column right of the screen
     for (int k = 1; k <= MOST && k <= last - first; ++k) {
@@ -399,7 +497,7 @@ bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, 
         }
         if (!inserted && !deleted)
             continue;
-        begin_drawing(out);
+        begin_drawing();
         move_to(row, first, out);
         out += "\x1b[";
         if (k > 1)
@@ -426,24 +524,34 @@ bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, 
     return false;
 }
 
-void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
-    Cell* shown = &m_shown[static_cast<size_t>(row) * m_draw_columns];
-    const int columns = m_draw_columns;
-    const bool all = !m_valid || m_row_unknown[row];
+// The cell at col of row must be drawn: the terminal shows something else there.
+bool TerminalOutput::differs(const Cell* cells, int row, int col) const {
+    if (!m_valid || m_row_unknown[row])
+        return true;
+    const Cell& shown = m_shown[static_cast<size_t>(row) * m_draw_columns + col];
+    if (cells[col] == shown)
+        return false;
     // In colour a blank shows only its background: one whose foreground or blink changed
     // looks the same (not on a monochrome screen, where blanks can be underlined).
-    const bool colour = m_options.colours != ColourMode::MONOCHROME;
-    auto differs = [&](int c) {
-        if (all)
-            return true;
-        if (cells[c] == shown[c])
-            return false;
-        return !(colour && cells[c].character == ' ' && shown[c].character == ' ' &&
-                 ((cells[c].attribute ^ shown[c].attribute) & 0x70) == 0);
-    };
+    return !(m_options.colours != ColourMode::MONOCHROME && cells[col].character == ' ' &&
+             shown.character == ' ' && ((cells[col].attribute ^ shown.attribute) & 0x70) == 0);
+}
+
+// The first column of row to draw, the screen's width when none.
+int TerminalOutput::first_difference(const Cell* cells, int row) const {
     int first = 0;
-    while (first < columns && !differs(first))
+    while (first < m_draw_columns && !differs(cells, row, first))
         ++first;
+    return first;
+}
+
+void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
+    Cell* shown = shown_row(row);
+    const int columns = m_draw_columns;
+    const bool all = !m_valid || m_row_unknown[row];
+    const bool colour = m_options.colours != ColourMode::MONOCHROME;
+    auto differs = [&](int c) { return this->differs(cells, row, c); };
+    int first = first_difference(cells, row);
     if (first == columns)
         return;
     int last = columns - 1;
@@ -459,7 +567,7 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
         if (first > last)
             return;
     }
-    begin_drawing(out);
+    begin_drawing();
 
     // Blanks in one colour to the end of the row are erased rather than drawn (ECH erases in
     // the background colour, and a blank shows nothing else), except on a monochrome screen,
@@ -484,11 +592,9 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
         set_attribute(cells[col].attribute, out);
         put_glyph(cells[col].character, cells[col].attribute, out);
         shown[col] = cells[col];
-        // Autowrap is off: a glyph in the terminal's last column leaves the cursor there.
-        if (m_left + col + 1 < m_columns)
-            m_at_col = col + 1;
-        else
-            m_at_row = m_at_col = -1;
+        // Autowrap is off: a glyph in the terminal's last column leaves the cursor on its row,
+        // in that column.
+        m_at_col = m_left + col + 1 < m_columns ? col + 1 : -1;
         // A short run of unchanged cells in the colour in effect is cheaper drawn again
         // than stepped over.
         int next = col + 1;
@@ -513,7 +619,7 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     }
     if (erase) {
         move_to(row, blank_from, out);
-        set_attribute(end_cell.attribute, out);
+        set_attribute(end_cell.attribute, out, true);
         out += "\x1b["; // ECH: erase n cells in the background colour, the cursor stays
         append_number(out, columns - blank_from);
         out += 'X';
@@ -523,9 +629,10 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     m_row_unknown[row] = false;
 }
 
-// Rows that moved up or down as a block (the window scrolled) are moved by the terminal:
-// DL or IL inside a scroll region, instead of being drawn again.
-void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
+// Rows that moved up or down as a block (the window scrolled) are moved by the terminal: SU or
+// SD (DL or IL on the Linux console) inside a scroll region, instead of being drawn again. The
+// region stays set for the next scroll of the same rows.
+void TerminalOutput::scroll_rows(const Screen& screen, const uint64_t* hash, std::string& out) {
     const int rows = m_draw_rows;
     int best_run = 0, best_first = 0, best_k = 0;
     for (int k = -(rows - 2); k <= rows - 2; ++k) {
@@ -550,57 +657,229 @@ void TerminalOutput::scroll_rows(const uint64_t* hash, std::string& out) {
     const int k = best_k > 0 ? best_k : -best_k;
     const int top = best_k > 0 ? best_first : best_first + best_k;
     const int bottom = best_k > 0 ? best_first + best_run - 1 + best_k : best_first + best_run - 1;
-    begin_drawing(out);
-    if (m_columns > m_draw_columns)
-        set_attribute(static_cast<uint8_t>(m_margin_attribute), out);
-    out += "\x1b["; // DECSTBM: scroll region rows top..bottom (the cursor goes home)
-    append_number(out, m_top + top + 1);
-    out += ';';
-    append_number(out, m_top + bottom + 1);
-    out += 'r';
-    out += "\x1b["; // CUP to the region's first row
-    append_number(out, m_top + top + 1);
-    out += "H\x1b[";
-    if (k > 1)
-        append_number(out, k);
-    out += best_k > 0 ? 'M' : 'L'; // DL: rows below move up; IL: rows move down
-    out += "\x1b[r";               // scroll region back to the whole screen
-    m_at_row = m_at_col = -1;
-    const size_t width = static_cast<size_t>(m_draw_columns);
-    auto shown_row = [&](int row) { return m_shown.begin() + static_cast<ptrdiff_t>(row * width); };
+    const int entering = best_k > 0 ? bottom - k + 1 : top; // the first of the rows that come in
+    begin_drawing();
+    // The rows that come in are blank in the background in effect: the one the first of them
+    // ends in (the margin's beyond the screen), in its place.
+    const bool colour = m_options.colours != ColourMode::MONOCHROME;
+    uint8_t fill = source_row(screen, entering)[m_draw_columns - 1].attribute;
+    if (m_columns > m_draw_columns) {
+        fill = static_cast<uint8_t>(m_margin_attribute);
+    } else if (colour && m_attribute >= 0) {
+        // The colours in effect, in their places, where that gives the background wanted.
+        const int fore = m_reversed ? m_attribute >> 4 & 0x07 : m_attribute & 0x0F;
+        const int back = m_reversed ? m_attribute & 0x0F : m_attribute >> 4 & 0x07;
+        if (back == (fill >> 4 & 0x07))
+            fill = static_cast<uint8_t>((m_attribute & 0x80) | back << 4 | fore);
+    }
+    set_attribute(fill, out, true);
+    if (!m_region_known || m_region_top != top || m_region_bottom != bottom) {
+        out += "\x1b["; // DECSTBM: scroll region rows top..bottom (the cursor goes home)
+        append_number(out, m_top + top + 1);
+        out += ';';
+        append_number(out, m_top + bottom + 1);
+        out += 'r';
+        m_region_known = true;
+        m_region_top = top;
+        m_region_bottom = bottom;
+        m_at_row = m_at_col = -1;
+    }
+    if (m_options.linux_console) {
+        // No SU or SD there: DL or IL on the region's first row.
+        out += "\x1b[";
+        append_number(out, m_top + top + 1);
+        out += 'H';
+        append_csi(out, k, best_k > 0 ? 'M' : 'L');
+        m_at_row = m_at_col = -1;
+    } else {
+        append_csi(out, k, best_k > 0 ? 'S' : 'T'); // SU: rows move up; SD: down; cursor stays
+    }
+    auto came_in = [&](int row) {
+        // A colour terminal shows them blank in the fill's background; a monochrome one
+        // may underline or reverse blanks: drawn in full.
+        std::fill_n(shown_row(row), m_draw_columns, Cell{' ', fill});
+        m_row_hash[row] = row_hash(shown_row(row), m_draw_columns);
+        m_row_unknown[row] = !colour;
+    };
     if (best_k > 0) {
         for (int row = top; row + k <= bottom; ++row) {
-            std::copy(shown_row(row + k), shown_row(row + k + 1), shown_row(row));
+            std::copy_n(shown_row(row + k), m_draw_columns, shown_row(row));
             m_row_hash[row] = m_row_hash[row + k];
             m_row_unknown[row] = m_row_unknown[row + k];
         }
         for (int row = bottom - k + 1; row <= bottom; ++row)
-            m_row_unknown[row] = true;
+            came_in(row);
     } else {
         for (int row = bottom; row - k >= top; --row) {
-            std::copy(shown_row(row - k), shown_row(row - k + 1), shown_row(row));
+            std::copy_n(shown_row(row - k), m_draw_columns, shown_row(row));
             m_row_hash[row] = m_row_hash[row - k];
             m_row_unknown[row] = m_row_unknown[row - k];
         }
         for (int row = top; row < top + k; ++row)
-            m_row_unknown[row] = true;
+            came_in(row);
     }
 }
 
+// The order of the rows of a small frame that sends the fewest bytes, and whether to keep the
+// cursor (DECSC) after the first row and take it back (DECRC) at the end, colours with it.
+// Moves and colour changes between the rows are most of such a frame (a status field, a ruler
+// pointer, a typed character), and the best order depends on where the last frame left the
+// cursor and the colours. Each row is drawn once on the side, from its first cell in its first
+// colour, for what it costs inside and where it leaves the cursor and the colours; an order
+// costs that, the steps between the rows, the step to the cursor at the end and the change to
+// the colour of the cell under it, where the next frame most likely draws (typing, the cursor
+// line).
+bool TerminalOutput::order_rows(const Screen& screen, int* rows, int count) {
+    using State = DrawState;
+    struct Plan {
+        State start, end;
+        size_t inside;
+        bool empty; // nothing to draw after all (what changed does not show)
+    } plans[ORDERED_ROWS];
+    const State now = draw_state();
+    const bool drawing = m_drawing;
+    std::sort(rows, rows + count); // the first order tried, and kept on a tie: top down
+    std::string scratch;
+    for (int i = 0; i < count; ++i) {
+        const int row = rows[i];
+        const Cell* cells = source_row(screen, row);
+        const int first = first_difference(cells, row);
+        const bool empty = first == m_draw_columns;
+        const uint8_t attribute = empty ? 0 : cells[first].attribute;
+        plans[i].start = {row, empty ? 0 : first, attribute, false};
+        plans[i].empty = empty;
+        const bool unknown = m_row_unknown[row];
+        std::copy_n(shown_row(row), m_draw_columns, m_row_copy.begin());
+        enter(plans[i].start);
+        scratch.clear();
+        render_row(cells, row, scratch);
+        plans[i].inside = scratch.size();
+        plans[i].end = draw_state();
+        std::copy_n(m_row_copy.begin(), m_draw_columns, shown_row(row));
+        m_row_unknown[row] = unknown;
+    }
+    const int shown_cursor_row = cursor_row_shown(screen);
+    const bool cursor_on_screen = shown_cursor_row >= 0;
+    const int cursor_row = cursor_on_screen ? shown_cursor_row : now.row;
+    const int cursor_col = cursor_on_screen ? screen.cursor_col : now.col;
+    const uint8_t cursor_attribute =
+        cursor_on_screen ? source_row(screen, cursor_row)[cursor_col].attribute : 0;
+    // A state is where a row's drawing leaves the terminal (1 + its plan; 0: as it is now), in
+    // reverse video or not; a step from a state to a row's first cell or to the cursor (its
+    // move and its SGR) is worked out once.
+    struct Step {
+        size_t cost;
+        bool reversed; // the colours are in reverse video after it
+        bool known;
+    };
+    Step steps[ORDERED_ROWS + 1][2][ORDERED_ROWS + 1] = {};
+    auto one_colour = [&](int plan) {
+        return plans[plan].end.attribute == plans[plan].start.attribute;
+    };
+    auto step = [&](int from, bool reversed, int to) -> const Step& {
+        Step& known = steps[from][reversed][to];
+        if (known.known)
+            return known;
+        State state = from == 0 ? now : plans[from - 1].end;
+        if (from > 0 && one_colour(from - 1))
+            state.reversed = reversed;
+        const State target =
+            to < count ? plans[to].start : State{cursor_row, cursor_col, cursor_attribute, false};
+        enter(state);
+        known.cost = move_cost(target.row, target.col);
+        known.reversed = state.reversed;
+        if (target.attribute != state.attribute || state.attribute < 0)
+            known.cost +=
+                attribute_sequence(static_cast<uint8_t>(target.attribute), false, known.reversed)
+                    .size();
+        known.known = true;
+        return known;
+    };
+    int order[ORDERED_ROWS];
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    int best[ORDERED_ROWS];
+    size_t best_cost = SIZE_MAX;
+    bool best_saves = false;
+    do {
+        for (int saves = 0; saves <= 1; ++saves) {
+            size_t cost = saves ? 4 : 0; // ESC 7 and ESC 8
+            int from = 0, kept_from = 0;
+            bool reversed = now.reversed, kept_reversed = now.reversed;
+            for (int i = 0; i < count; ++i) {
+                const int plan = order[i];
+                if (!plans[plan].empty) {
+                    const Step& next = step(from, reversed, plan);
+                    cost += next.cost + plans[plan].inside;
+                    reversed = one_colour(plan) ? next.reversed : plans[plan].end.reversed;
+                    from = plan + 1;
+                }
+                if (saves && i == 0) {
+                    kept_from = from;
+                    kept_reversed = reversed;
+                }
+            }
+            if (saves) {
+                from = kept_from;
+                reversed = kept_reversed;
+            }
+            cost += step(from, reversed, count).cost;
+            if (cost < best_cost) {
+                best_cost = cost;
+                best_saves = saves != 0;
+                std::copy(order, order + count, best);
+            }
+        }
+    } while (std::next_permutation(order, order + count));
+    enter(now);
+    m_drawing = drawing;
+    int sorted[ORDERED_ROWS];
+    std::copy(rows, rows + count, sorted);
+    for (int i = 0; i < count; ++i)
+        rows[i] = sorted[best[i]];
+    return best_saves;
+}
+
+TerminalOutput::DrawState TerminalOutput::draw_state() const {
+    return {m_at_row, m_at_col, m_attribute, m_reversed};
+}
+
+void TerminalOutput::enter(const DrawState& state) {
+    m_at_row = state.row;
+    m_at_col = state.col;
+    m_attribute = state.attribute;
+    m_reversed = state.reversed;
+}
+
+// DECSC and DECRC: the cursor's place and the colours in effect, kept and given back.
+void TerminalOutput::save_cursor(std::string& out) {
+    out += SAVE_CURSOR;
+    m_kept = draw_state();
+}
+
+void TerminalOutput::restore_cursor(std::string& out) {
+    out += RESTORE_CURSOR;
+    enter(m_kept);
+}
+
 void TerminalOutput::render(const Screen& screen, std::string& out) {
-    size_t frame_start = out.size();
-    if (m_synchronized)
-        out += "\x1b[?2026h"; // begin synchronized update
-    size_t body_start = out.size();
+    const size_t body_start = out.size();
+    bool whole = true; // the whole screen is drawn again
 
     place_screen(screen);
     if (terminal_too_small()) {
         render_notice(out);
     } else {
         m_drawing = false;
+        whole = !m_valid;
         if (!m_valid) {
             out += "\x1b[?25l"; // hide cursor
-            m_attribute = -1;   // SGR 0 gives the terminal's colours, which are no PC attribute
+            if (!m_region_known || m_region_top >= 0)
+                out += "\x1b[r"; // scroll region: the whole screen
+            m_region_known = true;
+            m_region_top = m_region_bottom = -1;
+            m_attribute = -1; // SGR 0 gives the terminal's colours, which are no PC attribute
+            m_reversed = false;
             if (m_margin_attribute >= 0 && has_margin())
                 set_attribute(static_cast<uint8_t>(m_margin_attribute), out); // clears in it
             else
@@ -611,16 +890,55 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
             m_at_row = m_at_col = m_top == 0 && m_left == 0 ? 0 : -1;
             m_drawing = true;
         }
+        const size_t drawing_start = out.size();
         uint64_t hash[Screen::MAX_ROWS];
         for (int row = 0; row < m_draw_rows; ++row)
             hash[row] = row_hash(source_row(screen, row), m_draw_columns);
         if (m_valid && can_move_cells())
-            scroll_rows(hash, out);
-        for (int row = 0; row < m_draw_rows; ++row) {
-            if (m_valid && !m_row_unknown[row] && hash[row] == m_row_hash[row])
-                continue;
-            render_row(source_row(screen, row), row, out);
-            m_row_hash[row] = hash[row];
+            scroll_rows(screen, hash, out);
+        int rows[Screen::MAX_ROWS];
+        int count = 0;
+        for (int row = 0; row < m_draw_rows; ++row)
+            if (!m_valid || m_row_unknown[row] || hash[row] != m_row_hash[row])
+                rows[count++] = row;
+        const bool saves =
+            m_valid && count > 1 && count <= ORDERED_ROWS && order_rows(screen, rows, count);
+        // A frame of a few more rows draws next the row that is cheapest to start from where
+        // the last one ended (the cursor move and the colour change to its first cell); a
+        // larger one goes from the top down.
+        constexpr int FEW_ROWS = 8;
+        const bool nearest_first = m_valid && count > ORDERED_ROWS && count <= FEW_ROWS;
+        for (int i = 0; i < count; ++i) {
+            if (nearest_first) {
+                int best = i;
+                size_t best_cost = SIZE_MAX;
+                for (int j = i; j < count; ++j) {
+                    const Cell* cells = source_row(screen, rows[j]);
+                    const int first = first_difference(cells, rows[j]);
+                    const size_t cost =
+                        first == m_draw_columns
+                            ? 0
+                            : move_cost(rows[j], first) + attribute_cost(cells[first].attribute);
+                    if (cost < best_cost) {
+                        best_cost = cost;
+                        best = j;
+                    }
+                }
+                std::swap(rows[i], rows[best]);
+            }
+            render_row(source_row(screen, rows[i]), rows[i], out);
+            m_row_hash[rows[i]] = hash[rows[i]];
+            if (saves && i == 0)
+                save_cursor(out);
+        }
+        if (saves)
+            restore_cursor(out);
+        // The cursor is hidden while a large frame is drawn, so that it is not seen running
+        // over the screen where the terminal shows the frame in parts; a frame that fits in
+        // one read of the terminal is shown whole. A synchronized frame is shown at once.
+        if (m_cursor_visible && !m_synchronized && out.size() - drawing_start > LARGE_FRAME) {
+            out.insert(drawing_start, "\x1b[?25l"); // hide cursor
+            m_cursor_visible = false;
         }
         const bool drew = m_drawing;
         m_valid = true;
@@ -630,12 +948,14 @@ void TerminalOutput::render(const Screen& screen, std::string& out) {
             place_cursor(screen, out);
     }
 
-    if (out.size() == body_start) {
-        out.resize(frame_start); // nothing changed: send nothing at all
-        return;
+    if (out.size() == body_start)
+        return; // nothing changed: send nothing at all
+    // A whole screen or a large frame is shown at once where the terminal can do that; a
+    // small one reaches it in one read and needs no brackets.
+    if (m_synchronized && (whole || out.size() - body_start > LARGE_FRAME)) {
+        out.insert(body_start, "\x1b[?2026h"); // begin synchronized update
+        out += "\x1b[?2026l";                  // end synchronized update
     }
-    if (m_synchronized)
-        out += "\x1b[?2026l"; // end synchronized update
 }
 
 std::string TerminalOutput::start_sequence() const {
@@ -653,7 +973,8 @@ std::string TerminalOutput::start_sequence() const {
 }
 
 std::string TerminalOutput::restore_sequence(bool kitty_flags_pushed) const {
-    std::string out = "\x1b[?2026l\x1b[0m"; // end any synchronized update, plain colours
+    // End any synchronized update; plain colours; scroll region: the whole screen.
+    std::string out = "\x1b[?2026l\x1b[0m\x1b[r";
     if (kitty_flags_pushed)
         out += "\x1b[<u"; // pop the keyboard flags we pushed
     out += "\x1b[>4m";    // modifyOtherKeys back to the terminal's setting

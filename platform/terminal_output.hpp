@@ -25,7 +25,7 @@ class TerminalOutput {
 public:
     explicit TerminalOutput(OutputOptions options);
 
-    // Frames are bracketed for atomic display once the terminal said it can do that.
+    // Large frames are bracketed for atomic display once the terminal said it can do that.
     void set_synchronized_update(bool on) { m_synchronized = on; }
     // The terminal's size. A screen smaller than the terminal is drawn at its top left, or in
     // its middle once centred, and the rest is cleared; one larger is cut at the terminal's
@@ -64,19 +64,46 @@ public:
     std::string restore_sequence(bool kitty_flags_pushed) const;
 
 private:
+    // Where the terminal's cursor is and the colours in effect.
+    struct DrawState {
+        int row, col, attribute;
+        bool reversed;
+    };
+    DrawState draw_state() const;
+    void enter(const DrawState& state);
     void place_screen(const Screen& screen);
     const Cell* source_row(const Screen& screen, int row) const;
     bool has_margin() const;
     void render_notice(std::string& out);
+    // A frame larger than this may reach the terminal in parts: the cursor is hidden while it
+    // is drawn, or it is bracketed for synchronized update.
+    static constexpr size_t LARGE_FRAME = 512;
+    // Frames of at most this many rows to draw are drawn in the order that sends the least.
+    static constexpr int ORDERED_ROWS = 4;
+    bool order_rows(const Screen& screen, int* rows, int count);
+    void save_cursor(std::string& out);
+    void restore_cursor(std::string& out);
     void render_row(const Cell* cells, int row, std::string& out);
+    bool differs(const Cell* cells, int row, int col) const;
+    int first_difference(const Cell* cells, int row) const;
     bool shift_row(const Cell* cells, int row, int first, int last, std::string& out);
-    void scroll_rows(const uint64_t* hash, std::string& out);
+    void scroll_rows(const Screen& screen, const uint64_t* hash, std::string& out);
     bool can_move_cells() const;
     void erase_beyond(int row, int terminal_col, int count, std::string& out);
-    void begin_drawing(std::string& out);
+    void begin_drawing();
+    bool rows_in_reach(int from, int to) const;
+    bool line_feeds_move(int row, int n) const;
+    void append_move(int row, int col, std::string& out) const;
+    int cursor_row_shown(const Screen& screen) const;
+    Cell* shown_row(int row) {
+        return &m_shown[static_cast<size_t>(row) * static_cast<size_t>(m_draw_columns)];
+    }
     void move_to(int row, int col, std::string& out);
     size_t move_cost(int row, int col) const;
-    void set_attribute(uint8_t attribute, std::string& out);
+    std::string colour_change(uint8_t attribute, bool reversed) const;
+    std::string attribute_sequence(uint8_t attribute, bool plain, bool& reversed) const;
+    void set_attribute(uint8_t attribute, std::string& out, bool plain = false);
+    size_t attribute_cost(uint8_t attribute) const;
     void put_glyph(uint8_t character, uint8_t attribute, std::string& out) const;
     void place_cursor(const Screen& screen, std::string& out);
 
@@ -105,7 +132,8 @@ private:
     std::vector<Cell> m_shown; // m_draw_rows rows of m_draw_columns cells
     std::vector<uint64_t> m_row_hash;
     std::vector<char> m_row_unknown; // moved in blank: every cell must be drawn
-    bool m_drawing = false;          // the cursor is hidden for this frame's drawing
+    std::vector<Cell> m_row_copy;    // a row of m_shown, put aside while a frame is planned
+    bool m_drawing = false;          // this frame draws
 
     // The terminal's cursor: where the next glyph lands (-1 unknown), whether it shows,
     // and the DECSCUSR style last sent (-1 none).
@@ -115,7 +143,14 @@ private:
     int m_cursor_row = -1;
     int m_cursor_col = -1;
     int m_cursor_style = -1;
-    int m_attribute = -1; // attribute whose SGR is in effect, -1 unknown
+    int m_attribute = -1;    // attribute whose SGR is in effect, -1 unknown
+    bool m_reversed = false; // drawn in reverse video: its colours in each other's places
+    // The scroll region (DECSTBM) the terminal has: the screen's rows m_region_top..
+    // m_region_bottom, -1 for the whole terminal; unknown until it was set.
+    bool m_region_known = false;
+    int m_region_top = -1;
+    int m_region_bottom = -1;
+    DrawState m_kept{-1, -1, -1, false}; // what DECSC kept
 
     int m_margin_attribute = -1; // -1: the terminal's own colours
     int m_saved_cursor_style = -1;

@@ -88,16 +88,15 @@ LineText block_text(const LineNode* line) {
 
 void free_lines(LineNode* first, int32_t count) {
     EditorStatus& es = editor_status;
-    for (int32_t i = 0; i < count && first != nullptr; ++i) {
-        LineNode* next = first->next();
-        if (es.buffer_node == first) {
+    LineNode* line = first;
+    for (int32_t i = 0; i < count && line != nullptr; ++i) {
+        if (es.buffer_node == line) {
             es.buffer_node = nullptr;
             es.buffer_loaded = 0;
         }
-        far_free(first->text());
-        far_free(first);
-        first = next;
+        line = line->next();
     }
+    retire_lines(first, count);
 }
 
 // Copies of the count lines from first on, as a chain of their own; fewer when memory ran

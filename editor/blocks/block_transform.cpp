@@ -8,6 +8,7 @@
 #include "editor/screen/saving.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 #include "editor/text/tab_expand.hpp"
 
 namespace {
@@ -82,6 +83,7 @@ int16_t block_transform(WindowInfo* window) {
     LineNode* line = file->block_start;
     for (int32_t n = file->block_begin_line; n <= file->block_end_line && !is_sentinel(line);
          ++n, line = line->next()) {
+        history_copy_text(file, line); // the bytes change in place
         line->set_dirty(1);
         Range range = range_of(file, n);
         uint8_t* text = reinterpret_cast<uint8_t*>(line->text());

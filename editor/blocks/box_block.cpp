@@ -61,6 +61,7 @@ private:
     int16_t append_lines(int32_t count);
     int16_t handle(int32_t i, LineNode* block_line, LineNode* dest_line, bool push);
     int16_t store(FileInfo* file, LineNode* node, const Line& line);
+    bool remove_box(Line& line, int from) const;
     void push(LineNode* node) { push_undo(m_job.block_file, node->text(), node->length()); }
     void push_dest(LineNode* node) { push_undo(m_job.dest_file, node->text(), node->length()); }
     // The column where original column c of block line l stands now that the insertion of
@@ -73,6 +74,7 @@ private:
     int m_b, m_e, m_w, m_d;
     int32_t m_first, m_last, m_dest;
     bool m_insert, m_overwrite, m_same;
+    bool m_bottom_up = false; // a box moved down onto its own lines, see run
     Line m_block, m_target;
     char m_area[WORK_SIZE];
     char m_swapped[WORK_SIZE];
@@ -167,22 +169,30 @@ int16_t BoxRun::handle(int32_t i, LineNode* block_line, LineNode* dest_line, boo
         if (m_block.length > 0 || m_target.length > 0) {
             // Earlier steps inserted into this block line when the destination began below
             // the block's first line: the rectangle is read where its columns now stand.
-            const bool shifted = m_same && m_insert && m_first < m_dest;
+            const bool shifted = m_same && m_insert && m_first < m_dest && !m_bottom_up;
             for (int c = m_b; c <= m_e; ++c)
                 m_area[c - m_b] = m_block.at(now(c, l, shifted));
             if (command == SWAP_BLOCK)
                 for (int j = 0; j < m_w; ++j)
                     m_swapped[j] = m_target.at(m_d + j);
-            m_target.pad(m_d);
+            // Bottom up, a destination line that is a block line has lost its box already:
+            // the box goes in where column m_d stood before that.
+            const int32_t x = m_dest + i;
+            const int d = m_bottom_up && x <= m_last && m_d > m_e ? m_d - m_w : m_d;
+            m_target.pad(d);
             if (m_insert) {
-                int rest = m_target.length - m_d;
-                std::memmove(m_target.text + m_d + m_w, m_target.text + m_d,
-                             static_cast<size_t>(rest));
+                int rest = m_target.length - d;
+                std::memmove(m_target.text + d + m_w, m_target.text + d, static_cast<size_t>(rest));
                 m_target.length += m_w;
             } else {
-                m_target.pad(m_d + m_w);
+                m_target.pad(d + m_w);
             }
-            std::memcpy(m_target.text + m_d, m_area, static_cast<size_t>(m_w));
+            std::memcpy(m_target.text + d, m_area, static_cast<size_t>(m_w));
+            // A box moved along its own line: one store, so the line never holds it twice.
+            if (command == MOVE_BLOCK && dest_line == block_line) {
+                (void)remove_box(m_target, now(m_b, l, true));
+                return store(m_job.block_file, block_line, m_target);
+            }
             if (store(m_job.dest_file, dest_line, m_target) != 0)
                 return -1;
             if (command == SWAP_BLOCK) {
@@ -196,17 +206,21 @@ int16_t BoxRun::handle(int32_t i, LineNode* block_line, LineNode* dest_line, boo
     }
     if (command == MOVE_BLOCK || command == DELETE_BLOCK) {
         m_block.take(block_line);
-        const bool inserted = command == MOVE_BLOCK && m_same && m_first <= m_dest;
-        int from = now(m_b, l, inserted);
-        int end = from + m_w < m_block.length ? from + m_w : m_block.length;
-        if (end > from) {
-            std::memmove(m_block.text + from, m_block.text + end,
-                         static_cast<size_t>(m_block.length - end));
-            m_block.length -= end - from;
+        const bool inserted = command == MOVE_BLOCK && m_same && m_first <= m_dest && !m_bottom_up;
+        if (remove_box(m_block, now(m_b, l, inserted)))
             return store(m_job.block_file, block_line, m_block);
-        }
     }
     return 0;
+}
+
+// Takes the box's width of columns out of line from column from; false when none was there.
+bool BoxRun::remove_box(Line& line, int from) const {
+    int end = from + m_w < line.length ? from + m_w : line.length;
+    if (end <= from)
+        return false;
+    std::memmove(line.text + from, line.text + end, static_cast<size_t>(line.length - end));
+    line.length -= end - from;
+    return true;
 }
 
 int16_t BoxRun::run() {
@@ -221,19 +235,27 @@ int16_t BoxRun::run() {
         return REFUSED;
     }
     const bool writes_dest = m_insert || m_overwrite;
-    if (m_overwrite && m_same && m_dest > m_first && m_dest <= m_last) {
-        // From the bottom up, so that no block line is overwritten before it was read.
+    m_bottom_up = command == MOVE_BLOCK && m_same && m_dest > m_first && m_dest <= m_last;
+    if ((m_overwrite || m_bottom_up) && m_same && m_dest > m_first && m_dest <= m_last) {
+        // From the bottom up, so that no block line is overwritten before it was read, and
+        // a box moved down leaves each of its lines before the line takes it in: no line is
+        // ever longer than the longest line, not even when a step fails.
         FileInfo* file = m_job.dest_file;
         int32_t missing = m_dest + height - 1 - file->line_count;
         if (missing > 0 && append_lines(missing) != 0)
             return -1;
         LineNode* dest_line = m_job.dest;
+        LineNode* block_line = block_file->block_start;
         for (int32_t i = 0; i < height; ++i) {
-            push_dest(dest_line);
-            if (i + 1 < height)
+            if (m_bottom_up)
+                push(block_line);
+            else
+                push_dest(dest_line);
+            if (i + 1 < height) {
                 dest_line = dest_line->next();
+                block_line = block_line->next();
+            }
         }
-        LineNode* block_line = block_file->block_end;
         for (int32_t i = height - 1; i >= 0; --i) {
             if (i < height - 1 && break_pressed())
                 break;

@@ -28,6 +28,8 @@ int16_t line_block(BlockJob& job) {
         for (LineNode* line = first; line != last->next(); line = line->next())
             line->set_dirty(1);
         unlink_lines(file, first, last);
+        // The moved lines end with the block, as copies do: what went on after it stays.
+        last->set_no_line_end(0);
         link_lines_after(job.dest_file, job.dest, first, last);
         file->line_count -= count;
         job.dest_file->line_count += count;

@@ -11,6 +11,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
@@ -314,11 +315,13 @@ int64_t ListSorter::sort(LineNode* before, int32_t count, void (*phase_two)()) {
     while ((int64_t{1} << log) < count)
         ++log;
     m_budget = static_cast<int64_t>(count) * log;
+    history_reordering(m_file, before, count);
     quicksort({1, count, first, last});
     first = before != nullptr ? before->next() : m_file->first_line;
     if (phase_two != nullptr)
         phase_two();
     insertion_sort(first, count);
+    history_reordered(m_file, before, count);
     return m_comparisons;
 }
 
@@ -491,6 +494,7 @@ bool KeySorter::sort(LineNode* before, int32_t count, void (*phase_two)(), Sorte
         phase_two();
     // The records are visited in their new order, far apart: the next ones are asked for early.
     constexpr int32_t AHEAD = 16;
+    history_reordering(m_file, before, count);
     LineNode* previous = before;
     SortedPlace* place = places;
     SortedPlace* places_end = places + place_count;
@@ -514,6 +518,7 @@ bool KeySorter::sort(LineNode* before, int32_t count, void (*phase_two)(), Sorte
     previous->set_next(after);
     after->set_prev(previous);
     far_free(entries);
+    history_reordered(m_file, before, count);
     comparisons = m_comparisons;
     return true;
 }

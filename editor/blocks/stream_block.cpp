@@ -113,9 +113,10 @@ int16_t stream_block(BlockJob& job) {
         if (!prepare(c, built_c, status))
             return out_of_memory(job, nullptr, nullptr, nullptr);
         install(file, first, c);
-        first->set_no_line_end(last->no_line_end()); // it ends as the last line did
         LineNode* gone = first->next();
+        const int16_t last_cut = last->no_line_end();
         unlink_lines(file, gone, last);
+        first->set_no_line_end(last_cut); // it ends as the last line did
         free_lines(gone, between + 1);
         file->line_count -= between + 1;
         lower_block_window(job, between + 1);
@@ -171,7 +172,6 @@ int16_t stream_block(BlockJob& job) {
     int16_t result = 0;
     if (command == MOVE_BLOCK) {
         install(job.dest_file, dest, a);
-        dest->set_no_line_end(first_cut);
         append_line(job.dest_file, dest, tail_line);
         if (between > 0) {
             LineNode* from = first->next();
@@ -181,9 +181,12 @@ int16_t stream_block(BlockJob& job) {
             unlink_lines(file, from, to);
             link_lines_after(job.dest_file, dest, from, to);
         }
+        // Set after the links, which end a line whose next is not its next piece.
+        dest->set_no_line_end(first_cut);
         install(file, first, c);
-        first->set_no_line_end(last->no_line_end());
+        const int16_t last_cut = last->no_line_end();
         unlink_lines(file, last, last);
+        first->set_no_line_end(last_cut);
         free_lines(last, 1);
         file->line_count -= between + 1;
         job.dest_file->line_count += between + 1;
@@ -195,10 +198,10 @@ int16_t stream_block(BlockJob& job) {
     if (copied < between)
         result = -1;
     install(job.dest_file, dest, a);
-    dest->set_no_line_end(first_cut);
     append_line(job.dest_file, dest, tail_line);
     if (head != nullptr)
         link_lines_after(job.dest_file, dest, head, tail);
+    dest->set_no_line_end(first_cut);
     job.dest_file->line_count += copied + 1;
     return result;
 }

@@ -50,7 +50,7 @@ int16_t join_to_line_above(WindowInfo* window) {
         std::memcpy(es.line_buffer + join_col, line->text(), line->length());
     es.buffer_length = static_cast<int16_t>(join_col + line->length());
     push_undo(file, line->text(), line->length());
-    above->set_no_line_end(line->no_line_end());
+    set_line_cut(file, above, line->no_line_end());
     remove_line(window, line);
 
     if (window->cursor_row > first_text_row(window))

@@ -48,7 +48,8 @@ int16_t JoinLine(WindowInfo* window) {
         return -1;
 
     line->set_dirty(1);
-    line->set_no_line_end(next->no_line_end()); // joined with its continuation, it ends as that did
+    // Joined with its continuation, it ends as that did.
+    set_line_cut(file, line, next->no_line_end());
     remove_line(window, next);
     refresh_line_readouts(window);
     file->display_state = REPAINT_ALL;

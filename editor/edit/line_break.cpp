@@ -138,7 +138,7 @@ int16_t line_break(WindowInfo* window) {
         // A line the loader cut from a longer one: a split keeps the tail on that file
         // line; a line added between them ends it.
         node->set_no_line_end(splits ? 1 : 0);
-        window->current_line->set_no_line_end(0);
+        set_line_cut(file, window->current_line, 0);
     }
     append_line(file, window->current_line, node);
     if (on_end_of_file)

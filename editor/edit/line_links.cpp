@@ -26,6 +26,5 @@ void remove_line(WindowInfo* window, LineNode* node) {
         editor_status.buffer_loaded = 0;
         editor_status.buffer_node = nullptr;
     }
-    far_free(node->text());
-    far_free(node);
+    retire_lines(node, 1);
 }

@@ -6,6 +6,7 @@
 #include "editor/edit/cursor_steps.hpp"
 
 #include "editor/screen/line_store.hpp"
+#include "editor/screen/paint.hpp"
 #include "editor/screen/show_line.hpp"
 
 namespace {
@@ -14,14 +15,14 @@ int16_t move_up(WindowInfo* window) {
     if (window->line_number <= 1)
         return -1;
     const bool on_first_row = window->cursor_row <= first_text_row(window);
-    if (on_first_row)
-        request_repaint(window);
-    else
+    if (!on_first_row)
         show_line(window);
     step_up(window);
     if (!on_first_row) {
         --window->cursor_row;
         show_cursor_line(window);
+    } else if (!scroll_view(window, -1, window->cursor_row)) {
+        request_repaint(window);
     }
     return 0;
 }
@@ -29,22 +30,24 @@ int16_t move_up(WindowInfo* window) {
 // line_down_step after its write-back.
 int16_t move_down(WindowInfo* window) {
     const bool on_bottom_row = window->cursor_row >= window->bottom_row;
-    if (on_bottom_row)
-        request_repaint(window);
-    else
-        show_line(window);
     if (window->current_line->next() == nullptr) {
         // On the end-of-file line: the view moves down a row under the cursor.
+        if (on_bottom_row)
+            request_repaint(window);
         if (window->cursor_row > first_text_row(window)) {
             --window->cursor_row;
             request_repaint(window);
         }
         return -1;
     }
+    if (!on_bottom_row)
+        show_line(window);
     step_down(window);
     if (!on_bottom_row) {
         ++window->cursor_row;
         show_cursor_line(window);
+    } else if (!scroll_view(window, 1, window->cursor_row)) {
+        request_repaint(window);
     }
     return 0;
 }

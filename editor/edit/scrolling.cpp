@@ -4,6 +4,7 @@
 #include "editor/edit/cursor_steps.hpp"
 
 #include "editor/screen/line_store.hpp"
+#include "editor/screen/paint.hpp"
 #include "editor/screen/show_line.hpp"
 
 int16_t ScreenDown(WindowInfo* window) {
@@ -34,6 +35,7 @@ int16_t ScreenUp(WindowInfo* window) {
 }
 
 int16_t ScrollDnLine(WindowInfo* window) {
+    const int old_cursor_row = window->cursor_row;
     if (window->cursor_row <= first_text_row(window)) {
         if (window->current_line->next() == nullptr)
             return -1;
@@ -41,7 +43,8 @@ int16_t ScrollDnLine(WindowInfo* window) {
     } else {
         --window->cursor_row;
     }
-    request_repaint(window);
+    if (!scroll_view(window, 1, old_cursor_row))
+        request_repaint(window);
     return 0;
 }
 
@@ -57,11 +60,13 @@ int16_t ScrollUpLine(WindowInfo* window) {
         show_cursor_line(window);
         return 0;
     }
+    const int old_cursor_row = window->cursor_row;
     if (window->cursor_row >= window->bottom_row)
         step_up(window);
     else
         ++window->cursor_row;
-    request_repaint(window);
+    if (!scroll_view(window, -1, old_cursor_row))
+        request_repaint(window);
     return 0;
 }
 
@@ -69,7 +74,8 @@ int16_t PanUp(WindowInfo* window) {
     if (shows_line_one(window))
         return -1;
     step_up(window);
-    request_repaint(window);
+    if (!scroll_view(window, -1, window->cursor_row))
+        request_repaint(window);
     return 0;
 }
 
@@ -77,6 +83,7 @@ int16_t PanDn(WindowInfo* window) {
     if (window->current_line->next() == nullptr)
         return -1;
     step_down(window);
-    request_repaint(window);
+    if (!scroll_view(window, 1, window->cursor_row))
+        request_repaint(window);
     return 0;
 }

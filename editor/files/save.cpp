@@ -26,36 +26,10 @@ int16_t confirm_unchanged_on_disk(const FileInfo* file, int row) {
     restore_row(0, row, saved);
     return result;
 }
-} // namespace
-
-// Save and SaveAs find the line buffer written back by the dispatch (WRITES_BACK); File, which
-// runs Save, writes it back itself. Save runs SaveAs with the line already stored.
-int16_t Save(WindowInfo* window) {
-    FileInfo* file = window->file;
-    if (!file->modified)
-        return 0;
-    if (file->file_name[0] == '\0')
-        return SaveAs(window);
-    if (confirm_unchanged_on_disk(file, window->bottom_row) != 0 ||
-        save_to_name(window, file->file_name) != 0)
-        return -1;
-    file->modified = 0;
-    file->new_file = 0;
-    for (LineNode* node = file->first_line; !is_sentinel(node); node = node->next())
-        node->set_dirty(0);
-    file->display_state = REPAINT_ALL;
-    return 0;
-}
-
-int16_t File(WindowInfo* window) {
-    if (write_back(window) == 0 && Save(window) == 0)
-        close_window(window);
-    return 0;
-}
 
 // Writes the text under a new name only: the window keeps its name, and the file stays
 // modified as it was.
-int16_t SaveAs(WindowInfo* window) {
+int16_t save_as(WindowInfo* window) {
     int row = window->bottom_row;
     uint8_t saved[ROW_BYTES];
     save_row(0, row, saved);
@@ -72,4 +46,39 @@ int16_t SaveAs(WindowInfo* window) {
         result = save_to_name(window, name);
     restore_row(0, row, saved);
     return result;
+}
+} // namespace
+
+// Save and SaveAs store the cursor line first. When memory refuses it, the edit stays in the
+// line buffer and is written from there, so that it can be saved while memory stays short;
+// the file then stays modified, as the line is not stored yet.
+int16_t Save(WindowInfo* window) {
+    FileInfo* file = window->file;
+    const bool kept = write_back(window) != 0;
+    if (!file->modified && !kept)
+        return 0;
+    if (file->file_name[0] == '\0')
+        return save_as(window);
+    if (confirm_unchanged_on_disk(file, window->bottom_row) != 0 ||
+        save_to_name(window, file->file_name) != 0)
+        return -1;
+    if (kept)
+        return 0;
+    file->modified = 0;
+    file->new_file = 0;
+    for (LineNode* node = file->first_line; !is_sentinel(node); node = node->next())
+        node->set_dirty(0);
+    file->display_state = REPAINT_ALL;
+    return 0;
+}
+
+int16_t File(WindowInfo* window) {
+    if (write_back(window) == 0 && Save(window) == 0)
+        close_window(window);
+    return 0;
+}
+
+int16_t SaveAs(WindowInfo* window) {
+    (void)write_back(window); // a line memory refused stays in the buffer, written from there
+    return save_as(window);
 }

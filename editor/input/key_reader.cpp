@@ -85,10 +85,23 @@ int16_t read_key(unsigned rules, int row) {
         }
     }
     if (rules & KEY_RECORDED) {
+        // A pasted key goes into the recording as what the prompt does with it, so that
+        // playing it back does the same: a dropped line break must not answer the prompt.
+        const int16_t recorded =
+            (rules & KEY_PASTE_AS_TEXT) != 0 && key_was_pasted() ? pasted_answer_key(key) : key;
+        if (recorded >= 0) {
+            editor_status.key = recorded;
+            record_stroke(row);
+        }
         editor_status.key = key;
-        record_stroke(row);
     }
     return key;
+}
+
+int16_t pasted_answer_key(int16_t key) {
+    if (key == KEY_TAB)
+        return '\t';
+    return key < 256 ? key : -1;
 }
 
 void end_prompt_expansion() {

@@ -8,9 +8,14 @@
 // answers come from a playing macro. Questions, warnings and other one-key waits are neither.
 enum KeyRules : uint8_t {
     KEY_PLAIN = 0,
-    KEY_RECORDED = 1,   // handed to the recording in progress, reported on the given row
-    KEY_FROM_MACRO = 2, // taken from the playing macro while one plays
+    KEY_RECORDED = 1,      // handed to the recording in progress, reported on the given row
+    KEY_FROM_MACRO = 2,    // taken from the playing macro while one plays
+    KEY_PASTE_AS_TEXT = 4, // a pasted key is recorded as what pasted_answer_key makes of it
 };
+
+// What a pasted key types into a prompt's answer: a character is itself, a tab is a tab
+// character; a line break and any other key type nothing (-1).
+int16_t pasted_answer_key(int16_t key);
 
 // Waits for a key (or takes it from the playing macro) and returns its KeyCode. Recorded keys
 // are stored in EditorStatus key first.

@@ -107,7 +107,7 @@ namespace {
 // playing macro gives PLAY_BACK, which ends the prompt with its answer unchanged (playback
 // runs that key next); one inside a macro typed into the prompt is ignored.
 int16_t prompt_key(int row, int16_t& function) {
-    int16_t key = read_key(KEY_RECORDED | KEY_FROM_MACRO, row);
+    int16_t key = read_key(KEY_RECORDED | KEY_FROM_MACRO | KEY_PASTE_AS_TEXT, row);
     if (key == KEY_ENTER)
         function = RTURN;
     else if (key == KEY_ESC)
@@ -239,11 +239,10 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             // Pasted text goes into the answer only: a line break ends nothing and is
             // dropped (a line copied whole brings one), a tab is a tab character, and no
             // pasted key is a command.
-            if (key == KEY_ENTER)
+            key = pasted_answer_key(key);
+            if (key < 0)
                 continue;
             function = TYPE_CHARACTER;
-            if (key == KEY_TAB)
-                key = '\t';
         }
         if (function == RTURN || function == NEXT_LINE || function == BEG_NEXT_LINE)
             break;

@@ -11,6 +11,7 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
+#include "platform/screen.hpp"
 
 namespace {
 constexpr uint8_t DIVIDER = 0xBA;
@@ -57,7 +58,50 @@ void paint_rows(WindowInfo& scratch, int skip_row) {
 int32_t first_shown_line(const WindowInfo* window) {
     return window->line_number - (window->cursor_row - first_text_row(window));
 }
+
+// Paints one text row of the window as paint_window would: the line shown there (the cursor
+// line on the cursor row), the end-of-file marker on the sentinel, blanks below it.
+void paint_text_row(const WindowInfo* window, int row) {
+    WindowInfo scratch;
+    copy_window(&scratch, window);
+    while (scratch.cursor_row < row && !is_sentinel(scratch.current_line)) {
+        scratch.current_line = scratch.current_line->next();
+        ++scratch.line_number;
+        ++scratch.cursor_row;
+    }
+    while (scratch.cursor_row > row && scratch.current_line->prev() != nullptr) {
+        scratch.current_line = scratch.current_line->prev();
+        --scratch.line_number;
+        --scratch.cursor_row;
+    }
+    if (scratch.cursor_row != row) {
+        scratch.cursor_row = static_cast<int16_t>(row);
+        clear_window_row(&scratch, CLEARED);
+    } else if (is_sentinel(scratch.current_line)) {
+        paint_eof_marker(&scratch);
+    } else if (row == window->cursor_row) {
+        show_cursor_line(&scratch);
+    } else {
+        show_line(&scratch);
+    }
+}
 } // namespace
+
+bool scroll_view(WindowInfo* window, int lines, int old_cursor_row) {
+    const int top = first_text_row(window);
+    const int bottom = window->bottom_row;
+    // Only rows that show the model can be moved: none of the window is waiting for a repaint.
+    if (!window->visible || window->file->display_state != REPAINT_NONE || bottom <= top ||
+        (lines != 1 && lines != -1))
+        return false;
+    scroll_cells(top, window->start_col, bottom, window->end_col, lines, CLEARED);
+    paint_text_row(window, lines > 0 ? bottom : top);
+    const int old_cursor_now = old_cursor_row - lines;
+    if (old_cursor_now >= top && old_cursor_now <= bottom && old_cursor_now != window->cursor_row)
+        paint_text_row(window, old_cursor_now);
+    paint_text_row(window, window->cursor_row);
+    return true;
+}
 
 void paint_window(WindowInfo* window) {
     WindowInfo scratch;

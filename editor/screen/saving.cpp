@@ -97,7 +97,9 @@ void warn_damaged(int row, const char* name) {
 }
 
 int16_t save_to_name(WindowInfo* window, const char* name) {
-    SaveResult result = save_shown(window, name, [&] { return save_file(window->file, name); });
+    // A cursor line that memory refused to store is written from the line buffer.
+    SaveResult result = save_shown(
+        window, name, [&] { return save_file(window->file, name, nullptr, window->current_line); });
     return result == SAVED ? 0 : -1;
 }
 

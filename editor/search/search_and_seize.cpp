@@ -10,6 +10,7 @@
 #include "editor/screen/header.hpp"
 #include "editor/screen/line_store.hpp"
 #include "editor/screen/ruler.hpp"
+#include "editor/search/candidate_scan.hpp"
 #include "editor/search/search_tables.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -89,8 +90,13 @@ int16_t seize(WindowInfo* window) {
         concat3(text, sizeof text, "Searching:  ", candidate, "");
         show_text(text, row);
         const bool binary = is_program(candidate);
-        const int16_t opened = open_file(candidate, kind, binary ? BINARY_MODE : TEXT_MODE,
-                                         binary ? es.record_length : 0);
+        // Only a file that holds the string is loaded, and only regular files are read: a
+        // FIFO could keep the search waiting for ever.
+        const Candidate look = scan_candidate(candidate, es.seize_pattern, binary);
+        const int16_t opened = look == Candidate::WITHOUT || look == Candidate::NOT_REGULAR
+                                   ? int16_t{-1}
+                                   : open_file(candidate, kind, binary ? BINARY_MODE : TEXT_MODE,
+                                               binary ? es.record_length : 0);
         if (opened == 0)
             show_free_memory();
         restore_row(0, row, saved);

@@ -9,12 +9,11 @@
 #include <initializer_list>
 
 namespace {
+// The entry of c and of every byte that compares equal to it.
 void set_entry(int8_t* table, uint8_t c, int value, bool ignore) {
-    table[c] = static_cast<int8_t>(value);
-    if (ignore && c >= 'A' && c <= 'Z')
-        table[c + 32] = static_cast<int8_t>(value);
-    else if (ignore && c >= 'a' && c <= 'z')
-        table[c - 32] = static_cast<int8_t>(value);
+    const FoldedByte f = folded_byte(c, ignore);
+    table[f.value] = static_cast<int8_t>(value);
+    table[f.value & ~f.mask] = static_cast<int8_t>(value);
 }
 } // namespace
 

@@ -1,8 +1,11 @@
 // The dispatch table, made from the command list: one handler per FunctionCode.
 #include "editor/shell/command_table.hpp"
 
+#include "editor/input/prompt.hpp"
 #include "editor/screen/line_store.hpp"
 #include "editor/shell/editor_loop.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 
 // Every handler is declared by its row: a command is one row in the list plus its handler.
 #define KWE_COMMAND(code, id, name, handler, flags) int16_t handler(WindowInfo* window);
@@ -28,6 +31,14 @@ bool written_back(const CommandEntry& entry, WindowInfo* window) {
 }
 } // namespace
 
+void show_history_cut(WindowInfo* window) {
+    WindowInfo* shown =
+        editor_status.current_window != nullptr ? editor_status.current_window : window;
+    // Shown, not waited on: a cut may come in the middle of a macro or a prompt's work.
+    if (history_cut_notice() != nullptr && shown != nullptr)
+        show_text("Memory is short: the oldest undo steps are dropped", message_row(shown));
+}
+
 int16_t run_command_steps(int16_t function, WindowInfo* window) {
     const CommandEntry& entry = command_table[function];
     return written_back(entry, window) ? entry.handler(window) : int16_t{-1};
@@ -35,10 +46,16 @@ int16_t run_command_steps(int16_t function, WindowInfo* window) {
 
 int16_t run_command(int16_t function, WindowInfo* window) {
     const CommandEntry& entry = command_table[function];
-    if (!written_back(entry, window))
-        return -1;
-    int16_t status = entry.handler(window);
-    if (entry.flags & SYNCED)
-        sync_windows(window);
+    // The command's changes are one step of each file's history; a store of the line
+    // buffer before it still ends the edits that made it.
+    history_command_begin(window, function);
+    int16_t status = -1;
+    if (written_back(entry, window)) {
+        status = entry.handler(window);
+        if (entry.flags & SYNCED)
+            sync_windows(window);
+    }
+    history_command_end();
+    show_history_cut(window);
     return status;
 }

@@ -15,3 +15,6 @@ extern const CommandEntry command_table[FUNCTION_COUNT];
 // The handler with the write-back its flags ask for, without the synchronisation: what
 // sync mode repeats in the other windows.
 int16_t run_command_steps(int16_t function, WindowInfo* window);
+
+// The message for a history cut for memory, once per file, after a command.
+void show_history_cut(WindowInfo* window);

@@ -25,6 +25,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
+#include "editor/text/history.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -197,7 +198,10 @@ void editor_loop() {
         es.control_break = 0;
         if (key_was_pasted()) {
             es.command = TYPE_CHARACTER;
+            history_command_begin(window, -1); // a paste is one step
             paste_text(window);
+            history_command_end();
+            show_history_cut(window);
         } else if (command >= 0 && command < FUNCTION_COUNT) {
             es.command = command;
             run_command(command, window);

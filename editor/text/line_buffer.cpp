@@ -3,6 +3,7 @@
 
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
@@ -54,12 +55,18 @@ int16_t store_line(LineNode* node, WindowInfo* window, int16_t trim) {
     int old = node->text() == nullptr ? 0 : node->length();
     int delta = n - old;
     char* text = node->text();
-    if (n != old || text == nullptr) {
+    // A history keeps the old block, so the text goes into a new one.
+    if (n != old || text == nullptr || history_wants_text(file)) {
         int16_t status = 0;
         text = static_cast<char*>(far_alloc(n, status));
-        if (status == -1)
+        if (status == -1 && n == old && node->text() != nullptr) {
+            // No room for a new block: the store goes in place, and the history ends here.
+            history_end_here(file);
+            text = node->text();
+        } else if (status == -1) {
             return status; // the buffer keeps the edit, to be stored again or saved elsewhere
-        far_free(node->text());
+        } else if (!history_take_text(file, node, es.line_buffer, n))
+            far_free(node->text());
     }
     if (n > 0)
         std::memcpy(text, es.line_buffer, n);

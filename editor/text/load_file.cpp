@@ -122,7 +122,9 @@ bool add_line(FileInfo* file, Source& source, const char* text, size_t length, b
             return false;
     }
     node->set_no_line_end(cut ? 1 : 0);
-    append_line(file, file->last_line, node);
+    // Spliced, not appended: a cut line above goes on into this one, its last piece or not.
+    splice_lines(file, file->last_line->prev(), file->last_line, node, node);
+    file->byte_count += static_cast<int64_t>(length);
     ++file->line_count;
     return true;
 }

@@ -1,5 +1,7 @@
-// Scanning stored lines for a search pattern with its skip tables. Matches never span two
-// lines; the line buffer must have been stored first.
+// Scanning stored lines for a search pattern: lines that lie in place as loaded by the byte
+// scans of run_scan, every other line by itself with the skip tables. Matches never span two
+// lines; the line buffer must have been stored first. The one place that says how letters
+// compare (fold_case).
 #pragma once
 
 #include "editor/state/records.hpp"
@@ -17,6 +19,17 @@ inline uint8_t fold_case(uint8_t c, bool ignore) {
     return ignore && c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
 }
 
+// A pattern byte as the vector scans look for it: the bytes x with (x | mask) == value are
+// exactly those that fold_case makes equal to it. Change both together.
+struct FoldedByte {
+    uint8_t value;
+    uint8_t mask;
+};
+inline FoldedByte folded_byte(uint8_t c, bool ignore) {
+    const uint8_t f = fold_case(c, ignore);
+    return ignore && f >= 'a' && f <= 'z' ? FoldedByte{f, 0x20} : FoldedByte{c, 0};
+}
+
 bool ignoring_case();
 
 // With find_pattern: from column of start on, the leftmost match, else the leftmost one on the
@@ -32,3 +45,8 @@ LineNode* scan_forward(const SearchPattern& pattern, LineCursor& at, int& column
 // nearest line before it. A line of length -1 ends the scan.
 LineNode* scan_backward(LineNode* start, int32_t& line_number, int& column);
 LineNode* scan_backward(const SearchPattern& pattern, LineCursor& at, int& column);
+
+// The same two scans one line at a time with the skip tables, whether the lines lie in place
+// or not: what the scans over runs of lines must agree with.
+LineNode* scan_forward_by_line(const SearchPattern& pattern, LineCursor& at, int& column);
+LineNode* scan_backward_by_line(const SearchPattern& pattern, LineCursor& at, int& column);

@@ -10,11 +10,12 @@ bool changed_on_disk(const FileInfo* file) {
     return !same_stamp(stamp_of(file->file_name), file->disk_stamp);
 }
 
-SaveResult save_file(FileInfo* file, const char* name, const CopyTarget* copy) {
+SaveResult save_file(FileInfo* file, const char* name, const CopyTarget* copy,
+                     const LineNode* buffered) {
     if (file->loaded_in_part && changed_on_disk(file))
         return SAVE_PART_CHANGED;
     int16_t result = copy != nullptr ? write_copy(name, file, *copy)
-                                     : write_lines(name, 0, file, 1, file->line_count, 0);
+                                     : write_lines(name, 0, file, 1, file->line_count, 0, buffered);
     if (result == 0)
         return SAVED;
     if (write_damaged_target())

@@ -6,6 +6,7 @@
 
 struct CopyTarget;
 struct FileInfo;
+struct LineNode;
 
 enum SaveResult : int16_t {
     SAVED = 0,
@@ -20,8 +21,10 @@ enum SaveResult : int16_t {
     SAVE_DAMAGED = -4,
 };
 
-// Writes the whole file under `name`; a copy (a backup) is made as write_copy makes it.
+// Writes the whole file under `name`; a copy (a backup) is made as write_copy makes it. The
+// line buffered is written from the line buffer when that holds it (write_lines).
 [[nodiscard]] SaveResult save_file(FileInfo* file, const char* name,
-                                   const CopyTarget* copy = nullptr);
+                                   const CopyTarget* copy = nullptr,
+                                   const LineNode* buffered = nullptr);
 // Whether the file on disk is no longer as it was loaded or last saved.
 bool changed_on_disk(const FileInfo* file);

@@ -2,6 +2,7 @@
 #include "editor/text/text_model.hpp"
 
 #include "editor/state/editor_status.hpp"
+#include "editor/text/history.hpp"
 #include "editor/text/record_links.hpp"
 #include "platform/far_memory.hpp"
 
@@ -33,19 +34,38 @@ bool start_file_text(FileInfo* file) {
     return status == 0;
 }
 
+namespace {
+// A piece of a longer file line goes on into the line after it (no_line_end). When that line
+// is no longer its next piece, the piece ends its file line; otherwise a save would run it
+// into whatever line now follows. goes_on says whether the line now after above is still
+// its file line's next piece. The history sees the flag change.
+void end_unless_continued(FileInfo* file, LineNode* above, bool goes_on) {
+    if (above != nullptr && !goes_on)
+        set_line_cut(file, above, 0);
+}
+} // namespace
+
 void append_line(FileInfo* file, LineNode* after, LineNode* node) {
     // Before the end-of-file sentinel is after the line above it, if there is one.
-    link_record_after(file->first_line, after->next() != nullptr ? after : after->prev(), node);
+    LineNode* above = after->next() != nullptr ? after : after->prev();
+    link_record_after(file->first_line, above, node);
+    end_unless_continued(file, above, node->no_line_end() != 0);
     file->byte_count += node->length();
+    history_linked(file, node, node);
 }
 
 void insert_line_before(FileInfo* file, LineNode* before, LineNode* node) {
-    link_record_after(file->first_line, before->prev(), node);
+    LineNode* above = before->prev();
+    link_record_after(file->first_line, above, node);
+    end_unless_continued(file, above, node->no_line_end() != 0);
     file->byte_count += node->length();
+    history_linked(file, node, node);
 }
 
 void unlink_line(FileInfo* file, LineNode* node) {
+    history_unlinking(file, node, node);
     unlink_record(file->first_line, node);
+    end_unless_continued(file, node->prev(), node->no_line_end() != 0);
     file->byte_count -= node->length();
 }
 
@@ -58,9 +78,21 @@ int64_t bytes_of(const LineNode* first, const LineNode* last) {
             return bytes;
     }
 }
+
+// True when every line of first..last goes on into the next: they lie inside one file line.
+bool all_go_on(const LineNode* first, const LineNode* last) {
+    for (const LineNode* n = first;; n = n->next()) {
+        if (n->no_line_end() == 0)
+            return false;
+        if (n == last)
+            return true;
+    }
+}
 } // namespace
 
 void unlink_lines(FileInfo* file, LineNode* first, LineNode* last) {
+    history_unlinking(file, first, last);
+    end_unless_continued(file, first->prev(), all_go_on(first, last));
     if (first->prev() != nullptr)
         first->prev()->set_next(last->next());
     else
@@ -74,7 +106,9 @@ void link_lines_after(FileInfo* file, LineNode* after, LineNode* first, LineNode
     after->next()->set_prev(last);
     after->set_next(first);
     first->set_prev(after);
+    end_unless_continued(file, after, last->no_line_end() != 0);
     file->byte_count += bytes_of(first, last);
+    history_linked(file, first, last);
 }
 
 int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int length) {
@@ -89,7 +123,8 @@ int16_t set_line_text(FileInfo* file, LineNode* line, const char* text, int leng
 }
 
 void take_line_text(FileInfo* file, LineNode* line, char* text, int length) {
-    far_free(line->text());
+    if (!history_take_text(file, line, text, length))
+        far_free(line->text());
     file->byte_count += length - line->length();
     line->set_text(text);
     line->set_length(static_cast<int16_t>(length));
@@ -125,7 +160,25 @@ void free_list(LineNode* node, FarRelease& release) {
 }
 } // namespace
 
+void set_line_cut(FileInfo* file, LineNode* line, int cut) {
+    if (line->no_line_end() != (cut != 0 ? 1 : 0))
+        history_line_flags(file, line);
+    line->set_no_line_end(cut);
+}
+
+void retire_lines(LineNode* first, int32_t count) {
+    if (history_retire(first, count))
+        return;
+    for (int32_t i = 0; i < count && first != nullptr; ++i) {
+        LineNode* next = first->next();
+        far_free(first->text());
+        far_free(first);
+        first = next;
+    }
+}
+
 void free_file_text(FileInfo* file) {
+    history_forget(file);
     // The lines of a load that stayed in place go back as a run of records and a count of the
     // load block's parts; only what was made after the load is freed one by one.
     FarRelease release;

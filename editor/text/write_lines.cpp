@@ -176,13 +176,14 @@ bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool 
 
 // Writes into an opened writer; `copy` is null for a name the user gave.
 int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInfo* file,
-                   int32_t from_line, int32_t to_line, int16_t kind, const CopyTarget* copy) {
+                   int32_t from_line, int32_t to_line, int16_t kind, const CopyTarget* copy,
+                   const LineNode* buffered_line = nullptr) {
     const char* line_end = file->eol_mode == EOL_CRLF ? "\r\n"
                            : file->eol_mode == EOL_LF ? "\n"
                                                       : "";
     bool text_file = file->eol_mode != EOL_BINARY;
     bool control_z = mode_settings.ControlZ != 0 && text_file;
-    const LineNode* buffered = copy != nullptr ? copy->buffered : nullptr;
+    const LineNode* buffered = copy != nullptr ? copy->buffered : buffered_line;
 
     FileInfo* source = file;
     int begin = 0;
@@ -264,7 +265,7 @@ bool write_damaged_target() {
 }
 
 int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t from_line,
-                    int32_t to_line, int16_t kind) {
+                    int32_t to_line, int16_t kind, const LineNode* buffered) {
     kept_copy[0] = '\0';
     target_damaged = false;
     if (kind != 0 && editor_status.marked_file == nullptr)
@@ -278,7 +279,8 @@ int16_t write_lines(const char* name, int16_t append, FileInfo* file, int32_t fr
             writer.open(name, append != 0, false, file->backup_name) != 0 ||
             critical_error.failed == -1)
             return -1;
-        result = write_into(writer, name, append, file, from_line, to_line, kind, nullptr);
+        result =
+            write_into(writer, name, append, file, from_line, to_line, kind, nullptr, buffered);
     } while (result == WRITE_AGAIN);
     return result;
 }

@@ -8,9 +8,11 @@ struct LineNode;
 
 // kind 0: lines from_line..to_line of file; 1 box, 2 line, 3 stream: the marked block.
 // Replacing a file never loses it: the old file stays whole until the new one is complete.
-// The line buffer is left as it is.
+// The line buffer is left as it is; the line buffered, when the buffer holds it, is written
+// from there (an edit that memory refused to store).
 [[nodiscard]] int16_t write_lines(const char* name, int16_t append, FileInfo* file,
-                                  int32_t from_line, int32_t to_line, int16_t kind);
+                                  int32_t from_line, int32_t to_line, int16_t kind,
+                                  const LineNode* buffered = nullptr);
 
 // A copy of a whole file that the user did not name: a backup or an emergency copy. It is
 // made as a new file that replaces whatever has the name (a planted link is not followed),

@@ -24,6 +24,7 @@ from disk_helpers import ROOT, lock, read, write  # noqa: E402
 _HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
 os.environ["HOME"] = _HOME.name
 os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
 
 KWE = None
 SHIM = None

@@ -19,6 +19,7 @@ import kwecfg_stage  # noqa: E402
 _HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
 os.environ["HOME"] = _HOME.name
 os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
 
 MACRO_BYTES = kwecfg_stage.MACROS + 8  # the macro file's place in the area
 problems = []

@@ -14,6 +14,7 @@ import tempfile
 _HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
 os.environ["HOME"] = _HOME.name
 os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
 # Code page 437, whatever the user's locale: a macro's byte is the byte the file gets.
 os.environ.pop("LC_CTYPE", None)
 os.environ["LANG"] = os.environ["LC_ALL"] = "C"

@@ -12,6 +12,7 @@ import tempfile
 _HOME = tempfile.TemporaryDirectory(prefix="kwe-home-")
 os.environ["HOME"] = _HOME.name
 os.environ["XDG_CONFIG_HOME"] = os.path.join(_HOME.name, ".config")
+os.environ["XDG_STATE_HOME"] = os.path.join(_HOME.name, ".local", "state")
 
 CASES = [  # option, records of a 200-byte file
     ("/B64", 4),

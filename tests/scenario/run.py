@@ -90,13 +90,15 @@ def check_rows(rows_file, dump):
 
 
 def case_env(case, home):
-    """The environment of a case's programs: a fresh home (so that no settings file of the
-    user running the tests is read), its bin/ (such as a fake spooler) first on PATH, then the
-    NAME=VALUE lines of its `env` file."""
+    """The environment of a case's programs: a fresh home with its own settings and state
+    folders (so that no settings file of the user running the tests is read, and no emergency
+    copy lands in their state folder), its bin/ (such as a fake spooler) first on PATH, then
+    the NAME=VALUE lines of its `env` file."""
     env = dict(os.environ)
     env.pop("NO_COLOR", None)
     env["HOME"] = home
     env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+    env["XDG_STATE_HOME"] = os.path.join(home, ".local", "state")
     # Code page 437 unless the case's env asks for a UTF-8 locale (LC_ALL=C.UTF-8).
     env.pop("LC_CTYPE", None)
     env["LANG"] = env["LC_ALL"] = "C"

@@ -44,7 +44,8 @@ class Home:
             os.makedirs(d)
         with open(os.path.join(self.work, "a.txt"), "w") as f:
             f.write("abc\nxyz\n")
-        self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.xdg)
+        self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.xdg,
+                        XDG_STATE_HOME=os.path.join(self.home, ".local", "state"))
         self.env.pop("NO_COLOR", None)
 
     @property

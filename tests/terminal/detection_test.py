@@ -48,9 +48,10 @@ def on_pty(argv, rows, react, cwd=None, seconds=10):
     return output, os.waitstatus_to_exitcode(status)
 
 
-def run(kwe, rows, replies, keys=b""):
+def run(kwe, rows, replies, keys=b"", resize=False):
     """Runs kwe --show-keys on a pty of `rows` x 80; answers the DA1 query with `replies`,
-    types `keys` then Esc twice. Returns (all output, exit status)."""
+    with `resize` makes the pty one row taller (the whole screen is drawn again), types `keys`
+    then Esc twice. Returns (all output, exit status)."""
     state = {"answered": False, "sent_keys": False}
 
     def react(fd, output):
@@ -58,6 +59,10 @@ def run(kwe, rows, replies, keys=b""):
             os.write(fd, replies)
             state["answered"] = True
         if state["answered"] and not state["sent_keys"] and b"Esc twice ends" in output:
+            if resize:
+                time.sleep(0.2)
+                fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows + 1, 80, 0, 0))
+                time.sleep(0.2)
             os.write(fd, keys)
             time.sleep(0.2)
             os.write(fd, b"\x1b[27u" if b"\x1b[>29u" in output else b"\x1b")
@@ -129,8 +134,10 @@ def main():
     kwecfg = sys.argv[2] if len(sys.argv) > 2 else None
     failures = []
 
-    # A kitty-protocol terminal with synchronized updates.
-    out, status = run(kwe, 25, b"\x1b[?0u\x1b[?2026;2$y\x1b[?62;22c", b"\x1b[97;5u")
+    # A kitty-protocol terminal with synchronized updates. The first screen does not wait for
+    # the answers, and small frames reach the terminal whole anyway: the repaint after the
+    # resize is the frame that is bracketed.
+    out, status = run(kwe, 25, b"\x1b[?0u\x1b[?2026;2$y\x1b[?62;22c", b"\x1b[97;5u", True)
     checks = [
         (b"\x1b[?u\x1b[?2026$p\x1bP$q q\x1b\\\x1b[c" in out,
          "queries kitty flags, mode 2026, the cursor style and DA1"),
@@ -138,7 +145,7 @@ def main():
          "asks for mode 1036 before it sets it"),
         (b"\x1b[>29u" in out, "pushes the kitty flags"),
         (b"\x1b[>4;2m" not in out, "leaves modifyOtherKeys alone"),
-        (b"\x1b[?2026h" in out, "brackets frames once the terminal knows mode 2026"),
+        (b"\x1b[?2026h" in out, "brackets a whole repaint once the terminal knows mode 2026"),
         (b"1E01" in out and b"431" in out, "reads Ctrl+a in the kitty protocol"),
         (out.rfind(b"\x1b[<u") > out.rfind(b"\x1b[>29u"), "pops the kitty flags at exit"),
         (out.endswith(b"\x1b[?1049l"), "ends on the primary screen"),

@@ -152,10 +152,49 @@ def test_show_keys(kwe):
     return failures
 
 
+def test_prompt_paste_recorded(kwe):
+    """A paste into a prompt is recorded as what it typed there: played back, the line break
+    it dropped answers nothing. The macro goes to line 12 (a pasted 1, a typed 2); were the
+    pasted line break recorded as Enter, the playback would go to line 1 and type into it."""
+    failures = []
+    with TmuxSession() as session:
+        write(session, "a.txt", "".join("line %d\n" % n for n in range(1, 21)))
+        session.start("%s a.txt; echo ended-$?" % kwe)
+        session.wait_for_text("End of File")
+        session.send("M-F3")
+        session.wait_for_text("Press the key that will play back this recording")
+        session.send("M-f")
+        session.wait_for_text("Recording")
+        session.send("C-g")
+        session.wait_for_text("Line number: ")
+        session.tmux("set-buffer", "-b", "clip", "1\n")
+        session.tmux("paste-buffer", "-p", "-b", "clip")
+        session.wait_for_text("Line number: 1")
+        session.send("2", "Enter")
+        session.wait_for(lambda: "Line number" not in session.capture(), what="the answer")
+        session.send("M-F3")
+        session.wait_for(lambda: "Recording" not in session.capture(), 5, "the recording to end")
+        session.send("C-g")
+        session.wait_for_text("Line number: ")
+        session.send("1", "Enter")
+        session.wait_for(lambda: "Line number" not in session.capture(), what="the answer")
+        session.send("M-f")
+        session.wait_until_idle()
+        if session.display("#{cursor_y}") != "13":
+            failures.append("the playback did not go to line 12:\n" + session.capture())
+        session.send("F3")  # nothing changed: no question
+        try:
+            session.wait_for_text("ended-0")
+        except AssertionError:
+            failures.append("the playback changed the file:\n" + session.capture())
+    return failures
+
+
 TESTS = {
     "show_keys": test_show_keys,
     "paste": test_paste,
     "prompt_paste": test_prompt_paste,
+    "prompt_paste_recorded": test_prompt_paste_recorded,
     "too_small": test_too_small,
 }
 

@@ -36,6 +36,49 @@ COMMON_KEYS = [
     ("KP-", 423), ("KP+", 424), ("KPEnter", 285), ("KP*", 42), ("KP/", 47),
 ]
 
+def cell_colours(capture):
+    """The foreground and background (ANSI numbers, -1 the terminal's own) of every cell of
+    each row of a tmux capture with colours, reverse video applied. The capture names only what
+    changes from cell to cell, across rows too, so it is read from the start."""
+    pen = {"fg": -1, "bg": -1, "reverse": False}
+
+    def apply(params):
+        for part in (params or "0").split(";"):
+            v = int(part or 0)
+            if v == 0:
+                pen.update(fg=-1, bg=-1, reverse=False)
+            elif v in (7, 27):
+                pen["reverse"] = v == 7
+            elif 30 <= v <= 37 or 90 <= v <= 97:
+                pen["fg"] = v - 30 if v < 90 else v - 90 + 8
+            elif 40 <= v <= 47 or 100 <= v <= 107:
+                pen["bg"] = v - 40 if v < 100 else v - 100 + 8
+            elif v in (39, 49):
+                pen["fg" if v == 39 else "bg"] = -1
+
+    sgr = re.compile(r"\x1b\[([0-9;]*)m")
+    rows = []
+    for line in capture.split("\n"):
+        cells = []
+        at = 0
+        while at < len(line):
+            match = sgr.match(line, at)
+            if match is not None:
+                apply(match.group(1))
+                at = match.end()
+                continue
+            fg, bg = pen["fg"], pen["bg"]
+            cells.append((line[at], (bg, fg) if pen["reverse"] else (fg, bg)))
+            at += 1
+        rows.append(cells)
+    return rows
+
+
+def first_cell_colours(capture):
+    """The colours of the first cell of each row (see cell_colours), None for an empty row."""
+    return [cells[0][1] if cells else None for cells in cell_colours(capture)]
+
+
 # Last: a keypad digit shows Num Lock is on, and grey minus is then the minus character.
 NUM_LOCK_KEYS = [("KP7", 55), ("KP0", 48), ("KP-", 45)]
 
@@ -205,12 +248,13 @@ def test_render(kwe):
         rows = session.rows()
         if not rows[0].startswith(" kwe key check"):
             failures.append("title row: %r" % rows[0])
-        coloured = session.capture(colours=True).split("\n")
+        capture = session.capture(colours=True)
+        coloured = first_cell_colours(capture)
         # The title is black on light grey (attribute 70h), the headings bright white.
-        if "\x1b[30m\x1b[47m" not in coloured[0] and "\x1b[30;47m" not in coloured[0]:
-            failures.append("title colours: %r" % coloured[0][:40])
-        if "\x1b[97m" not in coloured[1] and "\x1b[97;40m" not in coloured[1]:
-            failures.append("heading colours: %r" % coloured[1][:40])
+        if coloured[0] != (0, 7):
+            failures.append("title colours: %r" % capture.split("\n")[0][:40])
+        if coloured[1][0] != 15:
+            failures.append("heading colours: %r" % capture.split("\n")[1][:40])
         session.send_hex(b"\xe2\x95\x94") # a pasted box corner is shown as one
         session.wait_for(lambda: re.search(r"00C9", session.capture()), what="the corner key")
         session.send("Escape")
@@ -235,10 +279,11 @@ def test_first_screen(kwe):
         for row, text in want.items():
             if not rows[row].startswith(text):
                 failures.append("first screen row %d: %r, expected %r" % (row, rows[row], text))
-        coloured = session.capture(colours=True).split("\n")
+        capture = session.capture(colours=True)
+        coloured = first_cell_colours(capture)
         for row in (0, 24):
-            if "\x1b[30m\x1b[41m" not in coloured[row] and "\x1b[30;41m" not in coloured[row]:
-                failures.append("row %d colours: %r" % (row, coloured[row][:40]))
+            if coloured[row] != (0, 1): # black on red, in its places or in reverse video
+                failures.append("row %d colours: %r" % (row, capture.split("\n")[row][:40]))
         session.send("F3")
     return failures
 
@@ -303,6 +348,76 @@ def test_moves(kwe):
     return failures
 
 
+def test_frames(kwe):
+    """Keys one at a time, each frame shown before the next key: the cursor moving down to the
+    bottom row and the window scrolling a line at a time, panned and scrolled both ways,
+    characters typed, a page down. After each step the window shows consecutive lines of the
+    file, the cursor line in its colour (cyan on black) and the lines around it in theirs
+    (light grey on black), and the header shows the position."""
+    failures = []
+    lines = ["%03d " % n + "".join(chr(97 + (n * 7 + c) % 26) if c % 9 else " "
+                                   for c in range(56)) for n in range(1, 121)]
+    with TmuxSession() as session:
+        with open(os.path.join(session.directory, "f.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        session.start("%s f.txt" % kwe)
+        session.wait_for_text("001 ")
+
+        def step(key, line, col, what):
+            session.send(key)
+            try:
+                position = " %d:%d" % (line, col)
+                session.wait_for(lambda: session.rows()[0].rstrip().endswith(position), what=what)
+            except Exception as error: # the header never showed the position
+                failures.append("%s: %s" % (what, error))
+                return False
+            rows = [r.rstrip() for r in session.rows()[2:24]]
+            first = lines.index(rows[0]) if rows[0] in lines else -1
+            if first < 0 or rows != lines[first:first + len(rows)]:
+                failures.append("%s: rows %r" % (what, rows[:2]))
+                return False
+            cursor_row = 2 + (line - 1 - first)
+            cells = cell_colours(session.capture(colours=True))
+            for row in range(2, 24):
+                want = (6, 0) if row == cursor_row else (7, 0)
+                if row != cursor_row and first + row - 1 in dirty:
+                    want = (15, 0)
+                # Every cell on black, every character in the line's colour (a blank's
+                # foreground is not seen). tmux leaves out the blanks at the end of a row.
+                wrong = [col for col, (char, (fg, bg)) in enumerate(cells[row])
+                         if bg != 0 or (char != " " and fg != want[0])]
+                if wrong:
+                    failures.append("%s: row %d column %d in %r, not %r"
+                                    % (what, row, wrong[0], cells[row][wrong[0]][1], want))
+                    return False
+            return True
+
+        dirty = set() # the lines typed in (white on black)
+        line = 1
+        for _ in range(30): # down to the bottom row (row 23 shows line 22), then scrolling
+            line += 1
+            if not step("Down", line, 1, "Down to line %d" % line):
+                return failures
+        for key, change in (("C-Down", 1), ("C-Down", 1), ("C-Up", -1), ("KP+", 0), ("KP-", 0)):
+            line += change
+            if not step(key, line, 1, "%s to line %d" % (key, line)):
+                return failures
+        dirty.add(line)
+        for n, char in enumerate("xyz"):
+            lines[line - 1] = lines[line - 1][:n] + char + lines[line - 1][n:]
+            if not step(char, line, n + 2, "typing %s" % char):
+                return failures
+        for key in ("Down", "Up", "Up", "Down", "Down"): # the typed line moves off the cursor
+            line += 1 if key == "Down" else -1
+            if not step(key, line, 4, "%s to line %d" % (key, line)):
+                return failures
+        line += 22 - 1 # a page down: the cursor keeps its row
+        if not step("NPage", line, 4, "PgDn to line %d" % line):
+            return failures
+        session.send("F3")
+    return failures
+
+
 def main():
     kwe, name = sys.argv[1], sys.argv[2]
     if name == "decoding":
@@ -317,6 +432,8 @@ def main():
         failures = test_sign_on(kwe)
     elif name == "moves":
         failures = test_moves(kwe)
+    elif name == "frames":
+        failures = test_frames(kwe)
     else:
         sys.exit("unknown test " + name)
     for f in failures:

@@ -85,7 +85,15 @@ def run_case(rule, linked):
     return problems
 
 
-def damaged_case():
+# The operations whose commit meets the damage: the help installer and the configuration
+# file reader. Each is (its keys, the file it reads, that file's text).
+DAMAGED_CASES = [
+    ('enter "3" "1" "help.txt" enter enter "7"\n', "help.txt", "a help screen of one line\n"),
+    ('enter "6" "one.cfg" enter enter "7"\n', "one.cfg", "InsertMode Off\n"),
+]
+
+
+def damaged_case(keys, name, text):
     """The write in place fails, and so does putting the old bytes back: the message says so,
     standard error names the complete copy, which holds the change, and kwecfg ends with 1.
     The writer puts the old bytes back itself after a failed write, so the sync fails too: that
@@ -98,10 +106,10 @@ def damaged_case():
         shutil.copy2(KWE, exe)
         shutil.copy2(KWECFG, os.path.join(bin_dir, "kwecfg"))
         os.link(exe, os.path.join(work, "kwe-link"))
-        with open(os.path.join(work, "help.txt"), "w") as f:
-            f.write("a help screen of one line\n")
+        with open(os.path.join(work, name), "w") as f:
+            f.write(text)
         with open(os.path.join(work, "keys"), "w") as f:
-            f.write('enter "3" "1" "help.txt" enter enter "7"\n')
+            f.write(keys)
         env = dict(os.environ, LD_PRELOAD=SHIM, KWE_FAULTS="write:bin/kwe:%d:65536:1;fsync:bin/kwe:%d" % (EIO, EIO),
                    ASAN_OPTIONS="verify_asan_link_order=0")
         result = subprocess.run([os.path.join(bin_dir, "kwecfg"), "--keys=keys"], cwd=work,
@@ -129,13 +137,15 @@ def main():
             print(f"FAIL {rule} ({what})")
             for p in problems:
                 print("  " + p)
-    problems = damaged_case()
-    if problems:
-        failures += 1
-        print("FAIL the write in place and the putting back fail")
-        for p in problems:
-            print("  " + p)
-    print(f"{len(CASES) + 1 - failures} of {len(CASES) + 1} fault cases passed")
+    for keys, name, text in DAMAGED_CASES:
+        problems = damaged_case(keys, name, text)
+        if problems:
+            failures += 1
+            print(f"FAIL the write in place and the putting back fail, reading {name}")
+            for p in problems:
+                print("  " + p)
+    total = len(CASES) + len(DAMAGED_CASES)
+    print(f"{total - failures} of {total} fault cases passed")
     return 1 if failures else 0
 
 

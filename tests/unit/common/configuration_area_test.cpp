@@ -144,7 +144,7 @@ TEST(ConfigurationArea, KeyTableEntries) {
     int bound = 0;
     for (uint8_t function : shipped_area.keys.function)
         bound += function != 0;
-    EXPECT_EQ(bound, 145);
+    EXPECT_EQ(bound, 147);
 }
 
 TEST(ConfigurationArea, TwoKeyTableHoldsOneEntry) {

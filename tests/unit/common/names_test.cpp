@@ -57,7 +57,7 @@ TEST(Names, CommandNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(function_code_of_name(c.name), c.code) << c.name;
-    EXPECT_EQ(COMMAND_KEYWORDS.size(), 137u);
+    EXPECT_EQ(COMMAND_KEYWORDS.size(), 139u);
     for (int code = 0; code < FUNCTION_COUNT; ++code)
         EXPECT_EQ(function_code_of_name(command_keyword(code)), code) << code;
 }
@@ -66,14 +66,18 @@ TEST(Names, CommandNameForms) {
     EXPECT_STREQ(command_name(0), "Null");
     EXPECT_STREQ(command_name(129), "ClearMacro");
     EXPECT_STREQ(command_name(134), "TwoCharKey");
-    EXPECT_STREQ(command_name(135), "SwitchEncoding");
-    EXPECT_EQ(command_name(136), nullptr);
+    EXPECT_STREQ(command_name(135), "Undo");
+    EXPECT_STREQ(command_name(136), "Redo");
+    EXPECT_STREQ(command_name(137), "SwitchEncoding");
+    EXPECT_EQ(command_name(138), nullptr);
     EXPECT_EQ(command_name(-1), nullptr);
     EXPECT_STREQ(command_keyword(129), "ClearAllMacros");
     EXPECT_STREQ(command_keyword(126), "PlayBack");
     EXPECT_STREQ(command_display_name(0), "*  *  *");
     EXPECT_STREQ(command_display_name(129), "ClearMacro");
-    EXPECT_EQ(command_display_name(136), nullptr);
+    EXPECT_STREQ(command_display_name(136), "Redo");
+    EXPECT_STREQ(command_display_name(137), "SwitchEncoding");
+    EXPECT_EQ(command_display_name(138), nullptr);
 }
 
 TEST(Names, KeywordOrderIgnoresLetterCaseOnly) {

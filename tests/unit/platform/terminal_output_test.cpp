@@ -15,16 +15,17 @@ namespace {
 
 // A model terminal that understands exactly the sequences the encoder may send, and
 // fails the test on anything else (a raw control byte, an unknown sequence).
-struct ModelTerminal {
-    char32_t glyph[25][80];
-    std::string sgr[25][80]; // the SGR parameters in effect when the glyph was drawn
+template <int ROWS, int COLUMNS> struct ModelTerminalOf {
+    char32_t glyph[ROWS][COLUMNS];
+    std::string sgr[ROWS][COLUMNS]; // the SGR parameters in effect when the glyph was drawn
     std::string pen = "0";
     int row = 0, col = 0;
     bool cursor_visible = true;
     int cursor_style = 0;
     int synchronized_depth = 0;
+    int top = 0, bottom = ROWS - 1; // scroll region
 
-    ModelTerminal() { clear(); }
+    ModelTerminalOf() { clear(); }
     void clear() {
         for (auto& r : glyph)
             for (auto& g : r)
@@ -39,11 +40,22 @@ struct ModelTerminal {
                 i = sequence(bytes, i);
                 continue;
             }
-            if (b == '\r' || b == '\n') {
-                // CR, and LF as a tty with or without ONLCR turns it; never at the last row.
-                ASSERT_LT(row + (b == '\n'), 25) << "a line feed that would scroll";
+            if (b == '\r') {
                 col = 0;
-                row += b == '\n';
+                ++i;
+                continue;
+            }
+            if (b == '\n') {
+                // The output is not post-processed: a line feed goes down one row, in the
+                // same column; never on the region's last row or the screen's, where it scrolls.
+                ASSERT_TRUE(row != bottom && row < ROWS - 1) << "a line feed that would scroll";
+                ++row;
+                ++i;
+                continue;
+            }
+            if (b == '\b') {
+                ASSERT_GT(col, 0) << "a backspace in the first column";
+                --col;
                 ++i;
                 continue;
             }
@@ -63,23 +75,36 @@ struct ModelTerminal {
             for (size_t k = 1; k < length; ++k)
                 cp = cp << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
             i += length;
-            ASSERT_LT(row, 25);
-            ASSERT_LT(col, 80);
+            ASSERT_LT(row, ROWS);
+            ASSERT_LT(col, COLUMNS);
             glyph[row][col] = cp;
             sgr[row][col] = pen;
-            if (col < 79)
+            if (col < COLUMNS - 1)
                 ++col;
         }
     }
-
-    int top = 0, bottom = 24; // scroll region
 
     void blank(int r, int c) {
         glyph[r][c] = U' ';
         sgr[r][c] = pen;
     }
 
+    int saved_row = 0, saved_col = 0; // DECSC: the cursor's place and the pen
+    std::string saved_pen = "0";
+
     size_t sequence(const std::string& bytes, size_t i) {
+        if (i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
+            if (bytes[i + 1] == '7') {
+                saved_row = row;
+                saved_col = col;
+                saved_pen = pen;
+            } else {
+                row = saved_row;
+                col = saved_col;
+                pen = saved_pen;
+            }
+            return i + 2;
+        }
         if (bytes.compare(i, 2, "\x1b[") != 0) {
             ADD_FAILURE() << "unexpected escape";
             return bytes.size();
@@ -91,30 +116,48 @@ struct ModelTerminal {
         char final = bytes[j];
         const bool numeric = params.find_first_not_of("0123456789") == std::string::npos;
         const int n = numeric && !params.empty() ? std::stoi(params) : 1;
-        if (final == 'H') {
-            row = col = 0;
-            if (!params.empty()) {
-                row = std::stoi(params) - 1;
-                col = std::stoi(params.substr(params.find(';') + 1)) - 1;
+        // Each parameter of a list, 1 where it is left out.
+        auto parameter = [&](size_t index) {
+            size_t start = 0;
+            for (size_t k = 0; k < index && start != std::string::npos; ++k) {
+                start = params.find(';', start);
+                if (start != std::string::npos)
+                    ++start;
             }
+            if (start == std::string::npos || start >= params.size() || params[start] == ';')
+                return 1;
+            return std::stoi(params.substr(start));
+        };
+        if (final == 'H') {
+            row = parameter(0) - 1;
+            col = parameter(1) - 1;
         } else if (final == 'J' && params == "2") {
+            expect_plain("a clear");
             clear();
         } else if (final == 'm') {
-            pen = params.rfind("0", 0) == 0 ? params : pen + ";" + params;
+            pen = canonical(params.rfind("0", 0) == 0 ? params : pen + ";" + params);
         } else if (params == "?25" && (final == 'h' || final == 'l')) {
             cursor_visible = final == 'h';
         } else if (params == "?2026" && (final == 'h' || final == 'l')) {
             synchronized_depth += final == 'h' ? 1 : -1;
         } else if (final == 'q' && params.size() == 2 && params[1] == ' ') {
             cursor_style = params[0] - '0';
+        } else if (final == 'c' && params.size() == 2 && params[0] == '?') {
+            cursor_style = params[1] - '0'; // the Linux console's cursor shapes
         } else if (numeric && final == 'G') {
             col = n - 1;
         } else if (numeric && final == 'd') {
             row = n - 1;
         } else if (numeric && final == 'C') {
-            col = std::min(79, col + n);
+            col = std::min(COLUMNS - 1, col + n);
+        } else if (numeric && final == 'D') {
+            col = std::max(0, col - n);
+        } else if (numeric && final == 'A') {
+            row = std::max(row >= top ? top : 0, row - n);
+        } else if (numeric && final == 'B') {
+            row = std::min(row <= bottom ? bottom : ROWS - 1, row + n);
         } else if (numeric && final == '@') {
-            for (int c = 79; c >= col; --c) {
+            for (int c = COLUMNS - 1; c >= col; --c) {
                 if (c - n >= col) {
                     glyph[row][c] = glyph[row][c - n];
                     sgr[row][c] = sgr[row][c - n];
@@ -123,8 +166,8 @@ struct ModelTerminal {
                 }
             }
         } else if (numeric && final == 'P') {
-            for (int c = col; c < 80; ++c) {
-                if (c + n < 80) {
+            for (int c = col; c < COLUMNS; ++c) {
+                if (c + n < COLUMNS) {
                     glyph[row][c] = glyph[row][c + n];
                     sgr[row][c] = sgr[row][c + n];
                 } else {
@@ -132,20 +175,25 @@ struct ModelTerminal {
                 }
             }
         } else if (numeric && final == 'X') {
-            for (int c = col; c < std::min(80, col + n); ++c)
+            expect_plain("an erase");
+            for (int c = col; c < std::min(COLUMNS, col + n); ++c)
                 blank(row, c);
         } else if (final == 'r') {
             top = 0;
-            bottom = 24;
+            bottom = ROWS - 1;
             if (!params.empty()) {
                 top = std::stoi(params) - 1;
                 bottom = std::stoi(params.substr(params.find(';') + 1)) - 1;
             }
             row = col = 0;
+        } else if (numeric && (final == 'S' || final == 'T')) {
+            expect_plain("a scroll");
+            scroll(top, final == 'S' ? n : -n); // the cursor stays
         } else if (numeric && (final == 'M' || final == 'L')) {
+            expect_plain("a scroll");
             EXPECT_TRUE(row >= top && row <= bottom) << "lines moved outside the region";
             auto copy_row = [&](int to, int from) {
-                for (int c = 0; c < 80; ++c) {
+                for (int c = 0; c < COLUMNS; ++c) {
                     glyph[to][c] = glyph[from][c];
                     sgr[to][c] = sgr[from][c];
                 }
@@ -155,7 +203,7 @@ struct ModelTerminal {
                     if (r + n <= bottom)
                         copy_row(r, r + n);
                     else
-                        for (int c = 0; c < 80; ++c)
+                        for (int c = 0; c < COLUMNS; ++c)
                             blank(r, c);
                 }
             } else {
@@ -163,7 +211,7 @@ struct ModelTerminal {
                     if (r - n >= row)
                         copy_row(r, r - n);
                     else
-                        for (int c = 0; c < 80; ++c)
+                        for (int c = 0; c < COLUMNS; ++c)
                             blank(r, c);
                 }
             }
@@ -174,31 +222,104 @@ struct ModelTerminal {
         return j + 1;
     }
 
-    // The 16-colour foreground and background the pen of a cell gives, -1 for the
-    // terminal's own.
-    static std::pair<int, int> colours(const std::string& pen) {
-        int fg = -1, bg = -1;
+    // Rows top..bottom of the region move up by n (down when negative); blanks come in.
+    void scroll(int from, int n) {
+        for (int k = 0; k < std::abs(n); ++k) {
+            if (n > 0)
+                for (int r = from; r <= bottom; ++r)
+                    for (int c = 0; c < COLUMNS; ++c)
+                        if (r < bottom) {
+                            glyph[r][c] = glyph[r + 1][c];
+                            sgr[r][c] = sgr[r + 1][c];
+                        } else {
+                            blank(r, c);
+                        }
+            else
+                for (int r = bottom; r >= from; --r)
+                    for (int c = 0; c < COLUMNS; ++c)
+                        if (r > from) {
+                            glyph[r][c] = glyph[r - 1][c];
+                            sgr[r][c] = sgr[r - 1][c];
+                        } else {
+                            blank(r, c);
+                        }
+        }
+    }
+
+    // What a terminal erases with in reverse video differs from one to the next.
+    void expect_plain(const char* what) const {
+        EXPECT_FALSE(colours(pen).reversed) << what << " in reverse video";
+    }
+
+    struct Colours {
+        int fg, bg; // PC colour numbers, -1 for the terminal's own
+        bool reversed;
+    };
+    // The colours the pen of a cell shows, in 16 colours or in truecolor (VGA RGB), as PC
+    // colour numbers, reverse video applied.
+    static Colours colours(const std::string& pen) {
+        Colours c = slots(pen);
+        if (c.reversed)
+            std::swap(c.fg, c.bg);
+        return c;
+    }
+    // A pen of the same colours in few parameters (what an SGR adds is kept short).
+    static std::string canonical(const std::string& pen) {
+        Colours c = slots(pen);
+        std::string out = "0";
+        if (c.reversed)
+            out += ";7";
+        if (c.fg >= 0)
+            out += ";" + std::to_string(c.fg < 8 ? 30 + ansi(c.fg) : 90 + ansi(c.fg) - 8);
+        if (c.bg >= 0)
+            out += ";" + std::to_string(c.bg < 8 ? 40 + ansi(c.bg) : 100 + ansi(c.bg) - 8);
+        return out;
+    }
+    static int ansi(int pc) { return (pc & 0x0A) | (pc & 1) << 2 | (pc & 4) >> 2; }
+    // The colours set in the foreground and background places, and reverse video.
+    static Colours slots(const std::string& pen) {
+        static const uint32_t VGA[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                         0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                         0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+        auto pc = [](int ansi) { return (ansi & 0x0A) | (ansi & 1) << 2 | (ansi & 4) >> 2; };
+        std::vector<int> values;
         size_t start = 0;
         while (start <= pen.size()) {
             size_t end = pen.find(';', start);
-            int v = std::stoi(pen.substr(start, end - start));
-            if (v == 0)
-                fg = bg = -1;
-            else if (v >= 30 && v <= 37)
-                fg = v - 30;
-            else if (v >= 90 && v <= 97)
-                fg = v - 90 + 8;
-            else if (v >= 40 && v <= 47)
-                bg = v - 40;
-            else if (v >= 100 && v <= 107)
-                bg = v - 100 + 8;
+            values.push_back(std::stoi(pen.substr(start, end - start)));
             if (end == std::string::npos)
                 break;
             start = end + 1;
         }
-        return {fg, bg};
+        int fg = -1, bg = -1;
+        bool reversed = false;
+        for (size_t k = 0; k < values.size(); ++k) {
+            int v = values[k];
+            if (v == 0) {
+                fg = bg = -1;
+                reversed = false;
+            } else if (v == 7 || v == 27) {
+                reversed = v == 7;
+            } else if (v >= 30 && v <= 37) {
+                fg = pc(v - 30);
+            } else if (v >= 90 && v <= 97) {
+                fg = pc(v - 90 + 8);
+            } else if (v >= 40 && v <= 47) {
+                bg = pc(v - 40);
+            } else if (v >= 100 && v <= 107) {
+                bg = pc(v - 100 + 8);
+            } else if ((v == 38 || v == 48) && k + 4 < values.size() && values[k + 1] == 2) {
+                uint32_t rgb = values[k + 2] << 16 | values[k + 3] << 8 | values[k + 4];
+                int colour = int(std::find(VGA, VGA + 16, rgb) - VGA);
+                EXPECT_LT(colour, 16) << "not a VGA colour: " << std::hex << rgb;
+                (v == 38 ? fg : bg) = colour;
+                k += 4;
+            }
+        }
+        return {fg, bg, reversed};
     }
 };
+using ModelTerminal = ModelTerminalOf<25, 80>;
 
 Screen blank_screen() {
     Screen screen;
@@ -215,29 +336,46 @@ void expect_shows(const ModelTerminal& terminal, const Screen& screen) {
         }
 }
 
+// Glyphs and colours as the screen holds them: a blank's foreground is not seen.
+void expect_shows_in_colour(const ModelTerminal& terminal, const Screen& screen) {
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) {
+            const Cell& cell = screen.cells[r][c];
+            ASSERT_EQ(terminal.glyph[r][c], cp437_to_unicode(cell.character)) << r << "," << c;
+            auto [fg, bg, reversed] = ModelTerminal::colours(terminal.sgr[r][c]);
+            ASSERT_EQ(bg, cell.attribute >> 4 & 7) << r << "," << c;
+            if (cell.character != ' ') {
+                ASSERT_EQ(fg, cell.attribute & 0x0F) << r << "," << c;
+            }
+        }
+}
+
 } // namespace
 
 TEST(TerminalOutput, FramesReplayedOnAModelTerminalShowTheScreen) {
-    TerminalOutput output({ColourMode::SIXTEEN, true, false});
-    ModelTerminal terminal;
-    Screen screen = blank_screen();
-    std::mt19937 random(7);
-    for (int frame = 0; frame < 50; ++frame) {
-        int changes = frame == 0 ? 2000 : int(random() % 40);
-        for (int k = 0; k < changes; ++k) {
-            Cell& cell = screen.cells[random() % 25][random() % 80];
-            cell.character = static_cast<uint8_t>(random());
-            cell.attribute = static_cast<uint8_t>(random());
+    for (ColourMode mode : {ColourMode::SIXTEEN, ColourMode::TRUECOLOR}) {
+        SCOPED_TRACE(int(mode));
+        TerminalOutput output({mode, true, false});
+        ModelTerminal terminal;
+        Screen screen = blank_screen();
+        std::mt19937 random(7);
+        for (int frame = 0; frame < 50; ++frame) {
+            int changes = frame == 0 ? 2000 : int(random() % 40);
+            for (int k = 0; k < changes; ++k) {
+                Cell& cell = screen.cells[random() % 25][random() % 80];
+                cell.character = static_cast<uint8_t>(random());
+                cell.attribute = static_cast<uint8_t>(random());
+            }
+            screen.cursor_row = int(random() % 25);
+            screen.cursor_col = int(random() % 80);
+            std::string bytes;
+            output.render(screen, bytes);
+            terminal.feed(bytes);
+            expect_shows(terminal, screen);
+            EXPECT_TRUE(terminal.cursor_visible);
+            EXPECT_EQ(terminal.row, screen.cursor_row);
+            EXPECT_EQ(terminal.col, screen.cursor_col);
         }
-        screen.cursor_row = int(random() % 25);
-        screen.cursor_col = int(random() % 80);
-        std::string bytes;
-        output.render(screen, bytes);
-        terminal.feed(bytes);
-        expect_shows(terminal, screen);
-        EXPECT_TRUE(terminal.cursor_visible);
-        EXPECT_EQ(terminal.row, screen.cursor_row);
-        EXPECT_EQ(terminal.col, screen.cursor_col);
     }
 }
 
@@ -262,8 +400,8 @@ TEST(TerminalOutput, OneChangedCellSendsOnlyThatCellAndTheCursor) {
     screen.cursor_col = 5;
     bytes.clear();
     output.render(screen, bytes);
-    // hide cursor, go to 11;21, draw x, cursor to 4;6, show it again
-    EXPECT_EQ(bytes, "\x1b[?25l\x1b[11;21Hx\x1b[4;6H\x1b[?25h");
+    // go to 11;21, draw x, cursor to 4;6: the cursor is not hidden and shown for that
+    EXPECT_EQ(bytes, "\x1b[11;21Hx\x1b[4;6H");
 }
 
 TEST(TerminalOutput, SynchronizedUpdateBracketsOnlyWhenEnabled) {
@@ -275,6 +413,11 @@ TEST(TerminalOutput, SynchronizedUpdateBracketsOnlyWhenEnabled) {
         output.render(screen, bytes);
         EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0) == 0, on);
         EXPECT_EQ(bytes.find("\x1b[?2026l") == bytes.size() - 8, on);
+        // A frame of one cell reaches the terminal in one read: no brackets.
+        screen.cells[3][3].character = 'x';
+        bytes.clear();
+        output.render(screen, bytes);
+        EXPECT_EQ(bytes.find("\x1b[?2026"), std::string::npos);
     }
 }
 
@@ -313,15 +456,195 @@ TEST(TerminalOutput, AttributesBecomeSgrOnlyWhenTheyChange) {
 }
 
 TEST(TerminalOutput, SgrDeltaNamesOnlyWhatChanged) {
+    struct Case {
+        ColourMode mode;
+        const char* sent;
+    } cases[] = {
+        {ColourMode::SIXTEEN, "a\x1b[93mb\x1b[41mc\x1b[5md\x1b[25;37;40m"},
+        {ColourMode::TRUECOLOR, "a\x1b[38;2;255;255;85mb\x1b[48;2;170;0;0mc\x1b[5md"},
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({c.mode, true, false});
+        Screen screen = blank_screen();
+        screen.cells[0][0] = {'a', 0x17};
+        screen.cells[0][1] = {'b', 0x1E}; // foreground only
+        screen.cells[0][2] = {'c', 0x4E}; // background only
+        screen.cells[0][3] = {'d', 0xCE}; // blink only
+        std::string bytes;
+        output.render(screen, bytes);
+        EXPECT_NE(bytes.find(c.sent), std::string::npos) << int(c.mode);
+    }
+}
+
+// Where the colours wanted are those in effect the other way round, SGR 7 is all it takes;
+// what the terminal erases with is never left to reverse video.
+TEST(TerminalOutput, ReverseVideoWhereItIsShorterButNeverToErase) {
+    for (ColourMode mode : {ColourMode::SIXTEEN, ColourMode::TRUECOLOR}) {
+        TerminalOutput output({mode, true, false});
+        ModelTerminal terminal;
+        Screen screen = blank_screen();
+        std::string bytes;
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        // Red on black, then black on red to the end of the row: erased there.
+        for (int col = 0; col < 80; ++col)
+            screen.cells[6][col] = {static_cast<uint8_t>(col < 2   ? 'a' + col
+                                                         : col < 4 ? 'x'
+                                                                   : ' '),
+                                    static_cast<uint8_t>(col < 2 ? 0x04 : 0x40)};
+        bytes.clear();
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        EXPECT_NE(bytes.find("ab\x1b[7mxx"), std::string::npos) << int(mode);
+        EXPECT_NE(bytes.find("X"), std::string::npos) << "the blanks are erased";
+        expect_shows_in_colour(terminal, screen);
+    }
+}
+
+// The shortest move from the cursor (row 10, column 40) to a changed cell.
+TEST(TerminalOutput, CursorMovesTakeTheShortestForm) {
+    struct Case {
+        int row, col;
+        const char* move;
+    } cases[] = {
+        {10, 39, "\b"},          {10, 37, "\b\b\b"},     {10, 30, "\x1b[31G"}, {10, 43, "\x1b[3C"},
+        {11, 40, "\n"},          {12, 41, "\x1b[C\n\n"}, {11, 0, "\r\n"},      {9, 40, "\x1b[A"},
+        {4, 40, "\x1b[6A"},      {0, 79, "\x1b[;80H"},   {4, 0, "\x1b[5H"},    {0, 0, "\x1b[H"},
+        {24, 58, "\x1b[25;59H"},
+    };
+    for (const Case& c : cases) {
+        TerminalOutput output({});
+        ModelTerminal terminal;
+        Screen screen = blank_screen();
+        screen.cursor_row = 10;
+        screen.cursor_col = 40;
+        std::string bytes;
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        screen.cells[c.row][c.col].character = 'x';
+        bytes.clear();
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        EXPECT_EQ(bytes.rfind(std::string(c.move) + "x", 0), 0u)
+            << c.row << "," << c.col << ": " << bytes.substr(1);
+        expect_shows(terminal, screen);
+        EXPECT_EQ(terminal.row, 10);
+        EXPECT_EQ(terminal.col, 40);
+    }
+}
+
+// The cursor is hidden while a large frame is drawn, not around a small one.
+TEST(TerminalOutput, OnlyLargeFramesHideTheCursor) {
+    for (bool synchronized : {false, true}) {
+        TerminalOutput output({});
+        output.set_synchronized_update(synchronized);
+        Screen screen = blank_screen();
+        std::string bytes;
+        output.render(screen, bytes);
+        screen.cells[7][7].character = 'x';
+        bytes.clear();
+        output.render(screen, bytes);
+        EXPECT_EQ(bytes.find("\x1b[?25"), std::string::npos) << synchronized;
+        for (int row = 1; row < 20; ++row)
+            for (int col = 0; col < 60; ++col)
+                screen.cells[row][col].character = static_cast<uint8_t>('a' + (row * col) % 26);
+        bytes.clear();
+        output.render(screen, bytes);
+        const size_t hidden = bytes.find("\x1b[?25l");
+        EXPECT_EQ(hidden != std::string::npos, !synchronized);
+        if (!synchronized) {
+            EXPECT_LT(hidden, bytes.find('a'));
+            EXPECT_NE(bytes.find("\x1b[?25h", hidden), std::string::npos);
+        }
+    }
+}
+
+// A window scrolled by a line, again and again: the scroll region is set once and each scroll
+// is one SU; what the terminal is given back and a repaint from scratch set it back.
+TEST(TerminalOutput, OneLineScrollsKeepTheirScrollRegion) {
     TerminalOutput output({});
+    ModelTerminal terminal;
     Screen screen = blank_screen();
-    screen.cells[0][0] = {'a', 0x17};
-    screen.cells[0][1] = {'b', 0x1E}; // foreground only
-    screen.cells[0][2] = {'c', 0x4E}; // background only
-    screen.cells[0][3] = {'d', 0xCE}; // blink only
+    int next_line = 0;
+    auto fill_row = [&](int row) {
+        for (int col = 0; col < 60; ++col)
+            screen.cells[row][col].character = static_cast<uint8_t>('a' + (next_line + col) % 26);
+        ++next_line;
+    };
+    for (int row = 2; row <= 23; ++row)
+        fill_row(row);
     std::string bytes;
     output.render(screen, bytes);
-    EXPECT_NE(bytes.find("a\x1b[93mb\x1b[41mc\x1b[5md\x1b[25;37;40m"), std::string::npos);
+    terminal.feed(bytes);
+    for (int scroll = 0; scroll < 3; ++scroll) {
+        for (int row = 2; row < 23; ++row)
+            std::copy(screen.cells[row + 1].begin(), screen.cells[row + 1].end(),
+                      screen.cells[row].begin());
+        fill_row(23);
+        bytes.clear();
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        expect_shows(terminal, screen);
+        EXPECT_NE(bytes.find("\x1b[S"), std::string::npos) << scroll;
+        EXPECT_EQ(bytes.find("\x1b[3;24r") != std::string::npos, scroll == 0) << scroll;
+        EXPECT_LT(bytes.size(), scroll == 0 ? 85u : 75u) << scroll; // 60 glyphs and the rest
+    }
+    const std::string restore = output.restore_sequence(false);
+    EXPECT_LT(restore.find("\x1b[r"), restore.find("\x1b[?1049l"));
+    output.invalidate();
+    bytes.clear();
+    output.render(screen, bytes);
+    EXPECT_LT(bytes.find("\x1b[r"), bytes.find("\x1b[2J"));
+}
+
+// Typing in a line under a header and a ruler: the character goes in at the cursor, where the
+// cursor and colours are kept while the line and column field and the ruler pointer change,
+// and taken back at the end. The same frame each time, in few bytes.
+TEST(TerminalOutput, TypingSendsTheCharacterAndTheFieldsThatChanged) {
+    for (ColourMode mode : {ColourMode::SIXTEEN, ColourMode::TRUECOLOR}) {
+        TerminalOutput output({mode, true, false});
+        ModelTerminal terminal;
+        Screen screen = blank_screen();
+        auto header = [&](int col) {
+            const std::string position = "1:" + std::to_string(col + 1);
+            for (int c = 0; c < 80; ++c)
+                screen.cells[0][c] = {' ', 0x40};
+            for (size_t k = 0; k < position.size(); ++k)
+                screen.cells[0][80 - position.size() + k].character =
+                    static_cast<uint8_t>(position[k]);
+            for (int c = 0; c < 80; ++c)
+                screen.cells[1][c] = {c == col ? uint8_t{0x19} : uint8_t{'.'},
+                                      c == col ? uint8_t{0x0C} : uint8_t{0x04}};
+            screen.cursor_row = 2;
+            screen.cursor_col = col;
+        };
+        for (int c = 0; c < 60; ++c)
+            screen.cells[2][c] = {static_cast<uint8_t>('a' + c % 26), 0x03};
+        header(20);
+        std::string bytes;
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        for (int col = 20; col < 30; ++col) {
+            for (int c = 79; c > col; --c)
+                screen.cells[2][c] = screen.cells[2][c - 1];
+            screen.cells[2][col].character = 'X';
+            header(col + 1);
+            bytes.clear();
+            output.render(screen, bytes);
+            terminal.feed(bytes);
+            expect_shows_in_colour(terminal, screen);
+            EXPECT_EQ(terminal.row, 2);
+            EXPECT_EQ(terminal.col, col + 1);
+            if (col > 20) { // the first may still find other colours in effect
+                EXPECT_EQ(bytes.rfind("\x1b[@X\x1b"
+                                      "7",
+                                      0),
+                          0u)
+                    << bytes.substr(1);
+                EXPECT_LE(bytes.size(), mode == ColourMode::SIXTEEN ? 42u : 66u) << int(mode);
+            }
+        }
+    }
 }
 
 TEST(TerminalOutput, MonochromeBlankAttributesDrawSpaces) {
@@ -351,13 +674,19 @@ TEST(TerminalOutput, ControlBytesAndBoxGlyphs) {
     };
     for (const auto& c : cases) {
         TerminalOutput output({ColourMode::SIXTEEN, c.utf8, false});
+        ModelTerminal terminal;
         Screen screen = blank_screen();
         std::string bytes;
         output.render(screen, bytes);
+        terminal.feed(bytes);
         screen.cells[5][5].character = c.character;
         bytes.clear();
         output.render(screen, bytes);
-        EXPECT_NE(bytes.find("\x1b[6;6H" + c.drawn), std::string::npos) << int(c.character);
+        terminal.feed(bytes);
+        EXPECT_NE(bytes.find(c.drawn), std::string::npos) << int(c.character);
+        EXPECT_EQ(terminal.glyph[5][5],
+                  c.utf8 ? cp437_to_unicode(c.character) : static_cast<char32_t>(c.drawn[0]))
+            << int(c.character);
     }
 }
 
@@ -417,100 +746,103 @@ TEST(TerminalOutput, RestoreSequenceGivesTheTerminalBack) {
     EXPECT_EQ(output.restore_sequence(false).find("\x1b[<u"), std::string::npos);
 }
 
-namespace {
-int ansi(int pc) {
-    return (pc & 0x0A) | (pc & 1) << 2 | (pc & 4) >> 2;
-}
-
-// Glyphs and colours as the screen holds them: a blank's foreground is not seen.
-void expect_shows_in_colour(const ModelTerminal& terminal, const Screen& screen) {
-    for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) {
-            const Cell& cell = screen.cells[r][c];
-            ASSERT_EQ(terminal.glyph[r][c], cp437_to_unicode(cell.character)) << r << "," << c;
-            auto [fg, bg] = ModelTerminal::colours(terminal.sgr[r][c]);
-            ASSERT_EQ(bg, ansi(cell.attribute >> 4 & 7)) << r << "," << c;
-            if (cell.character != ' ') {
-                ASSERT_EQ(fg, ansi(cell.attribute & 0x0F)) << r << "," << c;
-            }
-        }
-}
-} // namespace
-
 TEST(TerminalOutput, MovedCellsAndRowsAndErasedEndsShowTheScreen) {
     // Frames as an editor makes them: characters typed and deleted inside lines, rows
     // scrolled up and down inside a window between a fixed header and status line, lines
-    // ending in blanks, in several colours. The model terminal checks every glyph and colour.
-    TerminalOutput output({ColourMode::SIXTEEN, true, false});
-    ModelTerminal terminal;
-    Screen screen = blank_screen();
-    std::mt19937 random(11);
-    auto random_line = [&](int row) {
-        int length = int(random() % 80);
-        uint8_t colour = static_cast<uint8_t>(random() % 3 == 0 ? 0x1E : 0x07);
-        for (int c = 0; c < 80; ++c)
-            screen.cells[row][c] = {static_cast<uint8_t>(c < length ? 'a' + random() % 26 : ' '),
-                                    colour};
-    };
-    for (int row = 0; row < 25; ++row)
-        random_line(row);
-    for (int frame = 0; frame < 400; ++frame) {
-        int kind = int(random() % 5);
-        int row = 1 + int(random() % 23);
-        int col = int(random() % 70);
-        Cell* cells = screen.cells[row].data();
-        if (kind == 0) { // typed: the rest of the line moves right
-            for (int c = 79; c > col; --c)
-                cells[c] = cells[c - 1];
-            cells[col] = {static_cast<uint8_t>('A' + random() % 26), cells[col].attribute};
-        } else if (kind == 1) { // deleted: the rest moves left, a blank comes in
-            for (int c = col; c < 79; ++c)
-                cells[c] = cells[c + 1];
-            cells[79] = {' ', cells[78].attribute};
-        } else if (kind == 2 || kind == 3) { // the window (rows 2..22) scrolls by 1..3 rows
-            int k = 1 + int(random() % 3);
-            if (kind == 2) {
-                for (int r = 2; r + k <= 22; ++r)
-                    std::copy(screen.cells[r + k].begin(), screen.cells[r + k].end(),
-                              screen.cells[r].begin());
-                for (int r = 23 - k; r <= 22; ++r)
-                    random_line(r);
-            } else {
-                for (int r = 22; r - k >= 2; --r)
-                    std::copy(screen.cells[r - k].begin(), screen.cells[r - k].end(),
-                              screen.cells[r].begin());
-                for (int r = 2; r < 2 + k; ++r)
-                    random_line(r);
-            }
-        } else {
+    // ending in blanks, fields of a few cells changing, in several colours (some the
+    // reverse of others). The model terminal checks every glyph and colour.
+    struct Mode {
+        ColourMode colours;
+        bool linux_console;
+    } modes[] = {
+        {ColourMode::SIXTEEN, false}, {ColourMode::TRUECOLOR, false}, {ColourMode::SIXTEEN, true}};
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.linux_console                      ? "Linux console"
+                     : mode.colours == ColourMode::TRUECOLOR ? "truecolor"
+                                                             : "16 colours");
+        TerminalOutput output({mode.colours, true, mode.linux_console});
+        ModelTerminal terminal;
+        Screen screen = blank_screen();
+        std::mt19937 random(11);
+        constexpr uint8_t COLOURS[] = {0x07, 0x1E, 0x40, 0x04, 0x0C, 0x03, 0x70, 0x8F};
+        auto colour = [&] { return COLOURS[random() % std::size(COLOURS)]; };
+        auto random_line = [&](int row) {
+            int length = int(random() % 80);
+            uint8_t colour = static_cast<uint8_t>(random() % 3 == 0 ? 0x1E : 0x07);
+            for (int c = 0; c < 80; ++c)
+                screen.cells[row][c] = {
+                    static_cast<uint8_t>(c < length ? 'a' + random() % 26 : ' '), colour};
+        };
+        for (int row = 0; row < 25; ++row)
             random_line(row);
+        for (int frame = 0; frame < 400; ++frame) {
+            int kind = int(random() % 6);
+            int row = 1 + int(random() % 23);
+            int col = int(random() % 70);
+            Cell* cells = screen.cells[row].data();
+            if (kind == 0) { // typed: the rest of the line moves right
+                for (int c = 79; c > col; --c)
+                    cells[c] = cells[c - 1];
+                cells[col] = {static_cast<uint8_t>('A' + random() % 26), cells[col].attribute};
+            } else if (kind == 1) { // deleted: the rest moves left, a blank comes in
+                for (int c = col; c < 79; ++c)
+                    cells[c] = cells[c + 1];
+                cells[79] = {' ', cells[78].attribute};
+            } else if (kind == 2 || kind == 3) { // the window (rows 2..22) scrolls by 1..3 rows
+                int k = 1 + int(random() % 3);
+                if (kind == 2) {
+                    for (int r = 2; r + k <= 22; ++r)
+                        std::copy(screen.cells[r + k].begin(), screen.cells[r + k].end(),
+                                  screen.cells[r].begin());
+                    for (int r = 23 - k; r <= 22; ++r)
+                        random_line(r);
+                } else {
+                    for (int r = 22; r - k >= 2; --r)
+                        std::copy(screen.cells[r - k].begin(), screen.cells[r - k].end(),
+                                  screen.cells[r].begin());
+                    for (int r = 2; r < 2 + k; ++r)
+                        random_line(r);
+                }
+            } else if (kind == 4) {
+                random_line(row);
+            } else { // a field on the header row and one on the status row, the cursor line
+                screen.cells[0][70 + random() % 10] = {static_cast<uint8_t>('0' + random() % 10),
+                                                       colour()};
+                screen.cells[1][col] = {'.', 0x04};
+                screen.cells[1][col + 1] = {0x19, 0x0C};
+                cells[col] = {static_cast<uint8_t>('a' + random() % 26), colour()};
+            }
+            screen.cells[24][int(random() % 80)] = {static_cast<uint8_t>('0' + frame % 10),
+                                                    colour()};
+            screen.cursor_row = row;
+            screen.cursor_col = col;
+            std::string bytes;
+            output.render(screen, bytes);
+            terminal.feed(bytes);
+            expect_shows_in_colour(terminal, screen);
+            if (::testing::Test::HasFailure())
+                return;
+            ASSERT_EQ(terminal.row, screen.cursor_row);
+            ASSERT_EQ(terminal.col, screen.cursor_col);
         }
-        screen.cells[24][int(random() % 80)].character = static_cast<uint8_t>('0' + frame % 10);
-        screen.cursor_row = row;
-        screen.cursor_col = col;
-        std::string bytes;
-        output.render(screen, bytes);
-        terminal.feed(bytes);
-        expect_shows_in_colour(terminal, screen);
-        if (::testing::Test::HasFailure())
-            return;
-        ASSERT_EQ(terminal.row, screen.cursor_row);
-        ASSERT_EQ(terminal.col, screen.cursor_col);
     }
 }
 
 TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
     struct Case {
         const char* name;
-        int kind; // 0 typed at column 10 of row 5, 1 deleted there, 2 window scrolled up a row
+        int kind; // 0 typed at column 10 of row 5, 1 deleted there, 2 window scrolled up a row,
+                  // 3 that on the Linux console
         const char* sent;
     } cases[] = {
         {"insert", 0, "\x1b[@"},
         {"delete", 1, "\x1b[P"},
-        {"scroll", 2, "\x1b[M"},
+        {"scroll", 2, "\x1b[S"},
+        {"scroll on the Linux console", 3, "\x1b[M"},
     };
     for (const Case& c : cases) {
-        TerminalOutput output({});
+        const OutputOptions options{ColourMode::SIXTEEN, true, c.kind == 3};
+        TerminalOutput output(options);
         Screen screen = blank_screen();
         for (int row = 0; row < 25; ++row)
             for (int col = 0; col < 60; ++col)
@@ -533,10 +865,10 @@ TEST(TerminalOutput, MovesAreUsedWhereTheyAreCheaper) {
         bytes.clear();
         output.render(screen, bytes);
         EXPECT_NE(bytes.find(c.sent), std::string::npos) << c.name;
-        EXPECT_LT(bytes.size(), c.kind == 2 ? 120u : 40u) << c.name;
+        EXPECT_LT(bytes.size(), c.kind >= 2 ? 120u : 40u) << c.name;
         ModelTerminal terminal;
         // A fresh model replaying both frames ends on the same screen.
-        TerminalOutput replay({});
+        TerminalOutput replay(options);
         Screen start = blank_screen();
         for (int row = 0; row < 25; ++row)
             for (int col = 0; col < 60; ++col)
@@ -664,6 +996,7 @@ TEST(TerminalOutput, ACentredScreenStandsInTheMiddleOfALargerTerminal) {
     output.set_margin_attribute(0x07);
     Screen screen = blank_screen();
     screen.cells[0][0].character = 'K';
+    screen.cells[24][0].character = 'L';
     screen.cursor_row = 24;
     screen.cursor_col = 79;
     std::string bytes;
@@ -671,9 +1004,83 @@ TEST(TerminalOutput, ACentredScreenStandsInTheMiddleOfALargerTerminal) {
     // Row 0, column 0 of the screen is the terminal's row 4, column 11 (1-based).
     EXPECT_NE(bytes.find("\x1b[4;11HK"), std::string::npos) << bytes;
     // The screen's last row on the terminal's row 28; the cursor at its column 90.
-    size_t last_row = bytes.find("\x1b[28;11H");
-    EXPECT_NE(last_row, std::string::npos);
-    EXPECT_NE(bytes.find("\x1b[90G", last_row), std::string::npos) << "the cursor";
+    ModelTerminalOf<31, 100> terminal;
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.glyph[27][10], U'L');
+    EXPECT_EQ(terminal.row, 27);
+    EXPECT_EQ(terminal.col, 89);
+}
+
+// A screen centred on a larger terminal or cut at a smaller one's edges, its window scrolled
+// a line at a time and typed in: the terminal shows the screen where it stands, the rest
+// blank. Rows move by a scroll region of the screen's rows only, and only where what a
+// scroll moves beside the screen is known to look the same (the terminal as wide as the
+// screen, or the margin's colour known); otherwise the rows are drawn again.
+template <int ROWS, int COLUMNS> void scroll_where_the_screen_stands(bool centred, int margin) {
+    SCOPED_TRACE(testing::Message()
+                 << ROWS << "x" << COLUMNS << (centred ? " centred" : "") << " margin " << margin);
+    TerminalOutput output({});
+    output.set_terminal_size(ROWS, COLUMNS);
+    output.set_minimum_size(12, 40);
+    output.set_centred(centred);
+    if (margin >= 0)
+        output.set_margin_attribute(static_cast<uint8_t>(margin));
+    ModelTerminalOf<ROWS, COLUMNS> terminal;
+    Screen screen = blank_screen();
+    int next_line = 0;
+    auto fill_row = [&](int row) {
+        for (int col = 0; col < 70; ++col)
+            screen.cells[row][col].character = static_cast<uint8_t>('a' + (next_line + col) % 26);
+        ++next_line;
+    };
+    for (int row = 2; row <= 22; ++row)
+        fill_row(row);
+    const int top = centred && ROWS > 25 ? (ROWS - 25) / 2 : 0;
+    const int left = centred && COLUMNS > 80 ? (COLUMNS - 80) / 2 : 0;
+    const bool moves = COLUMNS <= 80 || margin >= 0;
+    std::string bytes;
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame > 0 && frame % 3 != 0) { // the window (rows 2..22) scrolls up by a line
+            for (int row = 2; row < 22; ++row)
+                std::copy(screen.cells[row + 1].begin(), screen.cells[row + 1].end(),
+                          screen.cells[row].begin());
+            fill_row(22);
+        } else if (frame > 0) { // a character typed on row 10
+            for (int col = 79; col > 5; --col)
+                screen.cells[10][col] = screen.cells[10][col - 1];
+            screen.cells[10][5].character = 'X';
+        }
+        screen.cursor_row = 10;
+        screen.cursor_col = 6;
+        bytes.clear();
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        for (int r = 0; r < ROWS; ++r)
+            for (int c = 0; c < COLUMNS; ++c) {
+                const int row = r - top, col = c - left;
+                const bool on_screen = row >= 0 && row < 25 && col >= 0 && col < 80;
+                ASSERT_EQ(terminal.glyph[r][c],
+                          on_screen ? char32_t(screen.cells[row][col].character) : U' ')
+                    << frame << ": " << r << "," << c;
+            }
+        EXPECT_EQ(terminal.row, top + 10);
+        EXPECT_EQ(terminal.col, left + 6);
+        if (frame == 1) {
+            const std::string region = "\x1b[" + std::to_string(top + 3) + ";" +
+                                       std::to_string(top + std::min(23, ROWS)) + "r";
+            EXPECT_EQ(bytes.find(region) != std::string::npos, moves) << region.substr(1);
+            EXPECT_EQ(bytes.find("\x1b[S") != std::string::npos, moves);
+        }
+    }
+}
+
+TEST(TerminalOutput, ScrollsMoveOnlyTheScreensRowsWhereverItStands) {
+    scroll_where_the_screen_stands<25, 80>(false, -1);
+    scroll_where_the_screen_stands<31, 100>(true, 0x07);
+    scroll_where_the_screen_stands<31, 100>(true, -1); // the margin unknown: drawn again
+    scroll_where_the_screen_stands<31, 100>(false, -1);
+    scroll_where_the_screen_stands<20, 60>(false, -1); // cut at the terminal's edges
+    scroll_where_the_screen_stands<20, 60>(true, -1);
 }
 
 TEST(TerminalOutput, OneRowShortTheLastRowStandsOverABlankRowAboveIt) {

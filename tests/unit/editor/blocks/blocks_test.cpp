@@ -9,6 +9,7 @@
 #include "editor/blocks/sort_box_block.hpp"
 #include "editor/screen/window_invariants.hpp"
 #include "editor/state/configuration.hpp"
+#include "editor/state/display_info.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "platform/far_memory.hpp"
 #include "tests/support/editing_fixture.hpp"
@@ -183,6 +184,10 @@ TEST_F(Blocks, OperationsInOneFile) {
          "abcdef|gjkhil|mpqnor|stuvwx|"},
         {"box move right of itself on its first line", BOX, 1, 1, 2, 2, MOVE_BLOCK, 1, 5, 0,
          "adebcf|gjkhil|mnopqr|stuvwx|"},
+        {"box move down right of itself onto its own lines", BOX, 1, 1, 3, 2, MOVE_BLOCK, 2, 4, 0,
+         "adef|gjbckl|mphiqr|stuvnowx|"},
+        {"box move down left of itself onto its own lines", BOX, 1, 3, 3, 4, MOVE_BLOCK, 2, 1, 0,
+         "abcf|gdehil|mjknor|spqtuvwx|"},
         {"box move into itself refused on any of its lines", BOX, 1, 1, 3, 3, MOVE_BLOCK, 3, 2, -1,
          "abcdef|ghijkl|mnopqr|stuvwx|"},
         {"box copy onto its own lines inside its columns", BOX, 1, 1, 2, 3, COPY_BLOCK, 2, 2, 0,
@@ -269,6 +274,30 @@ TEST_F(Blocks, KopyAboveALineBlockKeepsTheSameTextMarked) {
     ASSERT_EQ(run_command(w, KOPY_BLOCK), 0);
     EXPECT_EQ(file->block_begin_line, 5);
     EXPECT_EQ(file->block_end_line, 6);
+}
+
+// A box moved down onto its own lines, one of them as long as a line may be: whatever step
+// memory runs out at, no line and no undo entry is ever longer than that.
+TEST_F(Blocks, BoxMovedDownOntoItsOwnLinesNeverPassesTheLongestWhenMemoryRunsOut) {
+    const int max = display_info.max_line_length;
+    bool moved = false;
+    for (size_t budget = 0; budget < 64 * 1024 && !moved; budget += 16) {
+        reset_editor_state();
+        FileInfo* file =
+            make_file({"abcdefghijkl", "abcdefghijkl", std::string(max, 'L'), "abcdefghijkl", "x"});
+        WindowInfo* w = make_window(file);
+        mark(w, BOX, 1, 0, 4, 7);
+        place_cursor(w, 2, 10);
+        far_set_budget(budget);
+        moved = run_command(w, MOVE_BLOCK) == 0;
+        far_set_budget(0);
+        ASSERT_TRUE(model_holds()) << "budget " << budget;
+        for (int n = 1; n <= file->line_count; ++n)
+            ASSERT_LE(line_at(file, n)->length(), max) << "budget " << budget << ", line " << n;
+        for (const LineNode* e = file->undo_top; e != file->undo_bottom; e = e->next())
+            ASSERT_LE(e->length(), max) << "budget " << budget << ", an undo entry";
+    }
+    EXPECT_TRUE(moved);
 }
 
 TEST_F(Blocks, LinesThatWouldPassTheLongestAreRefusedBeforeAnyChange) {

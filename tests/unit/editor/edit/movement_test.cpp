@@ -98,11 +98,12 @@ TEST_F(Movement, VerticalMoves) {
         int want_row;
         int16_t want_repaint;
     } cases[] = {
-        // Header on row 0, text rows 1..10: page_lines 9, the middle row 6.
-        {LINE_DOWN, 50, 10, 10, 0, 11, 10, REPAINT_CURRENT}, // on the bottom row the view scrolls
-        {LINE_DOWN, 50, 5, 5, 0, 6, 6, REPAINT_NONE},        // two lines repainted
+        // Header on row 0, text rows 1..10: page_lines 9, the middle row 6. A view moved by
+        // one line asks for no repaint: its rows were moved on the screen (paint tests).
+        {LINE_DOWN, 50, 10, 10, 0, 11, 10, REPAINT_NONE}, // on the bottom row the rows move
+        {LINE_DOWN, 50, 5, 5, 0, 6, 6, REPAINT_NONE},     // two lines repainted
         {LINE_UP, 50, 6, 6, 0, 5, 5, REPAINT_NONE},
-        {LINE_UP, 50, 8, 1, 0, 7, 1, REPAINT_CURRENT},
+        {LINE_UP, 50, 8, 1, 0, 7, 1, REPAINT_NONE},
         {LINE_UP, 50, 1, 1, -1, 1, 1, REPAINT_NONE},
         {BOT_OF_SCREEN, 5, 3, 3, 0, 5, 5, REPAINT_NONE}, // the last line, not the end-of-file line
         {BOT_OF_SCREEN, 5, 6, 6, 0, 5, 5, REPAINT_NONE}, // from the end-of-file line: up one line
@@ -128,17 +129,17 @@ TEST_F(Movement, VerticalMoves) {
         {SCREEN_UP, 30, 20, 4, 0, 11, 4, REPAINT_CURRENT},
         {SCREEN_UP, 30, 8, 4, 0, 4, 4, REPAINT_CURRENT}, // line 1 comes to the first row
         {SCREEN_UP, 30, 4, 4, -1, 4, 4, REPAINT_NONE},
-        {SCROLL_DN_LINE, 30, 5, 1, 0, 6, 1, REPAINT_CURRENT},
-        {SCROLL_DN_LINE, 30, 5, 3, 0, 5, 2, REPAINT_CURRENT},
+        {SCROLL_DN_LINE, 30, 5, 1, 0, 6, 1, REPAINT_NONE},
+        {SCROLL_DN_LINE, 30, 5, 3, 0, 5, 2, REPAINT_NONE},
         {SCROLL_DN_LINE, 30, 31, 1, -1, 31, 1, REPAINT_NONE},
-        {SCROLL_DN_LINE, 30, 31, 4, 0, 31, 3, REPAINT_CURRENT},
-        {SCROLL_UP_LINE, 30, 20, 4, 0, 20, 5, REPAINT_CURRENT},
-        {SCROLL_UP_LINE, 30, 20, 10, 0, 19, 10, REPAINT_CURRENT},
+        {SCROLL_DN_LINE, 30, 31, 4, 0, 31, 3, REPAINT_NONE},
+        {SCROLL_UP_LINE, 30, 20, 4, 0, 20, 5, REPAINT_NONE},
+        {SCROLL_UP_LINE, 30, 20, 10, 0, 19, 10, REPAINT_NONE},
         {SCROLL_UP_LINE, 30, 3, 3, 0, 2, 2, REPAINT_NONE}, // line 1 shown: the cursor goes up
         {SCROLL_UP_LINE, 30, 1, 1, -1, 1, 1, REPAINT_NONE},
-        {PAN_UP, 30, 20, 4, 0, 19, 4, REPAINT_CURRENT},
+        {PAN_UP, 30, 20, 4, 0, 19, 4, REPAINT_NONE},
         {PAN_UP, 30, 4, 4, -1, 4, 4, REPAINT_NONE},
-        {PAN_DN, 30, 20, 4, 0, 21, 4, REPAINT_CURRENT},
+        {PAN_DN, 30, 20, 4, 0, 21, 4, REPAINT_NONE},
         {PAN_DN, 30, 31, 4, -1, 31, 4, REPAINT_NONE},
         {CENTER_WINDOW, 30, 12, 2, 0, 16, 6, REPAINT_NONE},
         {CENTER_WINDOW, 30, 16, 9, 0, 13, 6, REPAINT_NONE},

@@ -1,9 +1,11 @@
 // Painting lines and windows into video memory, and what the repaint protocol costs.
+#include "common/function_codes.hpp"
 #include "editor/display/video.hpp"
 #include "editor/screen/header.hpp"
 #include "editor/screen/line_store.hpp"
 #include "editor/screen/paint.hpp"
 #include "editor/screen/show_line.hpp"
+#include "editor/state/commands.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
@@ -367,4 +369,94 @@ TEST_F(Repaint, UpdateScreenPlacesTheCursor) {
     update_screen(w);
     EXPECT_EQ(video_memory().cursor_row, 4);
     EXPECT_EQ(video_memory().cursor_col, 2);
+}
+
+// A view moved by one line has its text rows moved on the screen, and only the row that came
+// in and the cursor rows painted: the screen shows what a repaint of the whole window shows.
+TEST_F(Repaint, OneLineScrollsShowWhatAWholeRepaintShows) {
+    struct Case {
+        const char* what;
+        int16_t command;
+        int lines;
+        int32_t line;
+        int offset; // cursor row below the first text row
+        int start_col, end_col;
+        bool ruler;
+    } cases[] = {
+        // Text rows 1..10 (2..10 with the ruler).
+        {"LineDown on the bottom row", LINE_DOWN, 40, 12, 9, 0, 79, false},
+        {"LineDown onto the end-of-file line", LINE_DOWN, 10, 10, 9, 0, 79, false},
+        {"LineUp on the first row", LINE_UP, 40, 12, 0, 0, 79, false},
+        {"NextLine on the bottom row", NEXT_LINE, 40, 12, 9, 0, 79, false},
+        {"ScrollDnLine, the cursor on the first row", SCROLL_DN_LINE, 40, 12, 0, 0, 79, false},
+        {"ScrollDnLine, the cursor lower", SCROLL_DN_LINE, 40, 12, 4, 0, 79, false},
+        {"ScrollDnLine, the end of the file shown", SCROLL_DN_LINE, 14, 12, 4, 0, 79, false},
+        {"ScrollUpLine, the cursor on the bottom row", SCROLL_UP_LINE, 40, 20, 9, 0, 79, false},
+        {"ScrollUpLine, the cursor higher", SCROLL_UP_LINE, 40, 20, 3, 0, 79, false},
+        {"ScrollUpLine, the end of the file shown", SCROLL_UP_LINE, 14, 12, 4, 0, 79, false},
+        {"PanDn", PAN_DN, 40, 20, 4, 0, 79, false},
+        {"PanUp", PAN_UP, 40, 20, 4, 0, 79, false},
+        {"LineDown, a vertical window with a ruler", LINE_DOWN, 40, 12, 8, 20, 59, true},
+        {"LineUp, a vertical window with a ruler", LINE_UP, 40, 12, 0, 20, 59, true},
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        use_distinct_colors();
+        std::vector<std::string> lines;
+        for (int i = 1; i <= c.lines; ++i)
+            lines.push_back("line " + std::to_string(i) + std::string(i % 7 * 9, 'a' + i % 26));
+        FileInfo* file = make_file(lines);
+        for (LineNode* n = file->first_line; !is_sentinel(n); n = n->next())
+            n->set_dirty(n->length() % 3 == 0); // some dirty lines
+        file->block_type = LINE;
+        file->block_begin_line = 10;
+        file->block_end_line = 14;
+        clear_screen();
+        WindowInfo* w = make_window(file, 0, 10, c.start_col, c.end_col);
+        w->ruler = c.ruler ? 1 : 0;
+        place_cursor(w, c.line, c.offset);
+        paint_whole_window(w);
+        update_screen(w);
+
+        editor_status.command = c.command;
+        const uint64_t before = cells_written();
+        EXPECT_EQ(run_command(c.command, w), 0) << c.what;
+        EXPECT_LE(cells_written() - before, 3u * static_cast<unsigned>(c.end_col - c.start_col + 1))
+            << c.what;
+        EXPECT_EQ(file->display_state, REPAINT_NONE) << c.what;
+        update_screen(w);
+        std::vector<std::string> moved;
+        for (int row = 0; row < display_info.mode_line_row; ++row)
+            moved.push_back(screen_row(row) + attribute_pattern(row, 0, last_column(), TEXT, 0));
+
+        paint_window(w);
+        update_screen(w);
+        for (int row = 0; row < display_info.mode_line_row; ++row)
+            EXPECT_EQ(moved[row],
+                      screen_row(row) + attribute_pattern(row, 0, last_column(), TEXT, 0))
+                << c.what << ", row " << row;
+    }
+}
+
+// Where a repaint is already asked for, the rows on the screen are not trusted: nothing moves.
+TEST_F(Repaint, OneLineScrollRepaintsWhereARepaintWasAsked) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 40; ++i)
+        lines.push_back("line " + std::to_string(i));
+    FileInfo* file = make_file(lines);
+    WindowInfo* w = make_window(file, 0, 10);
+    place_cursor(w, 12, 9);
+    paint_window(w);
+    file->display_state = REPAINT_OTHERS;
+    editor_status.command = LINE_DOWN;
+    const uint64_t before = cells_written();
+    EXPECT_EQ(run_command(LINE_DOWN, w), 0);
+    EXPECT_EQ(cells_written(), before);
+    EXPECT_EQ(file->display_state, REPAINT_ALL);
+    // A hidden window neither.
+    file->display_state = REPAINT_NONE;
+    w->visible = 0;
+    EXPECT_EQ(run_command(LINE_DOWN, w), 0);
+    EXPECT_EQ(cells_written(), before);
+    EXPECT_EQ(file->display_state, REPAINT_CURRENT);
 }
