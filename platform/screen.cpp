@@ -30,6 +30,34 @@ bool Screen::resize(int rows, int columns) {
     return true;
 }
 
+namespace {
+std::vector<std::u32string>& clusters() {
+    static std::vector<std::u32string> table;
+    return table;
+}
+} // namespace
+
+char32_t cluster_cell(char32_t base, const char32_t* marks, int count) {
+    std::u32string characters(1, base);
+    characters.append(marks, static_cast<size_t>(count));
+    auto& table = clusters();
+    // Few clusters are ever on a screen; the newest are the likeliest to come again.
+    for (size_t i = table.size(); i-- > 0;)
+        if (table[i] == characters)
+            return CLUSTER_CELL | static_cast<char32_t>(i);
+    if (table.size() > CELL_VALUE)
+        return unicode_cell(base);
+    table.push_back(std::move(characters));
+    return CLUSTER_CELL | static_cast<char32_t>(table.size() - 1);
+}
+
+const std::u32string& cluster_characters(char32_t cell) {
+    static const std::u32string none(1, U' ');
+    const auto& table = clusters();
+    const size_t index = cell & CELL_VALUE;
+    return index < table.size() ? table[index] : none;
+}
+
 Screen& video_memory() {
     static Screen screen;
     return screen;

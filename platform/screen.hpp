@@ -5,10 +5,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+// What a cell shows. Below 100h a code-page-437 glyph (the editor's own screens, the text of a
+// code-page-437 file); UNICODE_CELL | a code point for a character of UTF-8 text (ASCII is
+// stored as its glyph, the same in both); WIDE_TAIL in the cell a wide character's second
+// half covers, drawn with the cell before it; CLUSTER_CELL | an index into the screen's
+// clusters for a character with the marks that draw with it.
+constexpr char32_t UNICODE_CELL = 0x01000000;
+constexpr char32_t WIDE_TAIL = 0x02000000;
+constexpr char32_t CLUSTER_CELL = 0x04000000;
+constexpr char32_t CELL_VALUE = 0x00FFFFFF;
+
+constexpr char32_t unicode_cell(char32_t code_point) {
+    return code_point < 0x80 ? code_point : UNICODE_CELL | code_point;
+}
+
 struct Cell {
-    uint8_t character = ' ';
+    char32_t character = ' ';
     uint8_t attribute = 0x07;
     bool operator==(const Cell&) const = default;
 };
@@ -79,6 +94,12 @@ private:
 };
 
 Screen& video_memory();
+
+// The cell value of a character with the marks that draw with it: CLUSTER_CELL | its index in
+// a table kept for the life of the program, the same index each time the same characters come.
+char32_t cluster_cell(char32_t base, const char32_t* marks, int count);
+// The characters of a cluster cell, base first.
+const std::u32string& cluster_characters(char32_t cell);
 
 // Scrolls the rectangle of rows top..bottom and columns left..right of video memory by `lines`
 // rows (BIOS functions 06h and 07h): up when positive, down when negative. The rows that come

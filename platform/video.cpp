@@ -2,6 +2,8 @@
 #include "platform/video.hpp"
 
 #include "platform/screen.hpp"
+#include "platform/unicode.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +43,58 @@ void put_char(uint8_t ch, int col, int row, uint8_t attr) {
     }
 }
 
+void put_cell(char32_t character, int col, int row, uint8_t attr) {
+    if (on_screen(col, row)) {
+        video_memory().cells[row][col] = {character, attr};
+        ++cell_count;
+    }
+}
+
+int put_character(char32_t code_point, const char32_t* marks, int count, int col, int row,
+                  uint8_t attr) {
+    const int cells = code_point < 0x300 ? 1 : std::max(char_cells(code_point), 1);
+    if (cells == 2 && col + 1 >= screen_columns()) {
+        put_char(' ', col, row, attr);
+        return 1;
+    }
+    put_cell(count > 0 ? cluster_cell(code_point, marks, count) : unicode_cell(code_point), col,
+             row, attr);
+    if (cells == 2)
+        put_cell(WIDE_TAIL, col + 1, row, attr);
+    return cells;
+}
+
+int put_utf8_string(const char* text, int row, int col, uint8_t attr) {
+    if (text == nullptr)
+        return 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    size_t length = std::strcspn(text, "\n");
+    const int start = col;
+    char32_t marks[8];
+    for (size_t i = 0; i < length && col < screen_columns();) {
+        char32_t code = 0;
+        size_t used = 1;
+        if (bytes[i] < 0x80 || decode_utf8(bytes + i, length - i, code, used) != Utf8::OK) {
+            put_char(bytes[i], col++, row, attr);
+            ++i;
+            continue;
+        }
+        i += used;
+        int count = 0;
+        char32_t mark = 0;
+        size_t mark_used = 1;
+        while (i < length && bytes[i] >= 0x80 &&
+               decode_utf8(bytes + i, length - i, mark, mark_used) == Utf8::OK &&
+               joins_previous(mark)) {
+            if (count < 8)
+                marks[count++] = mark;
+            i += mark_used;
+        }
+        col += put_character(code, marks, count, col, row, attr);
+    }
+    return col - start;
+}
+
 void put_string(const char* text, int row, int col, uint8_t attr) {
     if (text == nullptr)
         return;
@@ -65,23 +119,26 @@ void set_cell_attributes(int col, int row, int count, uint8_t attr) {
 void save_row(int col, int row, uint8_t* buffer) {
     for (int i = 0; i < Screen::MAX_COLUMNS && col + i < screen_columns(); ++i) {
         Cell cell = on_screen(col + i, row) ? video_memory().cells[row][col + i] : Cell{};
-        buffer[2 * i] = cell.character;
-        buffer[2 * i + 1] = cell.attribute;
+        std::memcpy(buffer + ROW_CELL_BYTES * i, &cell.character, sizeof cell.character);
+        buffer[ROW_CELL_BYTES * i + 4] = cell.attribute;
     }
     uint32_t generation = video_memory().generation();
-    std::memcpy(buffer + 2 * Screen::MAX_COLUMNS, &generation, sizeof generation);
+    std::memcpy(buffer + ROW_CELL_BYTES * Screen::MAX_COLUMNS, &generation, sizeof generation);
 }
 
 void restore_row(int col, int row, const uint8_t* buffer) {
     uint32_t generation;
-    std::memcpy(&generation, buffer + 2 * Screen::MAX_COLUMNS, sizeof generation);
+    std::memcpy(&generation, buffer + ROW_CELL_BYTES * Screen::MAX_COLUMNS, sizeof generation);
     if (generation != video_memory().generation()) {
         video_memory().repaint_requested = true;
         video_memory().stale_row = row;
         return;
     }
-    for (int i = 0; col + i < screen_columns(); ++i)
-        put_char(buffer[2 * i], col + i, row, buffer[2 * i + 1]);
+    for (int i = 0; col + i < screen_columns(); ++i) {
+        char32_t character;
+        std::memcpy(&character, buffer + ROW_CELL_BYTES * i, sizeof character);
+        put_cell(character, col + i, row, buffer[ROW_CELL_BYTES * i + 4]);
+    }
 }
 
 void clear_screen() {
@@ -163,7 +220,7 @@ bool restore_area() {
     const Cell* in = area.cells;
     for (int r = area.row; r < area.row + area.height; ++r)
         for (int c = area.col; c < area.col + area.width; ++c, ++in)
-            put_char(in->character, c, r, in->attribute);
+            put_cell(in->character, c, r, in->attribute);
     return true;
 }
 

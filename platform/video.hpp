@@ -6,11 +6,24 @@
 
 #include <cstdint>
 
-// One saved row: a character and an attribute byte for each cell of the widest screen, then
-// the screen's generation, so that a row saved before a resize is not put back after it.
-constexpr int ROW_BYTES = 2 * Screen::MAX_COLUMNS + 4;
+// One saved row: a cell value (4 bytes) and an attribute byte for each cell of the widest
+// screen, then the screen's generation, so that a row saved before a resize is not put back
+// after it.
+constexpr int ROW_CELL_BYTES = 5;
+constexpr int ROW_BYTES = ROW_CELL_BYTES * Screen::MAX_COLUMNS + 4;
 
 void put_char(uint8_t ch, int col, int row, uint8_t attr);
+// Stores a cell value as it is (a glyph, UNICODE_CELL | code point, WIDE_TAIL, a cluster).
+void put_cell(char32_t character, int col, int row, uint8_t attr);
+// A character of UTF-8 text at (row, col) with the marks that draw with it (marks may be
+// null when count is 0): one cell, or two when wide, the second a WIDE_TAIL. A wide character
+// that the last column would cut shows as a blank there. Returns the cells written.
+int put_character(char32_t code_point, const char32_t* marks, int count, int col, int row,
+                  uint8_t attr);
+// Text in UTF-8 (a file name in a UTF-8 locale) from (row, col) up to the last column, as
+// put_string writes code page 437: each character in its cells, a byte that starts no valid
+// sequence as its code-page-437 glyph. Returns the cells written.
+int put_utf8_string(const char* text, int row, int col, uint8_t attr);
 // Writes from col until the text ends, a newline is met, or the last column was written.
 void put_string(const char* text, int row, int col, uint8_t attr);
 // kwecfg's name for put_string: the text's characters from (row, col) up to the last column.
