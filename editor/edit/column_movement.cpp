@@ -15,24 +15,6 @@ int window_width(const WindowInfo* window) {
     return window->end_col - window->start_col + 1;
 }
 
-struct Text {
-    const char* text;
-    int length;
-};
-
-// The cursor line as it stands: the line buffer when it holds this line, else the stored text.
-// (Testing the node rather than the file keeps a synchronised window on another line of the
-// same file from measuring the line being edited elsewhere.)
-Text cursor_text(const WindowInfo* window) {
-    const EditorStatus& es = editor_status;
-    const LineNode* line = window->current_line;
-    if (es.buffer_loaded == 1 && es.buffer_node == line)
-        return {es.line_buffer, es.buffer_length};
-    if (is_sentinel(line))
-        return {nullptr, 0};
-    return {line->text(), line->length()};
-}
-
 int16_t finish(WindowInfo* window, int old_first_col) {
     if (window->first_col != old_first_col)
         rebuild_ruler(window);
@@ -125,7 +107,7 @@ int16_t HorizontalScreenLeft(WindowInfo* window) {
 }
 
 int16_t BegOfLine(WindowInfo* window) {
-    const Text line = cursor_text(window);
+    const CursorText line = cursor_line_text(window);
     int column = is_blank_text(line.text, line.length) ? 0 : leading_width(line.text, line.length);
     if (window->line_col == column)
         column = 0;
@@ -135,7 +117,7 @@ int16_t BegOfLine(WindowInfo* window) {
 }
 
 int16_t EndOfLine(WindowInfo* window) {
-    const Text line = cursor_text(window);
+    const CursorText line = cursor_line_text(window);
     const MeasuredFile measured(window->file);
     const int width =
         line.text == nullptr ? 0 : column_of_index(line.text, line.length, line.length);

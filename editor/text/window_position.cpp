@@ -65,17 +65,20 @@ int16_t set_column(WindowInfo* window, int a, int b) {
     return static_cast<int16_t>(a);
 }
 
-ColumnSpan character_at(const WindowInfo* window, int col) {
+CursorText cursor_line_text(const WindowInfo* window) {
     const EditorStatus& es = editor_status;
     const LineNode* line = window->current_line;
-    if (col < 0 || !utf8_text(window->file) || is_sentinel(line))
+    if (es.buffer_loaded == 1 && es.buffer_node == line)
+        return {es.line_buffer, es.buffer_length};
+    if (is_sentinel(line))
+        return {nullptr, 0};
+    return {line->text(), line->length()};
+}
+
+ColumnSpan character_at(const WindowInfo* window, int col) {
+    if (col < 0 || !utf8_text(window->file))
         return {col, 1};
-    const char* text = line->text();
-    int length = line->length();
-    if (es.buffer_loaded == 1 && es.buffer_node == line) {
-        text = es.line_buffer;
-        length = es.buffer_length;
-    }
+    const auto [text, length] = cursor_line_text(window);
     const MeasuredFile measured(window->file);
     const int index = index_of_column(text, length, col);
     if (text == nullptr || index >= length || text[index] == '\t')
