@@ -32,13 +32,21 @@ uint8_t block_cell_attribute(const FileInfo* file, int32_t line_number, int lc, 
 }
 
 // What a UTF-8 line shows where its text is no character: a byte that starts no valid
-// sequence (as its code-page-437 glyph) and a zero-width character with nothing before it to
-// draw with (a dotted circle). Their attribute is the cell's with foreground and background
-// swapped, the foreground keeping its intensity: as readable as the text in any colour set.
+// sequence (as its code-page-437 glyph), and a zero-width character with nothing before it to
+// draw with or a C1 control (as a dotted circle). Their attribute is the cell's with foreground and
+// background swapped, the foreground keeping its intensity: as readable as the text in any colour
+// set.
 constexpr char32_t NO_BASE = 0x25CC;
 
 uint8_t odd_attribute(uint8_t attr) {
     return static_cast<uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07) | (attr & 0x08));
+}
+
+// The marks of bidirectional text the terminal is never sent: the text shows in the order it
+// is stored, and a terminal that reorders would show it elsewhere than its cells.
+bool bidi_control(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
 }
 
 // Paints the character c of text at index i in its cells from col, those left of the window's
@@ -69,11 +77,11 @@ void paint_character(const char* text, int i, const TextChar& c, int col, int sk
         char32_t mark = 0;
         size_t used = 1;
         (void)decode_utf8(bytes + at, static_cast<size_t>(c.bytes) - at, mark, used);
-        if (count < 8)
+        if (count < 8 && !bidi_control(mark))
             marks[count++] = mark;
         at += used;
     }
-    if (char_cells(c.code) == 0) {
+    if (char_cells(c.code) == 0 || (c.code >= 0x80 && c.code < 0xA0)) {
         // Nothing before it (a byte order mark at the start, a mark first on the line): the
         // marks after it draw on the stand-in.
         put_character(NO_BASE, marks, count, col, row, odd_attribute(attr));
