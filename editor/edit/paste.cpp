@@ -62,7 +62,7 @@ int16_t paste_text(WindowInfo* window) {
     const bool at_end = is_sentinel(window->current_line);
     // The whole paste is read first: a code-page-437 file that lacks one of its characters
     // takes none of them, with one warning, rather than a part of the text.
-    auto text = [&es] { return es.macro_playing ? 0 : key_text(); };
+    auto text = [] { return editor_status.macro_playing ? 0 : key_text(); };
     std::vector<PastedKey> keys{{es.key, text()}};
     while (pasted_key_next()) {
         const int16_t key = read_key(KEY_RECORDED, window->bottom_row);
