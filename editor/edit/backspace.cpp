@@ -13,6 +13,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
@@ -56,7 +57,8 @@ int16_t join_to_line_above(WindowInfo* window) {
     if (window->cursor_row > first_text_row(window))
         --window->cursor_row;
     refresh_line_readouts(window);
-    set_column(window, join_col, window->start_col + join_col - window->first_col);
+    const int cells = column_at(es.line_buffer, join_col, join_col, utf8_text(file));
+    set_column(window, cells, window->start_col + cells - window->first_col);
     file->display_state = REPAINT_ALL;
     rebuild_ruler(window);
     return 0;
@@ -91,14 +93,22 @@ int16_t BackSpace(WindowInfo* window) {
     if (k == 0)
         return join_to_line_above(window);
 
-    const int d = back_distance(window, k);
+    // Columns are cells: back over the whole character before the cursor, or to the
+    // indentation above (blanks, a byte each).
+    const bool utf8 = utf8_text(file);
+    const char* text = es.line_buffer;
+    const int at = index_at(text, n, k, utf8);
+    int d = back_distance(window, k);
+    if (d == 1)
+        d = k - column_at(text, n, prev_char(text, n, at, utf8), utf8);
     const int column = k - d;
-    if (column < n) {
-        if (k > n) {
-            es.buffer_length = static_cast<int16_t>(column + 1);
+    const int from = index_at(text, n, column, utf8);
+    if (from < n) {
+        if (at > n) {
+            es.buffer_length = static_cast<int16_t>(from + 1);
         } else {
-            std::memmove(es.line_buffer + column, es.line_buffer + k, n - k);
-            es.buffer_length = static_cast<int16_t>(n - d);
+            std::memmove(es.line_buffer + from, es.line_buffer + at, n - at);
+            es.buffer_length = static_cast<int16_t>(n - (at - from));
         }
         compress_line_buffer();
     }

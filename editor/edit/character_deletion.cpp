@@ -8,6 +8,7 @@
 #include "editor/screen/paint.hpp"
 
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 
 #include <cstring>
@@ -18,10 +19,13 @@ int16_t delete_character(WindowInfo* window) {
     if (is_sentinel(window->current_line))
         return 0;
     load_cursor_line(window);
-    const int k = window->line_col;
+    const bool utf8 = utf8_text(file);
+    const int k = index_at(es.line_buffer, es.buffer_length, window->line_col, utf8);
     if (k < es.buffer_length) {
-        std::memmove(es.line_buffer + k, es.line_buffer + k + 1, es.buffer_length - k - 1);
-        --es.buffer_length;
+        // The whole character, the marks that draw with it included.
+        const int width = next_char(es.line_buffer, es.buffer_length, k, utf8) - k;
+        std::memmove(es.line_buffer + k, es.line_buffer + k + width, es.buffer_length - k - width);
+        es.buffer_length = static_cast<int16_t>(es.buffer_length - width);
         compress_line_buffer();
         file->display_state = REPAINT_ALL;
         file->modified = 1;

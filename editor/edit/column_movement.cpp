@@ -5,6 +5,7 @@
 
 #include "editor/screen/ruler.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/tab_expand.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
@@ -14,24 +15,6 @@ int window_width(const WindowInfo* window) {
     return window->end_col - window->start_col + 1;
 }
 
-struct Text {
-    const char* text;
-    int length;
-};
-
-// The cursor line as it stands: the line buffer when it holds this line, else the stored text.
-// (Testing the node rather than the file keeps a synchronised window on another line of the
-// same file from measuring the line being edited elsewhere.)
-Text cursor_text(const WindowInfo* window) {
-    const EditorStatus& es = editor_status;
-    const LineNode* line = window->current_line;
-    if (es.buffer_loaded == 1 && es.buffer_node == line)
-        return {es.line_buffer, es.buffer_length};
-    if (is_sentinel(line))
-        return {nullptr, 0};
-    return {line->text(), line->length()};
-}
-
 int16_t finish(WindowInfo* window, int old_first_col) {
     if (window->first_col != old_first_col)
         rebuild_ruler(window);
@@ -39,23 +22,29 @@ int16_t finish(WindowInfo* window, int old_first_col) {
 }
 } // namespace
 
+// A step left or right over a whole character: its cells (1 but for a wide one).
 int16_t CharLeft(WindowInfo* window) {
     const int old_first_col = window->first_col;
-    if (window->cursor_col > window->start_col) {
-        hide_ruler_pointer(window);
-        --window->cursor_col;
-        --window->line_col;
-    } else if (window->line_col > 0) {
-        --window->line_col;
-        --window->first_col;
-        request_repaint(window);
+    const int steps = window->line_col - character_at(window, window->line_col - 1).first;
+    for (int i = 0; i < steps; ++i) {
+        if (window->cursor_col > window->start_col) {
+            hide_ruler_pointer(window);
+            --window->cursor_col;
+            --window->line_col;
+        } else if (window->line_col > 0) {
+            --window->line_col;
+            --window->first_col;
+            request_repaint(window);
+        }
     }
     return finish(window, old_first_col);
 }
 
 int16_t CharRight(WindowInfo* window) {
     const int old_first_col = window->first_col;
-    if (window->line_col < max_line_col()) {
+    const ColumnSpan here = character_at(window, window->line_col);
+    const int steps = here.first + here.cells - window->line_col;
+    for (int i = 0; i < steps && window->line_col < max_line_col(); ++i) {
         if (window->cursor_col < window->end_col) {
             hide_ruler_pointer(window);
             ++window->cursor_col;
@@ -118,7 +107,7 @@ int16_t HorizontalScreenLeft(WindowInfo* window) {
 }
 
 int16_t BegOfLine(WindowInfo* window) {
-    const Text line = cursor_text(window);
+    const CursorText line = cursor_line_text(window);
     int column = is_blank_text(line.text, line.length) ? 0 : leading_width(line.text, line.length);
     if (window->line_col == column)
         column = 0;
@@ -128,8 +117,10 @@ int16_t BegOfLine(WindowInfo* window) {
 }
 
 int16_t EndOfLine(WindowInfo* window) {
-    const Text line = cursor_text(window);
-    const int width = display_width(line.text, line.length);
+    const CursorText line = cursor_line_text(window);
+    const MeasuredFile measured(window->file);
+    const int width =
+        line.text == nullptr ? 0 : column_of_index(line.text, line.length, line.length);
     set_column(window, width, window->start_col + width - window->first_col);
     rebuild_ruler(window);
     return 0;

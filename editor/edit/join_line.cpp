@@ -10,6 +10,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/undo.hpp"
@@ -26,7 +27,8 @@ int16_t JoinLine(WindowInfo* window) {
     push_undo(file, line->text(), line->length());
 
     load_cursor_line(window);
-    const int col = window->line_col;
+    // The cursor's place in the line's bytes; past the end, the blanks up to it are filled in.
+    const int col = index_at(es.line_buffer, es.buffer_length, window->line_col, utf8_text(file));
     const int head = col < es.buffer_length ? col : es.buffer_length;
     const int fill = col - head;
     TextSpan attached = expanded_copy(next->text(), next->length());

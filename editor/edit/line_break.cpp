@@ -17,6 +17,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
@@ -95,7 +96,8 @@ int16_t line_break(WindowInfo* window) {
             return status;
         }
         load_cursor_line(window);
-        const int col = window->line_col;
+        const int col =
+            index_at(es.line_buffer, es.buffer_length, window->line_col, utf8_text(file));
         if (col < es.buffer_length)
             window->current_line->set_dirty(1);
         const int tail_at = splits && col < es.buffer_length ? col : es.buffer_length;

@@ -14,9 +14,17 @@
 #include "editor/state/records.hpp"
 #include "editor/text/text_model.hpp"
 
+#include <vector>
+
 namespace {
 // at_end: the paste began on the end-of-file line, so its text goes at the end of the file.
-int16_t insert_pasted_key(WindowInfo* window, int16_t key, bool at_end) {
+struct PastedKey {
+    int16_t key;
+    char32_t text; // what the key's reading carried
+};
+
+int16_t insert_pasted_key(WindowInfo* window, PastedKey pasted, bool at_end) {
+    int16_t key = pasted.key;
     EditorStatus& es = editor_status;
     if (key == KEY_ENTER && at_end && !is_sentinel(window->current_line) &&
         is_sentinel(window->current_line->next())) {
@@ -39,7 +47,7 @@ int16_t insert_pasted_key(WindowInfo* window, int16_t key, bool at_end) {
     if (key < 0 || key >= 256)
         return 0; // no pasted byte reads so; ignored rather than run as a command
     es.key = key;
-    return type_character(window);
+    return type_text(window, pasted.text);
 }
 } // namespace
 
@@ -52,12 +60,23 @@ int16_t paste_text(WindowInfo* window) {
     mode_settings.WordWrapMode = 0;
     mode_settings.IndentMode = 0;
     const bool at_end = is_sentinel(window->current_line);
-    int16_t status = insert_pasted_key(window, es.key, at_end);
+    // The whole paste is read first: a code-page-437 file that lacks one of its characters
+    // takes none of them, with one warning, rather than a part of the text.
+    auto text = [] { return editor_status.macro_playing ? 0 : key_text(); };
+    std::vector<PastedKey> keys{{es.key, text()}};
     while (pasted_key_next()) {
-        int16_t key = read_key(KEY_RECORDED, window->bottom_row);
-        if (status == 0)
-            status = insert_pasted_key(window, key, at_end);
+        const int16_t key = read_key(KEY_RECORDED, window->bottom_row);
+        keys.push_back({key, text()});
     }
+    int16_t status = 0;
+    for (const PastedKey& pasted : keys)
+        if (status == 0 && !can_type(window->file, pasted.key, pasted.text)) {
+            refuse_character(window, pasted.text);
+            status = -1;
+        }
+    for (const PastedKey& pasted : keys)
+        if (status == 0)
+            status = insert_pasted_key(window, pasted, at_end);
     mode_settings.InsertMode = insert;
     mode_settings.WordWrapMode = wrap;
     mode_settings.IndentMode = indent;

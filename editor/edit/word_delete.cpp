@@ -8,6 +8,7 @@
 #include "editor/screen/paint.hpp"
 
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/undo.hpp"
@@ -35,7 +36,7 @@ int16_t WordDelete(WindowInfo* window) {
         return -1;
     load_cursor_line(window);
     const int n = es.buffer_length;
-    const int k = window->line_col;
+    const int k = index_at(es.line_buffer, n, window->line_col, utf8_text(file));
     if (k >= n) {
         int16_t status = JoinLine(window);
         if (status != 0)

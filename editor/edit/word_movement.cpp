@@ -7,6 +7,7 @@
 #include "editor/screen/line_store.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
@@ -60,7 +61,12 @@ void move_to_word(WindowInfo* window, const Scan& scan) {
     WindowInfo before;
     copy_window(&before, window);
     window->line_offset = scan.at.offset;
-    move_to_found_line(window, scan.at.line, scan.at.number, scan.p);
+    // A word begins after an ASCII separator, but a mark may join that separator.
+    const LineNode* line = scan.at.line;
+    const int p = line->text() == nullptr
+                      ? scan.p
+                      : char_start(line->text(), line->length(), scan.p, utf8_text(window->file));
+    move_to_found_line(window, scan.at.line, scan.at.number, p);
     if (scan.at.number != before.line_number && window->file->display_state == REPAINT_NONE) {
         show_line(&before);
         show_cursor_line(window);

@@ -177,6 +177,13 @@ void update_screen(WindowInfo* window) {
     EditorStatus& es = editor_status;
     if (window == nullptr)
         return;
+    // No command leaves the cursor inside a character of UTF-8 text (a move up or down, a
+    // pan, a switch of encoding may bring it there): it goes to the character's first cell.
+    const int16_t first_col = window->first_col;
+    if (settle_column(window) && window->first_col != first_col) {
+        build_ruler(window);
+        show_ruler(window);
+    }
     for_other_windows(window, [](WindowInfo* w) {
         if (!w->visible)
             return;

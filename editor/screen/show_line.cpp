@@ -6,7 +6,10 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
+#include "platform/unicode.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -28,9 +31,105 @@ uint8_t block_cell_attribute(const FileInfo* file, int32_t line_number, int lc, 
     return block;
 }
 
+// What a UTF-8 line shows where its text is no character: a byte that starts no valid
+// sequence (as its code-page-437 glyph), and a zero-width character with nothing before it to
+// draw with or a C1 control (as a dotted circle). Their attribute is the cell's with foreground and
+// background swapped, the foreground keeping its intensity: as readable as the text in any colour
+// set.
+constexpr char32_t NO_BASE = 0x25CC;
+
+uint8_t odd_attribute(uint8_t attr) {
+    return static_cast<uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07) | (attr & 0x08));
+}
+
+// The marks of bidirectional text the terminal is never sent: the text shows in the order it
+// is stored, and a terminal that reorders would show it elsewhere than its cells.
+bool bidi_control(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Paints the character c of text at index i in its cells from col, those left of the window's
+// first column (skip) and right of its last (col + cells past end) as blanks.
+void paint_character(const char* text, int i, const TextChar& c, int col, int skip, int end,
+                     int row, uint8_t attr) {
+    const int cells = c.cells;
+    if (skip > 0 || col + cells - 1 > end) {
+        for (int k = skip; k < cells && col + k <= end; ++k)
+            put_char(' ', col + k, row, attr);
+        return;
+    }
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if (c.raw || (byte < 0x80 && c.bytes == 1)) {
+        put_char(byte, col, row, c.raw ? odd_attribute(attr) : attr);
+        return;
+    }
+    // The marks that draw with it, as the character holds them.
+    char32_t marks[8];
+    int count = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text) + i;
+    size_t at = byte < 0x80 ? 1 : 0;
+    if (at == 0) {
+        char32_t first = 0;
+        (void)decode_utf8(bytes, static_cast<size_t>(c.bytes), first, at);
+    }
+    while (at < static_cast<size_t>(c.bytes)) {
+        char32_t mark = 0;
+        size_t used = 1;
+        (void)decode_utf8(bytes + at, static_cast<size_t>(c.bytes) - at, mark, used);
+        if (count < 8 && !bidi_control(mark))
+            marks[count++] = mark;
+        at += used;
+    }
+    if (char_cells(c.code) == 0 || (c.code >= 0x80 && c.code < 0xA0)) {
+        // Nothing before it (a byte order mark at the start, a mark first on the line): the
+        // marks after it draw on the stand-in.
+        put_character(NO_BASE, marks, count, col, row, odd_attribute(attr));
+        return;
+    }
+    put_character(c.code, marks, count, col, row, attr);
+}
+
+// The same row for a UTF-8 file: characters in cells from the window's first column.
+void paint_utf8_line(WindowInfo* window, const char* text, int length, bool null_text,
+                     uint8_t text_attr) {
+    const FileInfo* file = window->file;
+    const int first_col = window->first_col;
+    const int start = window->start_col;
+    const int end = window->end_col;
+    const int row = window->cursor_row;
+    const bool in_block = file->block_type != NO_BLOCK &&
+                          file->block_begin_line <= window->line_number &&
+                          window->line_number <= file->block_end_line;
+    const uint8_t block_attr = color(ColorEntry::Blocks);
+    auto attribute = [&](int lc) {
+        return in_block ? block_cell_attribute(file, window->line_number, lc, text_attr, block_attr)
+                        : text_attr;
+    };
+    int lc = 0; // the line column of the character at i
+    int i = 0;
+    while (!null_text && i < length && lc - first_col <= end - start) {
+        const TextChar c = text_char(text, length, i, true);
+        if (lc + c.cells > first_col) {
+            const int skip = std::max(first_col - lc, 0);
+            paint_character(text, i, c, start + lc - first_col, skip, end, row,
+                            attribute(lc + skip));
+        }
+        lc += c.cells;
+        i += c.bytes;
+    }
+    bool mark =
+        mode_settings.DisplayEndOfLine != 0 && !(first_col > 0 && (null_text || lc < first_col));
+    for (int col = std::max(lc - first_col, 0); start + col <= end; ++col) {
+        const uint8_t ch = mark && col == lc - first_col ? END_OF_LINE_MARK : ' ';
+        put_char(ch, start + col, row, attribute(first_col + col));
+    }
+}
+
 void paint_line(WindowInfo* window, bool cursor_line) {
     const EditorStatus& es = editor_status;
     const FileInfo* file = window->file;
+    const MeasuredFile measured(file);
     const LineNode* node = window->current_line;
     if (window->line_number > file->line_count || is_sentinel(node))
         return;
@@ -50,6 +149,11 @@ void paint_line(WindowInfo* window, bool cursor_line) {
     if (mode_settings.InflateTabs) {
         length = expand_tabs(text, length);
         text = es.expand_buffer;
+    }
+
+    if (utf8_text(file)) {
+        paint_utf8_line(window, text, length, null_text, text_attr);
+        return;
     }
 
     const int first_col = window->first_col;

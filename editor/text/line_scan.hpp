@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/state/records.hpp"
+#include "platform/utf8.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,24 @@
 
 constexpr int LONGEST_LINE = 1023; // a longer file line is cut into lines of this length
 constexpr int LONGEST_RECORD = 1024;
+
+// Where a line of `available` bytes that is too long is cut: after LONGEST_LINE bytes, or
+// before a UTF-8 sequence that would straddle that point, which then begins the next line.
+// (A file of code page 437 is rarely valid UTF-8 there; the cut line is rejoined on save.)
+inline size_t long_line_cut(const char* line, size_t available) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(line);
+    size_t start = LONGEST_LINE;
+    while (start > LONGEST_LINE - 3 && (bytes[start] & 0xC0) == 0x80)
+        --start;
+    if (start == LONGEST_LINE || bytes[start] < 0xC0)
+        return LONGEST_LINE;
+    char32_t code = 0;
+    size_t used = 0;
+    if (decode_utf8(bytes + start, available - start, code, used) != Utf8::OK ||
+        start + used <= LONGEST_LINE)
+        return LONGEST_LINE;
+    return start;
+}
 
 // What a scan ended with.
 enum Scan { NEED_MORE, OUT_OF_MEMORY };
@@ -49,6 +68,8 @@ Scan scan_text(Add&& add, const char* data, size_t start, size_t end, bool at_en
                 used += 2;
                 mode = EOL_CRLF;
                 cut = false;
+            } else {
+                length = used = long_line_cut(line, available);
             }
         } else if (at_end) {
             length = available; // the last line, without a line end; a CR stays in it

@@ -4,11 +4,19 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
+const FileInfo* measured_file = nullptr;
+
+// Whether the texts measured are UTF-8: those of the file being painted, else the current one's.
+bool utf8_measured() {
+    return measured_file != nullptr ? utf8_text(measured_file) : utf8_current();
+}
+
 // A tab size of 0 in a patched configuration must not divide by zero.
 int tab_size() {
     return std::max<int>(mode_settings.PTabSize, 1);
@@ -24,20 +32,30 @@ int next_stop(int column) {
 int16_t expand_into_buffer(const char* text, int length, bool mark_tabs, int* consumed = nullptr) {
     EditorStatus& es = editor_status;
     const int limit = display_info.max_line_length;
+    const bool utf8 = utf8_measured();
     char out[EXPAND_BUFFER_SIZE];
-    int n = 0;
+    int n = 0;     // bytes out
+    int cells = 0; // their columns: the bytes, but in UTF-8 text
     int i = 0;
-    for (; text != nullptr && i < length && n < limit; ++i) {
+    while (text != nullptr && i < length && n < limit) {
         if (text[i] != '\t') {
-            out[n++] = text[i];
+            const TextChar c = text_char(text, length, i, utf8);
+            if (n + c.bytes > limit)
+                break;
+            std::memcpy(out + n, text + i, c.bytes);
+            n += c.bytes;
+            cells += c.cells;
+            i += c.bytes;
             continue;
         }
-        int stop = next_stop(n);
-        if (stop >= limit)
+        const int blanks = next_stop(cells) - cells;
+        if (n + blanks >= limit)
             break;
-        out[n++] = mark_tabs ? '\t' : ' ';
-        while (n < stop)
-            out[n++] = ' ';
+        out[n] = mark_tabs ? '\t' : ' ';
+        std::memset(out + n + 1, ' ', blanks - 1);
+        n += blanks;
+        cells += blanks;
+        ++i;
     }
     std::memcpy(es.expand_buffer, out, n);
     es.expand_length = static_cast<int16_t>(n);
@@ -84,26 +102,31 @@ namespace {
 // first character that is not a blank; the rest is copied unchanged.
 TextSpan compress_into_buffer(const char* text, int length, bool indent_only) {
     EditorStatus& es = editor_status;
+    const bool utf8 = utf8_measured();
     char out[EXPAND_BUFFER_SIZE];
     int n = 0;
     int text_col = 0;
     int out_col = 0;
-    for (int i = 0; text != nullptr && i < length && n < EXPAND_BUFFER_SIZE; ++i) {
+    for (int i = 0; text != nullptr && i < length && n < EXPAND_BUFFER_SIZE;) {
         char c = text[i];
         if (c == ' ') {
             ++text_col;
+            ++i;
             continue;
         }
         write_blanks(out, n, out_col, text_col);
-        if (n >= EXPAND_BUFFER_SIZE)
+        const TextChar t = text_char(text, length, i, utf8);
+        if (n + t.bytes > EXPAND_BUFFER_SIZE)
             break;
-        out[n++] = c;
-        text_col = c == '\t' ? next_stop(text_col) : text_col + 1;
+        std::memcpy(out + n, text + i, t.bytes);
+        n += t.bytes;
+        i += t.bytes;
+        text_col = c == '\t' ? next_stop(text_col) : text_col + t.cells;
         out_col = text_col;
         if (c == '"' || c == '\'' || (indent_only && c != '\t')) {
             // Blanks inside quoted text are kept as they are.
-            int rest = std::min(length - i - 1, EXPAND_BUFFER_SIZE - n);
-            std::memcpy(out + n, text + i + 1, rest);
+            int rest = std::min(length - i, EXPAND_BUFFER_SIZE - n);
+            std::memcpy(out + n, text + i, rest);
             n += rest;
             break;
         }
@@ -149,13 +172,21 @@ void compress_line_buffer() {
 }
 
 int16_t column_of_index(const char* text, int length, int index) {
-    if (!mode_settings.InflateTabs || text == nullptr)
+    const bool utf8 = utf8_measured();
+    if (text == nullptr)
         return static_cast<int16_t>(index);
+    if (!mode_settings.InflateTabs)
+        return static_cast<int16_t>(column_at(text, length, index, utf8));
     int column = 0;
     int i = 0;
-    for (; i < index && i < length; ++i)
-        column = text[i] == '\t' ? next_stop(column) : column + 1;
-    column += index - i; // beyond the text every column is one character
+    while (i < index && i < length) {
+        const TextChar c = text_char(text, length, i, utf8);
+        if (i + c.bytes > index)
+            break; // index inside this character: it is shown where the character is
+        column = text[i] == '\t' ? next_stop(column) : column + c.cells;
+        i += c.bytes;
+    }
+    column += std::max(index - std::max(i, length), 0); // beyond the text a column each
     if (index >= 0 && index < length && text[index] == '\t')
         column = next_stop(column);
     return static_cast<int16_t>(column);
@@ -166,13 +197,26 @@ int16_t column_of_index(const char* text, int index) {
 }
 
 int16_t index_of_column(const char* text, int length, int column) {
-    if (!mode_settings.InflateTabs || text == nullptr)
+    const bool utf8 = utf8_measured();
+    if (text == nullptr)
         return static_cast<int16_t>(column);
+    if (!mode_settings.InflateTabs)
+        return static_cast<int16_t>(index_at(text, length, column, utf8));
     int reached = 0;
-    for (int i = 0; i < length; ++i) {
-        reached = text[i] == '\t' ? next_stop(reached) : reached + 1;
+    for (int i = 0; i < length;) {
+        const TextChar c = text_char(text, length, i, utf8);
+        reached = text[i] == '\t' ? next_stop(reached) : reached + c.cells;
         if (reached > column)
             return static_cast<int16_t>(i);
+        i += c.bytes;
     }
     return static_cast<int16_t>(length);
+}
+
+MeasuredFile::MeasuredFile(const FileInfo* file) : m_previous(measured_file) {
+    measured_file = file;
+}
+
+MeasuredFile::~MeasuredFile() {
+    measured_file = m_previous;
 }

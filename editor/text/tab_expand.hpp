@@ -8,7 +8,23 @@ struct TextSpan {
     int16_t length;
 };
 
-// With InflateTabs off all but compress_tabs return their input unchanged. Results in
+struct FileInfo;
+
+// Columns count cells in a UTF-8 file (editor/text/characters.hpp): every function here
+// measures the text as the current file's, or as the file a MeasuredFile names while it lives.
+class MeasuredFile {
+public:
+    explicit MeasuredFile(const FileInfo* file);
+    ~MeasuredFile();
+    MeasuredFile(const MeasuredFile&) = delete;
+    MeasuredFile& operator=(const MeasuredFile&) = delete;
+
+private:
+    const FileInfo* m_previous;
+};
+
+// With InflateTabs off all but compress_tabs return their input unchanged (and the
+// conversions count cells, one a byte but in UTF-8 text). Results in
 // expand_buffer stay valid until the next expansion or compression.
 
 TextSpan expanded_copy(const char* text, int length);

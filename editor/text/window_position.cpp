@@ -2,6 +2,8 @@
 #include "editor/text/window_position.hpp"
 
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
+#include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 
 #include "editor/state/display_info.hpp"
@@ -61,6 +63,35 @@ int16_t set_column(WindowInfo* window, int a, int b) {
     window->cursor_col = static_cast<int16_t>(b);
     window->line_col = static_cast<int16_t>(a);
     return static_cast<int16_t>(a);
+}
+
+CursorText cursor_line_text(const WindowInfo* window) {
+    const EditorStatus& es = editor_status;
+    const LineNode* line = window->current_line;
+    if (es.buffer_loaded == 1 && es.buffer_node == line)
+        return {es.line_buffer, es.buffer_length};
+    if (is_sentinel(line))
+        return {nullptr, 0};
+    return {line->text(), line->length()};
+}
+
+ColumnSpan character_at(const WindowInfo* window, int col) {
+    if (col < 0 || !utf8_text(window->file))
+        return {col, 1};
+    const auto [text, length] = cursor_line_text(window);
+    const MeasuredFile measured(window->file);
+    const int index = index_of_column(text, length, col);
+    if (text == nullptr || index >= length || text[index] == '\t')
+        return {col, 1};
+    return {column_of_index(text, length, index), text_char(text, length, index, true).cells};
+}
+
+bool settle_column(WindowInfo* window) {
+    const int col = character_at(window, window->line_col).first;
+    if (col == window->line_col)
+        return false;
+    set_column(window, col, window->cursor_col - (window->line_col - col));
+    return true;
 }
 
 void adjust_windows(WindowInfo* window, int32_t delta) {

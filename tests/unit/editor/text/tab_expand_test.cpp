@@ -2,6 +2,7 @@
 
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
@@ -176,4 +177,66 @@ TEST_F(TabExpand, IndexOfColumn) {
         EXPECT_EQ(index_of_column(c.text, static_cast<int>(std::strlen(c.text)), c.column), c.index)
             << c.text << " " << c.column;
     EXPECT_EQ(index_of_column(nullptr, 0, 12), 12);
+}
+
+// In a UTF-8 file columns count cells: 中 takes two, é (two bytes) and e with a combining
+// accent (three) one, a byte that starts no sequence one; tabs reach stops counted so.
+TEST_F(TabExpand, Utf8TextCountsCells) {
+    FileInfo* file = make_file({""});
+    file->encoding = ENCODING_UTF8;
+    editor_status.current_file = file;
+    struct Case {
+        const char* text;
+        int index;
+        int column;
+    } columns[] = {
+        {"\xe4\xb8\xad\tx", 3, 8}, // the tab after the wide character: to column 8
+        {"\xe4\xb8\xad\tx", 4, 8}, // x
+        {"e\xcc\x81z", 3, 1},      // z after the accented e
+        {"e\xcc\x81z", 1, 0},      // inside the character: where it is shown
+        {"\x81\tz", 2, 8},         // a raw byte, then a tab
+        {"\xc3\xa9", 4, 3},        // past the end: a column each
+    };
+    for (const Case& c : columns)
+        EXPECT_EQ(column_of_index(c.text, static_cast<int>(std::strlen(c.text)), c.index), c.column)
+            << c.text << " " << c.index;
+    struct Back {
+        const char* text;
+        int column;
+        int index;
+    } indexes[] = {
+        {"\xe4\xb8\xad\tx", 1, 0}, // the wide character's second cell
+        {"\xe4\xb8\xad\tx", 5, 3}, // inside the tab
+        {"\xe4\xb8\xad\tx", 8, 4},
+        {"e\xcc\x81z", 1, 3},
+    };
+    for (const Back& c : indexes)
+        EXPECT_EQ(index_of_column(c.text, static_cast<int>(std::strlen(c.text)), c.column), c.index)
+            << c.text << " " << c.column;
+
+    // Expanded for the screen and compressed back; the tab after a wide character is six
+    // blanks, and a line that fills the longest is never cut inside a character.
+    std::string wide = "\xe4\xb8\xad\tx";
+    EXPECT_EQ(span(expanded_copy(wide.data(), static_cast<int>(wide.size()))),
+              "\xe4\xb8\xad      x");
+    std::string spaced = "\xe4\xb8\xad      x";
+    EXPECT_EQ(span(compress_tabs(spaced.data(), static_cast<int>(spaced.size()))), wide);
+    std::string full(1038, 'a');
+    full += "\xe2\x82\xac";
+    EXPECT_EQ(expand_tabs(full.data(), static_cast<int>(full.size())), 1038);
+
+    // The same bytes in a code-page-437 file: a byte a column, as before.
+    file->encoding = ENCODING_CP437;
+    EXPECT_EQ(column_of_index(wide.data(), static_cast<int>(wide.size()), 3), 8);
+    EXPECT_EQ(column_of_index(wide.data(), static_cast<int>(wide.size()), 4), 8);
+    EXPECT_EQ(index_of_column(wide.data(), static_cast<int>(wide.size()), 1), 1);
+    {
+        // A painter names the file it measures.
+        FileInfo* other = make_file({""}, "other.txt");
+        other->encoding = ENCODING_UTF8;
+        editor_status.current_file = file;
+        const MeasuredFile measured(other);
+        EXPECT_EQ(index_of_column(wide.data(), static_cast<int>(wide.size()), 1), 0);
+    }
+    EXPECT_EQ(index_of_column(wide.data(), static_cast<int>(wide.size()), 1), 1);
 }
