@@ -3,6 +3,7 @@
 #include "editor/edit/word_wrap.hpp"
 #include "editor/screen/window_invariants.hpp"
 #include "editor/state/configuration.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "platform/far_memory.hpp"
@@ -128,6 +129,67 @@ TEST_F(WordWrap, JustifiedLinesNeverPassTheLongestLine) {
     justify_line(w, line_at(file, 1), 0, 1040, 1);
     EXPECT_EQ(file_lines(file)[0].size(), 1040u);
     expect_invariants();
+}
+
+// In a UTF-8 file the margins and the room are cells; the added blanks still must fit the
+// longest line in bytes.
+TEST_F(WordWrap, JustifyLineCountsCellsInAUtf8File) {
+    const std::string wide_line = std::string(1020, 'a') + " \xE4\xB8\xAD";
+    std::string cjk_line;
+    for (int i = 0; i < 340; ++i)
+        cjk_line += "\xE4\xB8\xAD"; // 1020 bytes, 680 cells
+    cjk_line += " a";
+    struct Case {
+        std::string line;
+        int left;
+        int right;
+        std::string result;
+    } cases[] = {
+        {"\xC3\xA9 b c", 0, 7, "\xC3\xA9  b   c"},
+        {"\xE4\xB8\xAD \xE6\x96\x87", 0, 7, "\xE4\xB8\xAD    \xE6\x96\x87"},
+        {"  \xC3\xA9 b", 2, 7, "  \xC3\xA9    b"},                        // left counts cells
+        {"\xE4\xB8\xAD \xE6\x96\x87", 0, 3, "\xE4\xB8\xAD \xE6\x96\x87"}, // already past the margin
+        // Widened to the longest line exactly.
+        {wide_line, 0, 1038, std::string(1020, 'a') + std::string(17, ' ') + "\xE4\xB8\xAD"},
+        {cjk_line, 0, 1039, cjk_line}, // room in cells, not in bytes
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        FileInfo* file = make_file({c.line, "next"});
+        file->encoding = ENCODING_UTF8;
+        WindowInfo* w = make_window(file);
+        justify_line(w, line_at(file, 1), c.left, c.right, 1);
+        EXPECT_EQ(file_lines(file)[0], c.result) << c.line.substr(0, 20) << " " << c.right;
+        EXPECT_EQ(editor_status.buffer_loaded, 0);
+        expect_invariants();
+    }
+}
+
+TEST_F(WordWrap, JustifyCommandsCountCellsInAUtf8File) {
+    struct Case {
+        int16_t command;
+        int left, right;
+        const char* line;
+        const char* result;
+    } cases[] = {
+        {RIGHT_JUSTIFY, 0, 9, "\xE4\xB8\xAD\xE6\x96\x87", "      \xE4\xB8\xAD\xE6\x96\x87"},
+        {RIGHT_JUSTIFY, 0, 5, "\xC3\xA9 \xE4\xB8\xAD", "  \xC3\xA9 \xE4\xB8\xAD"},
+        {RIGHT_JUSTIFY, 0, 2, "  \xC3\xA9\xC3\xA9", " \xC3\xA9\xC3\xA9"}, // left, by cells
+        {CENTER_JUSTIFY, 0, 10, "\xE4\xB8\xAD\xE6\x96\x87", "    \xE4\xB8\xAD\xE6\x96\x87"},
+        {CENTER_JUSTIFY, 0, 10, "Caf\xC3\xA9", "    Caf\xC3\xA9"},
+        {LEFT_JUSTIFY, 4, 71, "  \xC3\xA9", "    \xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        mode_settings.LeftMargin = static_cast<int16_t>(c.left);
+        mode_settings.RightMargin = static_cast<int16_t>(c.right);
+        FileInfo* file = make_file({c.line});
+        file->encoding = ENCODING_UTF8;
+        WindowInfo* w = make_window(file);
+        EXPECT_EQ(run_command(w, c.command), 0) << c.line;
+        run_command(w, LINE_DOWN);
+        EXPECT_EQ(file_lines(file)[0], c.result) << c.command << " " << c.line;
+    }
 }
 
 // One row per branch of the wrap step, under fixed margins 0..9 unless stated.
