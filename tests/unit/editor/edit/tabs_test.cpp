@@ -35,6 +35,7 @@ TEST_F(Tabs, SmartDistancesFollowTheWordsOfTheGuideLine) {
         int col;
         int forward;
         int backward;
+        int16_t encoding = ENCODING_CP437; // in UTF-8 the guide's words are found by cells
     } cases[] = {
         {"no guide line", {}, 3, 5, 3},
         {"only blank lines above", {"", "   "}, 9, 7, 1},
@@ -47,12 +48,18 @@ TEST_F(Tabs, SmartDistancesFollowTheWordsOfTheGuideLine) {
         {"left of the guide's text", {"   abc def"}, 2, 1, 2},
         {"back over blanks to the start", {"    abc"}, 4, 3, 4},
         {"back to a word start", {"  ab cd"}, 5, 2, 3},
+        {"over an accented word", {"\xC3\xA9  x;"}, 0, 3, 0, ENCODING_UTF8},
+        {"back over blanks after it", {"\xC3\xA9  x;"}, 3, 2, 3, ENCODING_UTF8},
+        {"from a wide character's middle", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 1, 4, 1, ENCODING_UTF8},
+        {"back over wide characters", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 5, 2, 5, ENCODING_UTF8},
+        {"after wide characters", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 6, 1, 1, ENCODING_UTF8},
     };
     for (const Case& c : cases) {
         SetUp();
         Lines lines = c.above;
         lines.push_back("");
         FileInfo* file = make_file(lines);
+        file->encoding = c.encoding;
         LineNode* line = line_at(file, static_cast<int32_t>(lines.size()));
         EXPECT_EQ(smart_tab_forward(line, c.col), c.forward) << c.what;
         EXPECT_EQ(smart_tab_backward(line, c.col), c.backward) << c.what;
@@ -68,6 +75,8 @@ TEST_F(Tabs, TabAndBackTabInBothModes) {
         int col;
         const char* result;
         int new_col;
+        // In UTF-8 the stops are cells, and the cursor stops on no wide character's second.
+        int16_t encoding = ENCODING_CP437;
     } cases[] = {
         {TAB, 1, 0, {"abcdef"}, 3, "abc     def", 8},
         {TAB, 1, 0, {"abcdefghij"}, 8, "abcdefgh        ij", 16},
@@ -82,12 +91,28 @@ TEST_F(Tabs, TabAndBackTabInBothModes) {
         {BACK_TAB, 1, 1, {"int  x;", "     ab"}, 5, "ab", 0},
         {BACK_TAB, 1, 1, {"        x", "abcd"}, 3, "d", 0}, // left of the guide: fixed stops
         {BACK_TAB, 1, 0, {"abc"}, 0, "abc", 0},
+        {TAB,
+         1,
+         0,
+         {"\xC3\xA9\xC3\xA9\xC3\xA9x"},
+         3,
+         "\xC3\xA9\xC3\xA9\xC3\xA9     x",
+         8,
+         ENCODING_UTF8},
+        {TAB, 1, 1, {"\xC3\xA9  x;", "\xC3\xA9"}, 1, "\xC3\xA9  ", 3, ENCODING_UTF8},
+        {TAB, 0, 0, {"abcdef\xE4\xB8\xAD"}, 0, "abcdef\xE4\xB8\xAD", 8, ENCODING_UTF8},
+        {TAB, 0, 0, {"abcdefg\xE4\xB8\xAD"}, 0, "abcdefg\xE4\xB8\xAD", 9, ENCODING_UTF8}, // its end
+        {BACK_TAB, 1, 0, {"abcdefg\xE4\xB8\xAD!"}, 9, "abcdefg!", 7, ENCODING_UTF8},      // it goes
+                                                                                          // whole
+        {BACK_TAB, 0, 0, {"abcdefg\xE4\xB8\xAD!"}, 9, "abcdefg\xE4\xB8\xAD!", 7, ENCODING_UTF8},
+        {BACK_TAB, 1, 0, {"\xC3\xA9"}, 10, "\xC3\xA9", 8, ENCODING_UTF8},
     };
     for (const Case& c : cases) {
         SetUp();
         mode_settings.InsertMode = c.insert;
         mode_settings.SmartTabMode = c.smart;
         FileInfo* file = make_file(c.lines);
+        file->encoding = c.encoding;
         WindowInfo* w = make_window(file);
         const auto n = static_cast<int32_t>(c.lines.size());
         place_cursor(w, n, c.col);
@@ -96,60 +121,6 @@ TEST_F(Tabs, TabAndBackTabInBothModes) {
         EXPECT_EQ(w->line_col, c.new_col) << c.command << " at " << c.col;
         EXPECT_EQ(w->cursor_col - w->start_col + w->first_col, w->line_col);
         EXPECT_EQ(line_at(file, n)->dirty(), std::string(c.result) != c.lines.back() ? 1 : 0);
-    }
-}
-
-// In a UTF-8 file the stops and the guide's words are cells, and the cursor never stops on
-// the second cell of a wide character.
-TEST_F(Tabs, Utf8LinesCountCells) {
-    const std::string accented = "\xC3\xA9  x;";            // é at 0, x at 3
-    const std::string wide = "\xE4\xB8\xAD\xE6\x96\x87 ab"; // 中 0-1, 文 2-3, a at 5
-    struct Distance {
-        const std::string& guide;
-        int col;
-        int forward;
-        int backward;
-    } distances[] = {
-        {accented, 0, 3, 0}, {accented, 3, 2, 3}, {wide, 1, 4, 1}, {wide, 5, 2, 5}, {wide, 6, 1, 1},
-    };
-    for (const Distance& c : distances) {
-        SetUp();
-        FileInfo* file = make_file({c.guide, ""});
-        file->encoding = ENCODING_UTF8;
-        EXPECT_EQ(smart_tab_forward(line_at(file, 2), c.col), c.forward) << c.guide << c.col;
-        EXPECT_EQ(smart_tab_backward(line_at(file, 2), c.col), c.backward) << c.guide << c.col;
-    }
-    struct Case {
-        int16_t command;
-        int16_t insert;
-        int16_t smart;
-        Lines lines; // the cursor is on the last line
-        int col;
-        std::string result;
-        int new_col;
-    } cases[] = {
-        {TAB, 1, 0, {"\xC3\xA9\xC3\xA9\xC3\xA9x"}, 3, "\xC3\xA9\xC3\xA9\xC3\xA9     x", 8},
-        {TAB, 1, 1, {accented, "\xC3\xA9"}, 1, "\xC3\xA9  ", 3},
-        {TAB, 0, 0, {"abcdef\xE4\xB8\xAD"}, 0, "abcdef\xE4\xB8\xAD", 8},
-        {TAB, 0, 0, {"abcdefg\xE4\xB8\xAD"}, 0, "abcdefg\xE4\xB8\xAD", 9}, // to its end
-        {BACK_TAB, 1, 0, {"abcdefghij"}, 9, "abcdefghj", 8},
-        {BACK_TAB, 1, 0, {"abcdefg\xE4\xB8\xAD!"}, 9, "abcdefg!", 7}, // it goes whole
-        {BACK_TAB, 0, 0, {"abcdefg\xE4\xB8\xAD!"}, 9, "abcdefg\xE4\xB8\xAD!", 7},
-        {BACK_TAB, 1, 0, {"\xC3\xA9"}, 10, "\xC3\xA9", 8},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        mode_settings.InsertMode = c.insert;
-        mode_settings.SmartTabMode = c.smart;
-        FileInfo* file = make_file(c.lines);
-        file->encoding = ENCODING_UTF8;
-        WindowInfo* w = make_window(file);
-        const auto n = static_cast<int32_t>(c.lines.size());
-        place_cursor(w, n, c.col);
-        EXPECT_EQ(run_command(w, c.command), 0);
-        EXPECT_EQ(file_lines(file)[n - 1], c.result) << c.command << " at " << c.col;
-        EXPECT_EQ(w->line_col, c.new_col) << c.command << " at " << c.col;
-        EXPECT_EQ(w->cursor_col - w->start_col + w->first_col, w->line_col);
     }
 }
 
