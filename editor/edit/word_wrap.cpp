@@ -11,6 +11,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
@@ -144,11 +145,20 @@ int justify_left(LineNode* cut, int indent) {
     return mode_settings.WordWrapMode == 2 ? indent : indent_for_new_line(cut, 1);
 }
 
+// A space of the buffer that is a character of its own: in UTF-8 text a combining mark may
+// join it, and a break there would part them.
+bool lone_space(int i) {
+    const EditorStatus& es = editor_status;
+    return es.line_buffer[i] == ' ' &&
+           (i + 1 >= es.buffer_length || static_cast<uint8_t>(es.line_buffer[i + 1]) < 0x80 ||
+            text_char(es.line_buffer, es.buffer_length, i, utf8_current()).bytes == 1);
+}
+
 // The buffer's expanded text: the first index from from on that is not a space, or -1.
 int first_non_space(int from) {
     const EditorStatus& es = editor_status;
     for (int i = std::max(from, 0); i < es.buffer_length; ++i)
-        if (es.line_buffer[i] != ' ')
+        if (!lone_space(i))
             return i;
     return -1;
 }
@@ -157,7 +167,7 @@ int first_non_space(int from) {
 int space_before(int from, int floor) {
     const EditorStatus& es = editor_status;
     for (int i = std::min<int>(from, es.buffer_length - 1); i > floor; --i)
-        if (es.line_buffer[i] == ' ')
+        if (lone_space(i))
             return i;
     return -1;
 }

@@ -203,6 +203,7 @@ TEST_F(WordWrap, EveryBranchOfTheStep) {
         Lines result;
         int32_t line; // the cursor afterwards
         int line_col;
+        int16_t encoding = ENCODING_CP437;
     } cases[] = {
         {"typed past the margin", 1, {""}, 0, "abcde fghij", {"abcde", "fghij"}, 2, 5},
         {"ten characters fit", 1, {""}, 0, "abcd efghi", {"abcd efghi"}, 1, 10},
@@ -231,12 +232,24 @@ TEST_F(WordWrap, EveryBranchOfTheStep) {
         {"break right of the cursor", 1, {"ab cdefghijk"}, 0, "x", {"xab", "cdefghijk"}, 1, 1},
         {"break left of the cursor", 1, {"abc defghijk"}, 5, "x", {"abc", "dxefghijk"}, 2, 2},
         {"no blank inside the line", 1, {"abcdefghijkl"}, 0, "x", {"xabcdefghijkl"}, 1, 1},
+        {"a blank a mark joins is no break",
+         1,
+         {"ab cd \xCC\x81"
+          "efghijk"},
+         0,
+         "x",
+         {"xab", "cd \xCC\x81"
+                 "efghijk"},
+         1,
+         1,
+         ENCODING_UTF8},
     };
     for (const Case& c : cases) {
         SetUp();
         mode_settings.WordWrapMode = c.mode;
         mode_settings.RightMargin = 9;
         FileInfo* file = make_file(c.lines);
+        file->encoding = c.encoding;
         WindowInfo* w = make_window(file);
         place_cursor(w, 1, c.col);
         type_text(w, c.typed);
