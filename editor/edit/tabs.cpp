@@ -89,7 +89,7 @@ int smart_tab_backward(const LineNode* line, int a) {
     // From the first character at or after column a: one that a covers the middle of stands
     // before a.
     int i = std::min(index_at(copy.text, copy.length, a, utf8), static_cast<int>(copy.length));
-    if (column_at(copy.text, copy.length, i, utf8) < a)
+    if (i < copy.length && column_at(copy.text, copy.length, i, utf8) < a)
         i = next_char(copy.text, copy.length, i, utf8);
     while (i > 0 && copy.text[i - 1] == ' ')
         --i;

@@ -53,6 +53,7 @@ TEST_F(Tabs, SmartDistancesFollowTheWordsOfTheGuideLine) {
         {"from a wide character's middle", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 1, 4, 1, ENCODING_UTF8},
         {"back over wide characters", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 5, 2, 5, ENCODING_UTF8},
         {"after wide characters", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 6, 1, 1, ENCODING_UTF8},
+        {"beyond an accented guide", {"\xC3\xA9  x;"}, 9, 7, 6, ENCODING_UTF8},
     };
     for (const Case& c : cases) {
         SetUp();
