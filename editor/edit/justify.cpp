@@ -17,13 +17,11 @@
 #include <cstring>
 
 namespace {
-// The column of the loaded line's last character that is not blank, or -1.
+// The last column the loaded line's text takes (a wide last character's second cell), or -1
+// when the line is blank.
 int last_text_column() {
     const EditorStatus& es = editor_status;
-    for (int i = es.buffer_length - 1; i >= 0; --i)
-        if (es.line_buffer[i] != ' ')
-            return i;
-    return -1;
+    return buffer_column(text_end(es.line_buffer, es.buffer_length)) - 1;
 }
 
 // Moves the loaded line's text by shift columns: right fills with blanks, left drops at most

@@ -39,13 +39,13 @@ void start_at_margin(int margin) {
 // false when the paragraph ends after this line.
 bool join_following(WindowInfo* copy, int margin, int right) {
     EditorStatus& es = editor_status;
-    while (es.buffer_length < right + 1) {
+    for (int width = buffer_cells(); width < right + 1; width = buffer_cells()) {
         LineNode* next = copy->current_line->next();
         if (is_blank_line(next))
             return false;
         const int n = es.buffer_length;
         const bool full_stop = n > 0 && es.line_buffer[n - 1] == '.';
-        copy->line_col = static_cast<int16_t>(n + (full_stop ? 2 : 1));
+        copy->line_col = static_cast<int16_t>(width + (full_stop ? 2 : 1));
         // A refused join is not tried again: the next line starts a line of its own.
         if (WordDelete(copy) != 0)
             return true;
@@ -110,10 +110,10 @@ int16_t format_paragraph(WindowInfo* window) {
         // Blanks that end the line are not its text: they do not make it too long, and a line
         // full up to them is justified like any but the paragraph's last.
         const int text_length = text_end(es.line_buffer, es.buffer_length);
-        if (text_length <= right + 1) {
+        if (buffer_column(text_length) <= right + 1) {
             const bool justified =
                 mode_settings.JustifyRightMargin == 1 && goes_on && !is_blank_line(line->next());
-            if (justified || es.buffer_length > right + 1)
+            if (justified || buffer_cells() > right + 1)
                 es.buffer_length = static_cast<int16_t>(text_length);
             compress_line_buffer();
             (void)store_edited_line(line, &copy, 1);

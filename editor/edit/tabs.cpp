@@ -12,6 +12,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/window_position.hpp"
@@ -43,6 +44,20 @@ void changed_line(WindowInfo* window) {
     repaint_line(window);
 }
 
+// The column d of the cursor line, or, when it falls on the second cell of a wide character,
+// the column after that character (forward) or the character's own (back).
+int column_on_character(WindowInfo* window, int d, bool forward) {
+    EditorStatus& es = editor_status;
+    if (!utf8_current())
+        return d;
+    load_cursor_line(window);
+    const int i = buffer_index(d);
+    if (buffer_column(i) == d)
+        return d;
+    return forward ? buffer_column(next_char(es.line_buffer, es.buffer_length, i, true))
+                   : buffer_column(i);
+}
+
 void place_cursor(WindowInfo* window, int line_col, int cursor_col) {
     const int16_t old_first_col = window->first_col;
     set_column(window, line_col, cursor_col);
@@ -56,12 +71,13 @@ int smart_tab_forward(const LineNode* line, int a) {
     if (guide == nullptr || a >= display_width(guide->text(), guide->length()))
         return logical_tab() - a % logical_tab();
     const TextSpan copy = expanded_copy(guide->text(), guide->length());
-    int i = a;
+    const bool utf8 = utf8_current();
+    int i = index_at(copy.text, copy.length, a, utf8);
     while (i < copy.length && copy.text[i] != ' ')
-        ++i;
+        i = next_char(copy.text, copy.length, i, utf8);
     while (i < copy.length && copy.text[i] == ' ')
         ++i;
-    return i - a;
+    return column_at(copy.text, copy.length, i, utf8) - a;
 }
 
 int smart_tab_backward(const LineNode* line, int a) {
@@ -69,19 +85,19 @@ int smart_tab_backward(const LineNode* line, int a) {
     if (guide == nullptr || a < leading_width(guide->text(), guide->length()))
         return a % logical_tab();
     const TextSpan copy = expanded_copy(guide->text(), guide->length());
-    int i = std::min<int>(a, copy.length);
-    int distance = a - i;
-    while (i > 0 && copy.text[i - 1] == ' ') {
+    const bool utf8 = utf8_current();
+    // From the first character at or after column a: one that a covers the middle of stands
+    // before a.
+    int i = std::min(index_at(copy.text, copy.length, a, utf8), static_cast<int>(copy.length));
+    if (i < copy.length && column_at(copy.text, copy.length, i, utf8) < a)
+        i = next_char(copy.text, copy.length, i, utf8);
+    while (i > 0 && copy.text[i - 1] == ' ')
         --i;
-        ++distance;
-    }
-    while (i > 0 && copy.text[i - 1] != ' ') {
-        --i;
-        ++distance;
-    }
+    while (i > 0 && copy.text[i - 1] != ' ')
+        i = prev_char(copy.text, copy.length, i, utf8);
     if (i == 0 && copy.length > 0 && copy.text[0] == ' ')
         return a % logical_tab();
-    return std::clamp(distance, 0, a);
+    return std::clamp(a - column_at(copy.text, copy.length, i, utf8), 0, a);
 }
 
 int16_t Tab(WindowInfo* window) {
@@ -98,21 +114,23 @@ int16_t Tab(WindowInfo* window) {
     if (mode_settings.InsertMode && d < max) {
         load_cursor_line(window);
         const int e = es.buffer_length;
-        const int f = a > e ? a - e : 0;
+        const int at = buffer_index(a);
+        const int f = at > e ? at - e : 0;
         if (e + f + w >= max) {
             warning(window, "line too long to add");
             return -1;
         }
         char* text = es.line_buffer;
-        std::memmove(text + a + w, text + a - f, e - (a - f));
-        std::memset(text + a - f, ' ', w + f);
+        std::memmove(text + at + w, text + at - f, e - (at - f));
+        std::memset(text + at - f, ' ', w + f);
         es.buffer_length = static_cast<int16_t>(e + w + f);
         changed_line(window);
         cursor_col += w;
         column = d;
     } else if (d <= max) {
-        cursor_col += w;
-        column = d;
+        const int stop = column_on_character(window, d, true);
+        cursor_col += stop - a;
+        column = stop;
     }
     place_cursor(window, column, cursor_col);
     return 0;
@@ -129,16 +147,20 @@ int16_t BackTab(WindowInfo* window) {
         w = logical_tab();
     // Never further left than the start of the line.
     w = std::min(w, a);
-    const int d = a - w;
+    // A stop in the middle of a wide character goes back to its start: it goes with the rest.
+    const int d = column_on_character(window, a - w, false);
+    w = a - d;
     load_cursor_line(window);
     const int e = es.buffer_length;
-    if (mode_settings.InsertMode && d < e) {
+    if (mode_settings.InsertMode && d < buffer_cells()) {
         char* text = es.line_buffer;
-        if (a > e)
-            std::memset(text + e, ' ', a - e);
-        const int n = std::max(a, e);
-        std::memmove(text + d, text + a, n - a);
-        es.buffer_length = static_cast<int16_t>(n - w);
+        const int from = buffer_index(d);
+        const int to = buffer_index(a);
+        if (to > e)
+            std::memset(text + e, ' ', to - e);
+        const int n = std::max(to, e);
+        std::memmove(text + from, text + to, n - to);
+        es.buffer_length = static_cast<int16_t>(n - (to - from));
         changed_line(window);
     }
     place_cursor(window, d, window->cursor_col - w);

@@ -11,6 +11,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
@@ -24,12 +25,15 @@ void squeeze_blanks(int column) {
     EditorStatus& es = editor_status;
     char* text = es.line_buffer;
     const int n = es.buffer_length;
-    if (column < 0 || column >= n)
+    if (column < 0)
         return;
-    int from = column;
+    const int start = buffer_index(column);
+    if (start >= n)
+        return;
+    int from = start;
     while (from < n && text[from] == ' ')
         ++from;
-    int to = column;
+    int to = start;
     while (from < n) {
         if (text[from] != ' ') {
             text[to++] = text[from++];
@@ -141,20 +145,29 @@ int justify_left(LineNode* cut, int indent) {
     return mode_settings.WordWrapMode == 2 ? indent : indent_for_new_line(cut, 1);
 }
 
+// A space of the buffer that is a character of its own: in UTF-8 text a combining mark may
+// join it, and a break there would part them.
+bool lone_space(int i) {
+    const EditorStatus& es = editor_status;
+    return es.line_buffer[i] == ' ' &&
+           (i + 1 >= es.buffer_length || static_cast<uint8_t>(es.line_buffer[i + 1]) < 0x80 ||
+            text_char(es.line_buffer, es.buffer_length, i, utf8_current()).bytes == 1);
+}
+
 // The buffer's expanded text: the first index from from on that is not a space, or -1.
 int first_non_space(int from) {
     const EditorStatus& es = editor_status;
     for (int i = std::max(from, 0); i < es.buffer_length; ++i)
-        if (es.line_buffer[i] != ' ')
+        if (!lone_space(i))
             return i;
     return -1;
 }
 
-// The nearest space left of from (from included) and above column floor, or -1.
+// The nearest space left of index from (from included) and after index floor, or -1.
 int space_before(int from, int floor) {
     const EditorStatus& es = editor_status;
     for (int i = std::min<int>(from, es.buffer_length - 1); i > floor; --i)
-        if (es.line_buffer[i] == ' ')
+        if (lone_space(i))
             return i;
     return -1;
 }
@@ -218,21 +231,25 @@ void justify_line(WindowInfo* window, LineNode* line, int left, int right, int32
     // Trailing blanks are no gap: the last character is to reach the margin.
     while (es.buffer_length > 0 && text[es.buffer_length - 1] == ' ')
         --es.buffer_length;
-    int gaps = count_words(text, es.buffer_length, left) - 1;
+    int gaps = count_words(text, es.buffer_length, buffer_index(left)) - 1;
     if (gaps < 1) {
         if (!was_loaded)
             es.buffer_loaded = 0;
         return;
     }
     squeeze_blanks(left);
-    int extra = right - es.buffer_length + 1;
-    if (extra <= 0) {
+    // The blanks to add are columns; a line of wide or multi-byte characters may not have
+    // the bytes for them.
+    const int length = es.buffer_length;
+    int extra = right - buffer_cells() + 1;
+    if (extra <= 0 || length + extra > display_info.max_line_length) {
         if (!was_loaded)
             es.buffer_loaded = 0;
         return;
     }
-    int from = es.buffer_length - 1;
-    int to = right;
+    const int widened = length + extra;
+    int from = length - 1;
+    int to = widened - 1;
     while (extra > 0 && from >= 0) {
         if (text[from] != ' ') {
             text[to--] = text[from--];
@@ -246,7 +263,7 @@ void justify_line(WindowInfo* window, LineNode* line, int left, int right, int32
         extra -= share;
         --gaps;
     }
-    es.buffer_length = static_cast<int16_t>(right + 1);
+    es.buffer_length = static_cast<int16_t>(widened);
     es.buffer_node = line;
     compress_line_buffer();
     line->set_dirty(1);
@@ -321,43 +338,38 @@ WrapResult wrap_cursor_line(WindowInfo* window, int32_t k) {
     // indented as before, again and again when the indentation passes the right margin.
     const int text_start = first_non_space(0);
     const auto breaks_text = [text_start](int at) { return at > text_start; };
+    // Columns are p, right and indent; the blanks are looked for by index, where a blank is
+    // never part of a character. A wide character across the margin is a word's like any.
+    const int cursor = buffer_index(p);
 
     if (p > right + 1 && key != ' ') {
         if (mode_settings.WordWrapMode == 1 && is_blank_line(line->prev()) &&
             leading_width(text, es.buffer_length) > right)
             indent = mode_settings.ParagraphMargin;
-        const int space = space_before(p - 1, indent);
+        const int space = space_before(cursor - 1, buffer_index(indent));
         if (space < 0)
             return WRAP_NOTHING;
-        const int at = space + 1;
-        if (!breaks_text(at) || !split_in_window(window, line, at))
+        const int at = buffer_column(space + 1);
+        if (!breaks_text(space + 1) || !split_in_window(window, line, at))
             return WRAP_NOTHING;
         after_split_in_window(window, line, indent, p - at, k);
         return WRAP_SPLIT_MOVED;
     }
-    if (es.buffer_length <= right + 1)
+    if (buffer_cells() <= right + 1)
         return WRAP_NOTHING;
-    if (key == ' ' && p > right) {
-        const int at = first_non_space(p);
+    const int past = buffer_index(right + 1);
+    if ((key == ' ' && p > right) || text[past] == ' ') {
+        const int at = first_non_space(key == ' ' && p > right ? cursor : past);
         if (at < 0 || !breaks_text(at))
             return WRAP_NOTHING;
-        split_and_pull(window, at, indent, right, k, true);
+        split_and_pull(window, buffer_column(at), indent, right, k, true);
         return WRAP_SPLIT_BEHIND;
     }
-    if (text[right + 1] == ' ') {
-        const int at = first_non_space(right + 1);
-        if (at < 0 || !breaks_text(at))
-            return WRAP_NOTHING;
-        split_and_pull(window, at, indent, right, k, true);
-        return WRAP_SPLIT_BEHIND;
-    }
-    const int space = space_before(right, indent);
-    if (space < 0)
+    const int space = space_before(buffer_index(right), buffer_index(indent));
+    if (space < 0 || !breaks_text(space + 1))
         return WRAP_NOTHING;
-    const int at = space + 1;
-    if (!breaks_text(at))
-        return WRAP_NOTHING;
-    if (at > p) {
+    const int at = buffer_column(space + 1);
+    if (space + 1 > cursor) {
         split_and_pull(window, at, indent, right, k, true);
         return WRAP_SPLIT_BEHIND;
     }

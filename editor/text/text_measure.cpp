@@ -2,6 +2,8 @@
 #include "editor/text/text_measure.hpp"
 
 #include "editor/state/configuration.hpp"
+#include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 
 int16_t is_word_separator(uint8_t c) {
     if (c >= 128 || c == '_')
@@ -38,11 +40,20 @@ int16_t leading_width(const char* text, int length) {
 int16_t display_width(const char* text, int length) {
     if (text == nullptr)
         return 0;
+    const bool utf8 = utf8_current();
     if (!mode_settings.InflateTabs)
-        return static_cast<int16_t>(length);
+        return static_cast<int16_t>(text_cells(text, length, utf8));
     int width = 0;
-    for (int i = 0; i < length; ++i)
-        width = text[i] == '\t' ? next_tab_stop(width) : width + 1;
+    for (int i = 0; i < length;) {
+        if (text[i] == '\t') {
+            width = next_tab_stop(width);
+            ++i;
+            continue;
+        }
+        const TextChar c = text_char(text, length, i, utf8);
+        width += c.cells;
+        i += c.bytes;
+    }
     return static_cast<int16_t>(width);
 }
 
@@ -53,4 +64,19 @@ int16_t is_blank_text(const char* text, int length) {
         if (text[i] != ' ' && !(text[i] == '\t' && mode_settings.InflateTabs))
             return 0;
     return 1;
+}
+
+int buffer_index(int column) {
+    const EditorStatus& es = editor_status;
+    return index_at(es.line_buffer, es.buffer_length, column, utf8_current());
+}
+
+int buffer_column(int index) {
+    const EditorStatus& es = editor_status;
+    return column_at(es.line_buffer, es.buffer_length, index, utf8_current());
+}
+
+int buffer_cells() {
+    const EditorStatus& es = editor_status;
+    return text_cells(es.line_buffer, es.buffer_length, utf8_current());
 }

@@ -2,6 +2,7 @@
 #include "common/function_codes.hpp"
 #include "editor/edit/tabs.hpp"
 #include "editor/state/configuration.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "tests/support/editing_fixture.hpp"
 #include "tests/support/test_console.hpp"
@@ -34,6 +35,7 @@ TEST_F(Tabs, SmartDistancesFollowTheWordsOfTheGuideLine) {
         int col;
         int forward;
         int backward;
+        int16_t encoding = ENCODING_CP437; // in UTF-8 the guide's words are found by cells
     } cases[] = {
         {"no guide line", {}, 3, 5, 3},
         {"only blank lines above", {"", "   "}, 9, 7, 1},
@@ -46,12 +48,19 @@ TEST_F(Tabs, SmartDistancesFollowTheWordsOfTheGuideLine) {
         {"left of the guide's text", {"   abc def"}, 2, 1, 2},
         {"back over blanks to the start", {"    abc"}, 4, 3, 4},
         {"back to a word start", {"  ab cd"}, 5, 2, 3},
+        {"over an accented word", {"\xC3\xA9  x;"}, 0, 3, 0, ENCODING_UTF8},
+        {"back over blanks after it", {"\xC3\xA9  x;"}, 3, 2, 3, ENCODING_UTF8},
+        {"from a wide character's middle", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 1, 4, 1, ENCODING_UTF8},
+        {"back over wide characters", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 5, 2, 5, ENCODING_UTF8},
+        {"after wide characters", {"\xE4\xB8\xAD\xE6\x96\x87 ab"}, 6, 1, 1, ENCODING_UTF8},
+        {"beyond an accented guide", {"\xC3\xA9  x;"}, 9, 7, 6, ENCODING_UTF8},
     };
     for (const Case& c : cases) {
         SetUp();
         Lines lines = c.above;
         lines.push_back("");
         FileInfo* file = make_file(lines);
+        file->encoding = c.encoding;
         LineNode* line = line_at(file, static_cast<int32_t>(lines.size()));
         EXPECT_EQ(smart_tab_forward(line, c.col), c.forward) << c.what;
         EXPECT_EQ(smart_tab_backward(line, c.col), c.backward) << c.what;
@@ -67,6 +76,8 @@ TEST_F(Tabs, TabAndBackTabInBothModes) {
         int col;
         const char* result;
         int new_col;
+        // In UTF-8 the stops are cells, and the cursor stops on no wide character's second.
+        int16_t encoding = ENCODING_CP437;
     } cases[] = {
         {TAB, 1, 0, {"abcdef"}, 3, "abc     def", 8},
         {TAB, 1, 0, {"abcdefghij"}, 8, "abcdefgh        ij", 16},
@@ -81,12 +92,28 @@ TEST_F(Tabs, TabAndBackTabInBothModes) {
         {BACK_TAB, 1, 1, {"int  x;", "     ab"}, 5, "ab", 0},
         {BACK_TAB, 1, 1, {"        x", "abcd"}, 3, "d", 0}, // left of the guide: fixed stops
         {BACK_TAB, 1, 0, {"abc"}, 0, "abc", 0},
+        {TAB,
+         1,
+         0,
+         {"\xC3\xA9\xC3\xA9\xC3\xA9x"},
+         3,
+         "\xC3\xA9\xC3\xA9\xC3\xA9     x",
+         8,
+         ENCODING_UTF8},
+        {TAB, 1, 1, {"\xC3\xA9  x;", "\xC3\xA9"}, 1, "\xC3\xA9  ", 3, ENCODING_UTF8},
+        {TAB, 0, 0, {"abcdef\xE4\xB8\xAD"}, 0, "abcdef\xE4\xB8\xAD", 8, ENCODING_UTF8},
+        {TAB, 0, 0, {"abcdefg\xE4\xB8\xAD"}, 0, "abcdefg\xE4\xB8\xAD", 9, ENCODING_UTF8}, // its end
+        {BACK_TAB, 1, 0, {"abcdefg\xE4\xB8\xAD!"}, 9, "abcdefg!", 7, ENCODING_UTF8},      // it goes
+                                                                                          // whole
+        {BACK_TAB, 0, 0, {"abcdefg\xE4\xB8\xAD!"}, 9, "abcdefg\xE4\xB8\xAD!", 7, ENCODING_UTF8},
+        {BACK_TAB, 1, 0, {"\xC3\xA9"}, 10, "\xC3\xA9", 8, ENCODING_UTF8},
     };
     for (const Case& c : cases) {
         SetUp();
         mode_settings.InsertMode = c.insert;
         mode_settings.SmartTabMode = c.smart;
         FileInfo* file = make_file(c.lines);
+        file->encoding = c.encoding;
         WindowInfo* w = make_window(file);
         const auto n = static_cast<int32_t>(c.lines.size());
         place_cursor(w, n, c.col);

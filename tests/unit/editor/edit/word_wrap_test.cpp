@@ -3,6 +3,7 @@
 #include "editor/edit/word_wrap.hpp"
 #include "editor/screen/window_invariants.hpp"
 #include "editor/state/configuration.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/text_invariants.hpp"
 #include "platform/far_memory.hpp"
@@ -130,6 +131,67 @@ TEST_F(WordWrap, JustifiedLinesNeverPassTheLongestLine) {
     expect_invariants();
 }
 
+// In a UTF-8 file the margins and the room are cells; the added blanks still must fit the
+// longest line in bytes.
+TEST_F(WordWrap, JustifyLineCountsCellsInAUtf8File) {
+    const std::string wide_line = std::string(1020, 'a') + " \xE4\xB8\xAD";
+    std::string cjk_line;
+    for (int i = 0; i < 340; ++i)
+        cjk_line += "\xE4\xB8\xAD"; // 1020 bytes, 680 cells
+    cjk_line += " a";
+    struct Case {
+        std::string line;
+        int left;
+        int right;
+        std::string result;
+    } cases[] = {
+        {"\xC3\xA9 b c", 0, 7, "\xC3\xA9  b   c"},
+        {"\xE4\xB8\xAD \xE6\x96\x87", 0, 7, "\xE4\xB8\xAD    \xE6\x96\x87"},
+        {"  \xC3\xA9 b", 2, 7, "  \xC3\xA9    b"},                        // left counts cells
+        {"\xE4\xB8\xAD \xE6\x96\x87", 0, 3, "\xE4\xB8\xAD \xE6\x96\x87"}, // already past the margin
+        // Widened to the longest line exactly.
+        {wide_line, 0, 1038, std::string(1020, 'a') + std::string(17, ' ') + "\xE4\xB8\xAD"},
+        {cjk_line, 0, 1039, cjk_line}, // room in cells, not in bytes
+    };
+    for (const Case& c : cases) {
+        reset_editor_state();
+        FileInfo* file = make_file({c.line, "next"});
+        file->encoding = ENCODING_UTF8;
+        WindowInfo* w = make_window(file);
+        justify_line(w, line_at(file, 1), c.left, c.right, 1);
+        EXPECT_EQ(file_lines(file)[0], c.result) << c.line.substr(0, 20) << " " << c.right;
+        EXPECT_EQ(editor_status.buffer_loaded, 0);
+        expect_invariants();
+    }
+}
+
+TEST_F(WordWrap, JustifyCommandsCountCellsInAUtf8File) {
+    struct Case {
+        int16_t command;
+        int left, right;
+        const char* line;
+        const char* result;
+    } cases[] = {
+        {RIGHT_JUSTIFY, 0, 9, "\xE4\xB8\xAD\xE6\x96\x87", "      \xE4\xB8\xAD\xE6\x96\x87"},
+        {RIGHT_JUSTIFY, 0, 5, "\xC3\xA9 \xE4\xB8\xAD", "  \xC3\xA9 \xE4\xB8\xAD"},
+        {RIGHT_JUSTIFY, 0, 2, "  \xC3\xA9\xC3\xA9", " \xC3\xA9\xC3\xA9"}, // left, by cells
+        {CENTER_JUSTIFY, 0, 10, "\xE4\xB8\xAD\xE6\x96\x87", "    \xE4\xB8\xAD\xE6\x96\x87"},
+        {CENTER_JUSTIFY, 0, 10, "Caf\xC3\xA9", "    Caf\xC3\xA9"},
+        {LEFT_JUSTIFY, 4, 71, "  \xC3\xA9", "    \xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        mode_settings.LeftMargin = static_cast<int16_t>(c.left);
+        mode_settings.RightMargin = static_cast<int16_t>(c.right);
+        FileInfo* file = make_file({c.line});
+        file->encoding = ENCODING_UTF8;
+        WindowInfo* w = make_window(file);
+        EXPECT_EQ(run_command(w, c.command), 0) << c.line;
+        run_command(w, LINE_DOWN);
+        EXPECT_EQ(file_lines(file)[0], c.result) << c.command << " " << c.line;
+    }
+}
+
 // One row per branch of the wrap step, under fixed margins 0..9 unless stated.
 TEST_F(WordWrap, EveryBranchOfTheStep) {
     struct Case {
@@ -141,6 +203,7 @@ TEST_F(WordWrap, EveryBranchOfTheStep) {
         Lines result;
         int32_t line; // the cursor afterwards
         int line_col;
+        int16_t encoding = ENCODING_CP437;
     } cases[] = {
         {"typed past the margin", 1, {""}, 0, "abcde fghij", {"abcde", "fghij"}, 2, 5},
         {"ten characters fit", 1, {""}, 0, "abcd efghi", {"abcd efghi"}, 1, 10},
@@ -169,12 +232,24 @@ TEST_F(WordWrap, EveryBranchOfTheStep) {
         {"break right of the cursor", 1, {"ab cdefghijk"}, 0, "x", {"xab", "cdefghijk"}, 1, 1},
         {"break left of the cursor", 1, {"abc defghijk"}, 5, "x", {"abc", "dxefghijk"}, 2, 2},
         {"no blank inside the line", 1, {"abcdefghijkl"}, 0, "x", {"xabcdefghijkl"}, 1, 1},
+        {"a blank a mark joins is no break",
+         1,
+         {"ab cd \xCC\x81"
+          "efghijk"},
+         0,
+         "x",
+         {"xab", "cd \xCC\x81"
+                 "efghijk"},
+         1,
+         1,
+         ENCODING_UTF8},
     };
     for (const Case& c : cases) {
         SetUp();
         mode_settings.WordWrapMode = c.mode;
         mode_settings.RightMargin = 9;
         FileInfo* file = make_file(c.lines);
+        file->encoding = c.encoding;
         WindowInfo* w = make_window(file);
         place_cursor(w, 1, c.col);
         type_text(w, c.typed);

@@ -1,6 +1,7 @@
 // The text model: the line buffer, the undo stack, set_column and adjust_windows.
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/state/text_encoding.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/text_model.hpp"
@@ -10,6 +11,8 @@
 #include "tests/support/text_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 class TextModel : public ::testing::Test {
 protected:
@@ -180,4 +183,38 @@ TEST_F(TextModel, WidthsFollowTabInflation) {
     EXPECT_EQ(leading_width(text, 4), 8);
     EXPECT_EQ(is_blank_text(" \t", 2), 1);
     EXPECT_EQ(display_width(nullptr, 0), 0);
+}
+
+// In a UTF-8 file a width counts cells: a character one or two, a mark none, a byte that
+// starts no sequence one; tabs still go to their stops.
+TEST_F(TextModel, WidthsCountCellsInAUtf8File) {
+    struct Case {
+        const char* text;
+        int16_t inflate;
+        int width;
+        int leading;
+        int cp437_width;
+    } cases[] = {
+        {"Caf\xC3\xA9", 0, 4, 0, 5},
+        {"e\xCC\x81t\xC3\xA9", 0, 3, 0, 6},       // e and a combining acute, t, é
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 0, 4, 0, 6}, // two wide characters
+        {"  \xE4\xB8\xAD x", 0, 6, 2, 7},
+        {"\xE4\xB8\xAD\tx", 1, 9, 0, 9},            // 中 to the stop at 8, then x
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\t", 1, 8, 0, 8}, // three é, the tab to 8
+        {"\x80\xFF"
+         "a",
+         0, 3, 0, 3}, // raw bytes: a cell each
+        {"\t \xC3\xA9", 1, 10, 9, 11},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        mode_settings.InflateTabs = c.inflate;
+        mode_settings.PTabSize = 8;
+        FileInfo* file = make_file({});
+        const int n = static_cast<int>(std::strlen(c.text));
+        EXPECT_EQ(display_width(c.text, n), c.cp437_width) << c.text << " in code page 437";
+        file->encoding = ENCODING_UTF8;
+        EXPECT_EQ(display_width(c.text, n), c.width) << c.text;
+        EXPECT_EQ(leading_width(c.text, n), c.leading) << c.text;
+    }
 }
