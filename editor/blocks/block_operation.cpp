@@ -169,6 +169,8 @@ int16_t block_operation(WindowInfo* window) {
     const int16_t procedure = one_line ? static_cast<int16_t>(BOX) : kind;
     job.begin_col = file->block_begin_col;
     job.end_col = file->block_end_col;
+    if (procedure == BOX)
+        box_edges(file, job.begin_col, job.end_col);
 
     // Every file about to change is backed up first, the destination's and the block's.
     const bool changes_current = command != FILL_BLOCK && command != NUMBER_BLOCK;
