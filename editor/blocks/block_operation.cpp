@@ -20,6 +20,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 
 namespace {
@@ -72,6 +73,16 @@ bool inside_stream(const FileInfo* file, int32_t n, int col) {
            (n == last && col <= file->block_end_col);
 }
 
+// The column just after a stream's last character.
+int after_stream(const FileInfo* file) {
+    const bool utf8 = utf8_text(file);
+    LineText t = block_text(file->block_end);
+    const int i = index_at(t.text, t.length, file->block_end_col, utf8);
+    if (!utf8 || i >= t.length)
+        return file->block_end_col + 1;
+    return column_at(t.text, t.length, next_char(t.text, t.length, i, utf8), utf8);
+}
+
 // Steps 4 to 6 for the destination in the block's own file: false when the command stops.
 bool place_in_own_file(BlockJob& job) {
     FileInfo* file = job.block_file;
@@ -82,10 +93,13 @@ bool place_in_own_file(BlockJob& job) {
         job.dest_file != file)
         return true;
     switch (file->block_type) {
-    case BOX:
+    case BOX: {
         // A box moved into its own rectangle would overwrite what it takes out.
-        return !(command == MOVE_BLOCK && in_lines && job.dest_col >= file->block_begin_col &&
-                 job.dest_col <= file->block_end_col);
+        int begin = 0;
+        int end = 0;
+        box_edges(file, begin, end);
+        return !(command == MOVE_BLOCK && in_lines && job.dest_col >= begin && job.dest_col <= end);
+    }
     case LINE:
         if (!in_lines || (command != COPY_BLOCK && command != KOPY_BLOCK))
             return !in_lines || command != MOVE_BLOCK;
@@ -100,7 +114,7 @@ bool place_in_own_file(BlockJob& job) {
         if (command == COPY_BLOCK || command == KOPY_BLOCK) {
             job.dest = file->block_end;
             job.dest_number = file->block_end_line;
-            job.dest_col = file->block_end_col + 1;
+            job.dest_col = after_stream(file);
         }
         return true;
     }
