@@ -201,6 +201,12 @@ bool BoxRun::fits_bytes() {
         const int pad = column + (m_insert ? 0 : m_w) - cells;
         if (m_target.length + (pad > 0 ? pad : 0) + area > max)
             return false;
+        if (command == SWAP_BLOCK) { // the block line takes the destination's cells
+            const int swapped = m_target.read(m_d, m_w, m_swapped);
+            const int block_pad = m_b + m_w - m_block.cells();
+            if (m_block.length + (block_pad > 0 ? block_pad : 0) + swapped > max)
+                return false;
+        }
         source = source->next();
     }
     return true;
