@@ -85,18 +85,14 @@ int transformed_utf8(int16_t command, const char* text, int length, int first, i
         if (inside && case_map && !c.raw) {
             char32_t mapped = command == BLOCK_UPPER_CASE ? upper_case(c.code) : lower_case(c.code);
             const int head = static_cast<int>(encode_utf8(c.code, out + n));
-            if (mapped != c.code) {
-                char bytes[4];
-                const int m = static_cast<int>(encode_utf8(mapped, bytes));
-                // The rest stands as it is: a longer character goes in only when all fits.
-                if (n + m + (length - i - head) <= limit)
-                    std::memcpy(out + n, bytes, static_cast<size_t>(m));
-                else
-                    kept = true;
-                n += n + m + (length - i - head) <= limit ? m : head;
-            } else {
-                n += head;
-            }
+            // The rest stands as it is: a longer character goes in only when all fits.
+            char bytes[4];
+            const int m = static_cast<int>(encode_utf8(mapped, bytes));
+            const bool fits = n + m + (length - i - head) <= limit;
+            if (mapped != c.code && fits)
+                std::memcpy(out + n, bytes, static_cast<size_t>(m));
+            kept = kept || (mapped != c.code && !fits);
+            n += mapped != c.code && fits ? m : head;
             std::memcpy(out + n, text + i + head, static_cast<size_t>(c.bytes - head)); // marks
             n += c.bytes - head;
         } else {
