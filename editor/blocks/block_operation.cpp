@@ -20,6 +20,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/block_adjust.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 
 namespace {
@@ -72,6 +73,16 @@ bool inside_stream(const FileInfo* file, int32_t n, int col) {
            (n == last && col <= file->block_end_col);
 }
 
+// The column just after a stream's last character.
+int after_stream(const FileInfo* file) {
+    const bool utf8 = utf8_text(file);
+    LineText t = block_text(file->block_end);
+    const int i = index_at(t.text, t.length, file->block_end_col, utf8);
+    if (!utf8 || i >= t.length)
+        return file->block_end_col + 1;
+    return column_at(t.text, t.length, next_char(t.text, t.length, i, utf8), utf8);
+}
+
 // Steps 4 to 6 for the destination in the block's own file: false when the command stops.
 bool place_in_own_file(BlockJob& job) {
     FileInfo* file = job.block_file;
@@ -82,10 +93,13 @@ bool place_in_own_file(BlockJob& job) {
         job.dest_file != file)
         return true;
     switch (file->block_type) {
-    case BOX:
+    case BOX: {
         // A box moved into its own rectangle would overwrite what it takes out.
-        return !(command == MOVE_BLOCK && in_lines && job.dest_col >= file->block_begin_col &&
-                 job.dest_col <= file->block_end_col);
+        int begin = 0;
+        int end = 0;
+        box_edges(file, begin, end);
+        return !(command == MOVE_BLOCK && in_lines && job.dest_col >= begin && job.dest_col <= end);
+    }
     case LINE:
         if (!in_lines || (command != COPY_BLOCK && command != KOPY_BLOCK))
             return !in_lines || command != MOVE_BLOCK;
@@ -100,10 +114,55 @@ bool place_in_own_file(BlockJob& job) {
         if (command == COPY_BLOCK || command == KOPY_BLOCK) {
             job.dest = file->block_end;
             job.dest_number = file->block_end_line;
-            job.dest_col = file->block_end_col + 1;
+            job.dest_col = after_stream(file);
         }
         return true;
     }
+}
+
+bool ascii(const char* text, int length) {
+    for (int i = 0; i < length; ++i)
+        if (static_cast<uint8_t>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether what the block takes to another file, and a swap brings back, is ASCII: the same
+// bytes in UTF-8 and in code page 437. Other bytes would mix the two encodings in one file.
+bool plain_ascii(const BlockJob& job, int16_t procedure) {
+    const FileInfo* file = job.block_file;
+    const bool utf8 = utf8_text(file);
+    const int width = job.end_col - job.begin_col + 1;
+    static char area[2 * EXPAND_BUFFER_SIZE + 16];
+    const LineNode* line = file->block_start;
+    const LineNode* dest = job.dest;
+    for (int32_t n = file->block_begin_line; n <= file->block_end_line; ++n) {
+        LineText t = block_text(line);
+        int from = 0;
+        int to = t.length;
+        if (procedure == BOX) {
+            if (!ascii(area, cells_between(t.text, t.length, job.begin_col, width, utf8, area)))
+                return false;
+            to = 0;
+        } else if (procedure == STREAM) {
+            if (n == file->block_begin_line)
+                from = index_at(t.text, t.length, job.begin_col, utf8);
+            if (n == file->block_end_line)
+                to = next_char(t.text, t.length, index_at(t.text, t.length, job.end_col, utf8),
+                               utf8);
+        }
+        if (from < to && !ascii(t.text + from, (to < t.length ? to : t.length) - from))
+            return false;
+        if (job.command == SWAP_BLOCK && !is_sentinel(dest)) {
+            LineText d = block_text(dest);
+            if (!ascii(area, cells_between(d.text, d.length, job.dest_col, width,
+                                           utf8_text(job.dest_file), area)))
+                return false;
+            dest = dest->next();
+        }
+        line = line->next();
+    }
+    return true;
 }
 
 int16_t back_up(WindowInfo* window) {
@@ -169,6 +228,13 @@ int16_t block_operation(WindowInfo* window) {
     const int16_t procedure = one_line ? static_cast<int16_t>(BOX) : kind;
     job.begin_col = file->block_begin_col;
     job.end_col = file->block_end_col;
+    if (procedure == BOX)
+        box_edges(file, job.begin_col, job.end_col);
+    if (command != DELETE_BLOCK && job.dest_file != file &&
+        utf8_text(job.dest_file) != utf8_text(file) && !plain_ascii(job, procedure)) {
+        warning(window, "block and file differ in encoding");
+        return -1;
+    }
 
     // Every file about to change is backed up first, the destination's and the block's.
     const bool changes_current = command != FILL_BLOCK && command != NUMBER_BLOCK;

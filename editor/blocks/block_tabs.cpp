@@ -10,6 +10,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/line_buffer.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/window_position.hpp"
@@ -58,7 +59,7 @@ bool expand_line(LineNode* line) {
         return false;
     char out[EXPAND_BUFFER_SIZE];
     int n = expand_all_tabs(line->text(), line->length(), tab_size(), out,
-                            display_info.max_line_length);
+                            display_info.max_line_length, utf8_text(es.marked_file));
     if (n < 0)
         return false; // it would pass the longest line: left as it is
     load_line(line);
@@ -98,16 +99,24 @@ bool compress_line_indent(LineNode* line) {
 }
 } // namespace
 
-int expand_all_tabs(const char* text, int length, int tab, char* out, int out_size) {
+int expand_all_tabs(const char* text, int length, int tab, char* out, int out_size, bool utf8) {
     int n = 0;
-    for (int i = 0; i < length; ++i) {
-        int stop = text[i] == '\t' ? (n / tab + 1) * tab : n + 1;
-        if (stop > out_size)
+    int column = 0;
+    for (int i = 0; i < length;) {
+        TextChar c = text_char(text, length, i, utf8);
+        const bool is_tab = text[i] == '\t';
+        int stop = is_tab ? (column / tab + 1) * tab : column + c.cells;
+        if (n + (is_tab ? stop - column : c.bytes) > out_size)
             return -1;
-        if (text[i] != '\t')
-            out[n++] = text[i];
-        while (n < stop)
-            out[n++] = ' ';
+        if (is_tab) {
+            for (; column < stop; ++column)
+                out[n++] = ' ';
+        } else {
+            std::memcpy(out + n, text + i, static_cast<size_t>(c.bytes));
+            n += c.bytes;
+            column = stop;
+        }
+        i += c.bytes;
     }
     return n;
 }

@@ -9,6 +9,8 @@
 #include "editor/screen/line_store.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/block_adjust.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "platform/console.hpp"
 #include "platform/file_errors.hpp"
@@ -31,6 +33,7 @@ struct Lines {
     int16_t kind; // 0 whole lines
     int begin;
     int end;
+    bool utf8 = false; // the columns are cells
 };
 
 // The part of the k-th line (0-based) that is printed, CR LF added, into out.
@@ -45,13 +48,17 @@ int line_part(const Lines& lines, int32_t k, const LineNode* line, char* out) {
     int to = text.length;
     int n = 0;
     if (lines.kind == BOX) {
-        for (int c = lines.begin; c <= lines.end; ++c)
-            out[n++] = c < text.length ? text.text[c] : ' ';
+        n = cells_between(text.text, text.length, lines.begin, lines.end - lines.begin + 1,
+                          lines.utf8, out);
     } else {
+        const int begin = index_at(text.text, text.length, lines.begin, lines.utf8);
+        const int end =
+            next_char(text.text, text.length,
+                      index_at(text.text, text.length, lines.end, lines.utf8), lines.utf8);
         if (stream && first)
-            from = lines.begin < text.length ? lines.begin : text.length;
-        if (stream && last && lines.end + 1 < to)
-            to = lines.end + 1 > from ? lines.end + 1 : from;
+            from = begin < text.length ? begin : text.length;
+        if (stream && last && end < to)
+            to = end > from ? end : from;
         std::memcpy(out, text.text + from, static_cast<size_t>(to - from));
         n = to - from;
     }
@@ -126,7 +133,10 @@ int16_t PrintBlock(WindowInfo* window) {
                  file->block_end_line - file->block_begin_line + 1,
                  kind == LINE ? int16_t{0} : kind,
                  file->block_begin_col,
-                 file->block_end_col};
+                 file->block_end_col,
+                 utf8_text(file)};
+        if (kind == BOX)
+            box_edges(file, lines.begin, lines.end);
     }
     if (lines.file != nullptr) {
         // No spooler, one that fails or one that will not take the text: a printer that is

@@ -11,30 +11,87 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/history.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/console.hpp"
 #include "platform/far_memory.hpp"
+#include "platform/unicode.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+namespace {
+// A character's place in a UTF-8 key's order.
+uint32_t key_weight(const SortKey& key, const TextChar& c) {
+    if (c.code < 0x80)
+        return key.weights[c.code];
+    if (c.raw)
+        return c.code; // a byte that starts no sequence: as the code point of its value
+    return key.fold ? fold_case(c.code) : c.code;
+}
+
+// The index of the first character that starts at column or after it; column becomes its column.
+int first_in_key(const char* text, int length, int& column) {
+    int i = index_at(text, length, column, true);
+    const int at = column_at(text, length, i, true);
+    if (at < column && i < length) {
+        column = at + text_char(text, length, i, true).cells;
+        return next_char(text, length, i, true);
+    }
+    return i;
+}
+
+// The characters of the key columns compared: their sign-adjusted difference, or 0.
+int compare_utf8_chars(const SortKey& key, const char* x, int x_length, const char* p,
+                       int p_length) {
+    const int sign = key.direction == 2 ? -1 : 1;
+    const int b = key.begin;
+    const int e = key.end;
+    // From the first character that starts in the key's columns, to the last.
+    int xc = b;
+    int pc = b;
+    int i = first_in_key(x, x_length, xc);
+    int j = first_in_key(p, p_length, pc);
+    while (i < x_length && j < p_length && xc <= e && pc <= e) {
+        const TextChar xt = text_char(x, x_length, i, true);
+        const TextChar pt = text_char(p, p_length, j, true);
+        const uint32_t xw = key_weight(key, xt);
+        const uint32_t pw = key_weight(key, pt);
+        if (xw != pw)
+            return xw < pw ? -sign : sign;
+        i += xt.bytes;
+        j += pt.bytes;
+        xc += xt.cells;
+        pc += pt.cells;
+    }
+    return 0;
+}
+} // namespace
+
 int compare_keys(const SortKey& key, const char* x, int x_length, const char* p, int p_length) {
     const int sign = key.direction == 2 ? -1 : 1;
     const int b = key.begin;
     const int e = key.end;
-    const bool x_key = x_length >= b + 1;
-    const bool p_key = p_length >= b + 1;
+    // The lengths in columns: cells in a UTF-8 key.
+    const int x_size = key.utf8 ? text_cells(x, x_length, true) : x_length;
+    const int p_size = key.utf8 ? text_cells(p, p_length, true) : p_length;
+    const bool x_key = x_size >= b + 1;
+    const bool p_key = p_size >= b + 1;
     if (!x_key)
         return p_key ? -sign : 0;
     if (!p_key)
         return sign;
     int tie = 0;
-    if (x_length != p_length && !(x_length > e && p_length > e))
-        tie = x_length < p_length ? -sign : sign;
+    if (x_size != p_size && !(x_size > e && p_size > e))
+        tie = x_size < p_size ? -sign : sign;
+    if (key.utf8) {
+        const int difference = compare_utf8_chars(key, x, x_length, p, p_length);
+        return difference != 0 ? difference : tie;
+    }
     int n = (x_length < p_length ? x_length : p_length) - b;
     if (n > e - b + 1)
         n = e - b + 1;
@@ -67,12 +124,17 @@ struct Text {
 // A line's key text up to column end: the stored text, or its pure-space expansion under tab
 // inflation. Past end it may be cut short, but never to end or less: the comparison asks no
 // more of a line that reaches beyond the key than that it does.
-Text text_of(const LineNode* node, char* buffer, int end) {
+Text text_of(const LineNode* node, char* buffer, int end, bool utf8) {
     const char* text = node->text() == nullptr ? "" : node->text();
     int length = node->length();
     // A tab after column end of the stored text lands after it in the expansion too.
     if (!mode_settings.InflateTabs || std::memchr(text, '\t', std::min(length, end + 1)) == nullptr)
         return {text, length};
+    if (utf8) {
+        TextSpan expanded = expanded_copy(text, length); // in cells
+        std::memcpy(buffer, expanded.text, static_cast<size_t>(expanded.length));
+        return {buffer, expanded.length};
+    }
     const int tab = mode_settings.PTabSize > 0 ? mode_settings.PTabSize : 8;
     int n = 0;
     for (int i = 0; i < length && n <= end && n < EXPAND_BUFFER_SIZE; ++i) {
@@ -97,14 +159,16 @@ public:
 private:
     int compare(const LineNode* x, const Text& pivot) {
         ++m_comparisons;
-        Text t = text_of(x, m_x_buffer, m_key.end);
+        Text t = text_of(x, m_x_buffer, m_key.end, m_key.utf8);
         return compare_keys(m_key, t.text, t.length, pivot.text, pivot.length);
     }
     int compare(const LineNode* x, const LineNode* y) {
-        Text pivot = text_of(y, m_pivot_buffer, m_key.end);
+        Text pivot = text_of(y, m_pivot_buffer, m_key.end, m_key.utf8);
         return compare(x, pivot);
     }
-    void set_pivot(const LineNode* node) { m_pivot = text_of(node, m_pivot_buffer, m_key.end); }
+    void set_pivot(const LineNode* node) {
+        m_pivot = text_of(node, m_pivot_buffer, m_key.end, m_key.utf8);
+    }
     void quicksort(Range range);
     Range partition(Range range, Range& greater);
     void merge_sort(const Range& range);
@@ -375,7 +439,7 @@ private:
 };
 
 void KeySorter::take_chunk(KeyEntry& entry, const LineNode* node, int offset) {
-    Text t = text_of(node, m_buffer, m_key.end);
+    Text t = text_of(node, m_buffer, m_key.end, m_key.utf8);
     int length = t.length - m_key.begin; // of the key: no key below one column
     if (length < 0)
         length = 0;
@@ -539,7 +603,8 @@ int64_t sort_lines(FileInfo* file, LineNode* before, int32_t count, const SortKe
                    void (*phase_two)(), SortedPlace* places, int place_count) {
     int64_t comparisons = 0;
     KeySorter sorter(file, key);
-    if (sorter.sort(before, count, phase_two, places, place_count, comparisons))
+    // The key sort's packed weights are bytes: a UTF-8 key is sorted in the list.
+    if (!key.utf8 && sorter.sort(before, count, phase_two, places, place_count, comparisons))
         return comparisons;
     comparisons = sort_lines_in_list(file, before, count, key, phase_two);
     LineCursor cursor{before != nullptr ? before->next() : file->first_line, 0, 0};
@@ -584,9 +649,13 @@ int16_t SortBoxBlock(WindowInfo* window) {
     save_row(0, row, saved);
     phase_row = row;
     show_phase("Phase 1) Quicksort");
-    SortKey key{file->block_begin_col, file->block_end_col, direction,
+    SortKey key{file->block_begin_col,
+                file->block_end_col,
+                direction,
                 mode_settings.InitialCaseMode == 1 ? configuration.sort_order.CaseIgnore
-                                                   : configuration.sort_order.CaseMatch};
+                                                   : configuration.sort_order.CaseMatch,
+                utf8_text(file),
+                mode_settings.InitialCaseMode == 1};
     // Every window on the file is put back on the node of its line number. Those inside the
     // range learn theirs from the sort; the others' nodes and offsets stay.
     const int32_t begin = file->block_begin_line;

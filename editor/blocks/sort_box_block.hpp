@@ -13,9 +13,14 @@ struct SortKey {
     int end;
     int16_t direction;      // 1 ascending, 2 descending
     const uint8_t* weights; // one of the SortOrderTables
+    // A UTF-8 file's key: its columns are cells and it compares characters, by code point
+    // beyond ASCII (simply case-folded first when fold), by weights within it.
+    bool utf8 = false;
+    bool fold = false;
 };
 
-// Line x against the pivot p: negative, 0 or positive.
+// Line x against the pivot p: negative, 0 or positive. In a UTF-8 key a character counts by
+// the column it starts at.
 int compare_keys(const SortKey& key, const char* x, int x_length, const char* p, int p_length);
 
 // A line of the sorted range asked for by its place in the range (0 for the first), told

@@ -9,6 +9,7 @@
 #include "editor/input/prompt.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/text_model.hpp"
 #include "platform/far_memory.hpp"
 
@@ -35,13 +36,22 @@ struct Work {
     }
 };
 
-// The line as the block commands see it, padded with blanks to pad_to.
-void take(Work& work, const LineNode* line, int pad_to) {
+// The line as the block commands see it, padded with blanks to column pad_to.
+void take(Work& work, const LineNode* line, int pad_to, bool utf8) {
     LineText text = block_text(line);
     work.length = 0;
     work.add(text.text, text.length);
-    while (work.length < pad_to && work.length < static_cast<int>(sizeof work.text))
+    for (int n = pad_to - text_cells(work.text, work.length, utf8);
+         n > 0 && work.length < static_cast<int>(sizeof work.text); --n)
         work.text[work.length++] = ' ';
+}
+
+// Where column starts in work, and where the character at column ends.
+int start_of(const Work& work, int column, bool utf8) {
+    return index_at(work.text, work.length, column, utf8);
+}
+int end_of(const Work& work, int column, bool utf8) {
+    return next_char(work.text, work.length, start_of(work, column, utf8), utf8);
 }
 
 // A far copy of a built text, made before anything changes.
@@ -94,18 +104,26 @@ int16_t stream_block(BlockJob& job) {
     LineNode* dest = job.dest;
 
     static Work s, t, dd, built_a, built_b, built_c;
-    take(s, first, b);
-    take(t, last, e + 1);
+    const bool utf8 = utf8_text(file);
+    const bool dest_utf8 = utf8_text(job.dest_file);
+    take(s, first, b, utf8);
+    take(t, last, e + 1, utf8);
     if (command != DELETE_BLOCK)
-        take(dd, dest, d);
+        take(dd, dest, d, dest_utf8);
+    // The columns as indexes: b in the first line, after e in the last, d in the destination.
+    const int sb = start_of(s, b, utf8);
+    const int te = end_of(t, e, utf8);
+    const int sd = start_of(s, d, utf8);
+    const int dde = command != DELETE_BLOCK ? end_of(dd, e, dest_utf8) : 0;
+    const int ddd = command != DELETE_BLOCK ? start_of(dd, d, dest_utf8) : 0;
     built_a.length = built_b.length = built_c.length = 0;
     Prepared a, bb, c;
     int16_t status = 0;
 
     if (command == DELETE_BLOCK || (command == MOVE_BLOCK && dest != first && dest != last)) {
         // The first line keeps what stood left of the block and takes what stood right of it.
-        built_c.add(s, 0, b);
-        built_c.add(t, e + 1, t.length);
+        built_c.add(s, 0, sb);
+        built_c.add(t, te, t.length);
         if (built_c.length > max)
             return too_long(job);
     }
@@ -126,17 +144,17 @@ int16_t stream_block(BlockJob& job) {
         // The text between the cursor and the block changes sides: S loses d..b-1 to E
         // after e, or E loses e+1..d-1 to S before b.
         if (dest == first) {
-            built_a.add(s, 0, d);
-            built_a.add(s, b, s.length);
-            built_b.add(t, 0, e + 1);
-            built_b.add(s, d, b);
-            built_b.add(t, e + 1, t.length);
+            built_a.add(s, 0, sd);
+            built_a.add(s, sb, s.length);
+            built_b.add(t, 0, te);
+            built_b.add(s, sd, sb);
+            built_b.add(t, te, t.length);
         } else {
-            built_a.add(s, 0, b);
-            built_a.add(dd, e + 1, d);
-            built_a.add(s, b, s.length);
-            built_b.add(dd, 0, e + 1);
-            built_b.add(dd, d, dd.length);
+            built_a.add(s, 0, sb);
+            built_a.add(dd, dde, ddd);
+            built_a.add(s, sb, s.length);
+            built_b.add(dd, 0, dde);
+            built_b.add(dd, ddd, dd.length);
         }
         if (built_a.length > max || built_b.length > max)
             return too_long(job);
@@ -149,10 +167,10 @@ int16_t stream_block(BlockJob& job) {
 
     // Copy, Kopy and Move elsewhere: D keeps its text left of d and takes the block's first
     // part; a new line holds the block's last part and D's text from d on.
-    built_a.add(dd, 0, d);
-    built_a.add(s, b, s.length);
-    built_b.add(t, 0, e + 1);
-    built_b.add(dd, d, dd.length);
+    built_a.add(dd, 0, ddd);
+    built_a.add(s, sb, s.length);
+    built_b.add(t, 0, te);
+    built_b.add(dd, ddd, dd.length);
     if (built_a.length > max || built_b.length > max)
         return too_long(job);
     if (!prepare(a, built_a, status) || !prepare(bb, built_b, status) ||

@@ -2,6 +2,9 @@
 #include "editor/text/block_adjust.hpp"
 
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
+#include "editor/text/tab_expand.hpp"
+#include "editor/text/text_model.hpp"
 
 void unmark_block() {
     EditorStatus& es = editor_status;
@@ -49,5 +52,24 @@ void adjust_block_for_lines(WindowInfo* window, int32_t delta) {
         file->block_end_line = file->line_count;
         file->display_state = REPAINT_ALL;
         order_block_columns(file);
+    }
+}
+
+void box_edges(const FileInfo* file, int& begin, int& end) {
+    begin = file->block_begin_col;
+    end = file->block_end_col;
+    if (!utf8_text(file))
+        return;
+    for (const LineNode* line : {file->block_start, file->block_end}) {
+        if (line == nullptr || line->text() == nullptr || line->length() <= 0)
+            continue;
+        TextSpan t = expanded_copy(line->text(), line->length());
+        const int first = index_at(t.text, t.length, begin, true);
+        if (first < t.length)
+            begin = column_at(t.text, t.length, first, true);
+        const int last = index_at(t.text, t.length, end, true);
+        if (last < t.length)
+            end = column_at(t.text, t.length, last, true) +
+                  text_char(t.text, t.length, last, true).cells - 1;
     }
 }

@@ -144,3 +144,43 @@ int cut_between(const char* text, int length, int limit, bool utf8) {
         return 0;
     return char_start(text, length, limit, utf8);
 }
+
+int cells_between(const char* text, int length, int column, int width, bool utf8, char* out) {
+    int n = 0;
+    if (width <= 0)
+        return 0;
+    if (!utf8) {
+        for (int c = column; c < column + width; ++c)
+            out[n++] = c < length ? text[c] : ' ';
+        return n;
+    }
+    const int end = column + width;
+    int i = index_at(text, length, column, utf8);
+    int at = column_at(text, length, i, utf8);
+    if (at < column && i < length) {
+        // A wide character the left edge cuts through: its cells inside are blanks.
+        TextChar c = text_char(text, length, i, utf8);
+        i += c.bytes;
+        at += c.cells;
+        for (int x = column; x < at && x < end; ++x)
+            out[n++] = ' ';
+    }
+    while (at < end) {
+        if (i >= length) {
+            out[n++] = ' ';
+            ++at;
+            continue;
+        }
+        TextChar c = text_char(text, length, i, utf8);
+        if (at + c.cells > end) {
+            for (; at < end; ++at)
+                out[n++] = ' '; // cut by the right edge
+            break;
+        }
+        for (int k = 0; k < c.bytes; ++k)
+            out[n++] = text[i + k];
+        at += c.cells;
+        i += c.bytes;
+    }
+    return n;
+}

@@ -44,3 +44,7 @@ int text_cells(const char* text, int length, bool utf8);
 // The longest start of the text of at most limit bytes that ends between characters: a cut
 // at limit moves back to the first byte of a sequence it would split.
 int cut_between(const char* text, int length, int limit, bool utf8);
+// The bytes of the cells column..column+width-1 into out (room for length + width bytes): a
+// character wholly inside is copied, each cell of one that an edge cuts through and each cell
+// past the end is a blank. Returns the bytes written.
+int cells_between(const char* text, int length, int column, int width, bool utf8, char* out);

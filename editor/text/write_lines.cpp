@@ -4,6 +4,8 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/critical_error.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/block_adjust.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/spare_copy.hpp"
 #include "editor/text/tab_expand.hpp"
 
@@ -130,9 +132,11 @@ void copy_unloaded_text(LineOutput& out, const FileInfo* file, bool emergency) {
 }
 
 // Box kind: the block's columns of each line, padded to the box width.
+// In a UTF-8 file the columns are cells: a wide character an edge cuts through is blanks.
 void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int begin, int end,
-               const LineNode* buffered) {
+               const LineNode* buffered, bool utf8) {
     int width = end - begin + 1;
+    static char cut[2 * EXPAND_BUFFER_SIZE + 16];
     for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next()) {
         Span line = text_of(node, buffered);
         if (mode_settings.InflateTabs && line.text != nullptr) {
@@ -140,7 +144,11 @@ void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int be
             line = {expanded.text, expanded.length};
         }
         int shown = 0;
-        if (begin < line.length) {
+        if (utf8) {
+            int n = cells_between(line.text, line.length, begin, width, true, cut);
+            out.bytes(cut, static_cast<size_t>(n));
+            shown = width;
+        } else if (begin < line.length) {
             shown = line.length - begin < width ? line.length - begin : width;
             out.bytes(line.text + begin, static_cast<size_t>(shown));
         }
@@ -153,16 +161,21 @@ void write_box(LineOutput& out, LineNode* node, int32_t from, int32_t to, int be
 // Returns whether the Ctrl-Z byte is still wanted after the last line.
 // A line the loader cut from a longer one gets no line end, except at the end of a block.
 bool write_text(LineOutput& out, LineNode* node, int32_t from, int32_t to, bool stream, int begin,
-                int end, bool text_file, bool control_z, bool whole_file,
-                const LineNode* buffered) {
+                int end, bool text_file, bool control_z, bool whole_file, const LineNode* buffered,
+                bool utf8) {
     for (int32_t n = from; n <= to && !is_sentinel(node) && out.ok(); ++n, node = node->next()) {
         Span line = text_of(node, buffered);
         int first = 0;
         int last = line.length; // one past the last character written
+        // The stream's columns as indexes (in a UTF-8 file the end column's whole character).
+        const int b = stream ? index_at(line.text, line.length, begin, utf8) : 0;
+        const int e = stream ? next_char(line.text, line.length,
+                                         index_at(line.text, line.length, end, utf8), utf8)
+                             : 0;
         if (stream && n == from)
-            first = begin < line.length ? begin : line.length;
-        if (stream && n == to && end + 1 < last)
-            last = end + 1 > first ? end + 1 : first;
+            first = b < line.length ? b : line.length;
+        if (stream && n == to && e < last)
+            last = e > first ? e : first;
         out.bytes(line.text + first, static_cast<size_t>(last - first));
         bool ends_in_control_z = last > first && line.text[last - 1] == CONTROL_Z;
         if (n == to && text_file && ends_in_control_z)
@@ -194,6 +207,8 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
         end = source->block_end_col;
         if (kind == STREAM && from_line == to_line)
             kind = BOX;
+        if (kind == BOX)
+            box_edges(source, begin, end);
     }
     LineNode* node = source->first_line;
     for (int32_t n = 1; n < from_line && !is_sentinel(node); ++n)
@@ -205,11 +220,11 @@ int16_t write_into(FileWriter& writer, const char* name, int16_t append, FileInf
         kind == 0 && file->loaded_in_part && from_line == 1 && to_line >= file->line_count;
     int64_t lines_written = 0;
     if (kind == BOX) {
-        write_box(out, node, from_line, to_line, begin, end, buffered);
+        write_box(out, node, from_line, to_line, begin, end, buffered, utf8_text(source));
     } else {
-        control_z =
-            write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
-                       text_file && !with_rest, control_z && !with_rest, kind == 0, buffered);
+        control_z = write_text(out, node, from_line, to_line, kind == STREAM, begin, end,
+                               text_file && !with_rest, control_z && !with_rest, kind == 0,
+                               buffered, utf8_text(source));
     }
     if (with_rest) {
         lines_written = out.written();
