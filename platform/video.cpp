@@ -227,3 +227,20 @@ bool restore_area() {
 uint64_t cells_written() {
     return cell_count;
 }
+
+Utf8NameChar utf8_name_char(const char* text, size_t length) {
+    if (length == 0)
+        return {0, 0};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    char32_t code = 0;
+    size_t used = 1;
+    if (bytes[0] < 0x80 || decode_utf8(bytes, length, code, used) != Utf8::OK)
+        return {1, 1};
+    char32_t mark = 0;
+    size_t mark_used = 1;
+    while (used < length && bytes[used] >= 0x80 &&
+           decode_utf8(bytes + used, length - used, mark, mark_used) == Utf8::OK &&
+           joins_previous(mark))
+        used += mark_used;
+    return {static_cast<int>(used), code < 0x300 ? 1 : std::max(char_cells(code), 1)};
+}
