@@ -189,7 +189,7 @@ private:
         const char* name = inside ? m_listing.entries[index].name : "";
         size_t length = std::strlen(name);
         if (name_cells(name, length) > CELL_WIDTH) {
-            put_field(name, CELL_WIDTH - 1, row, col, CELL_WIDTH - 1, attr);
+            put_field(name, length, row, col, CELL_WIDTH - 1, attr);
             put_char(CUT_MARK, col + CELL_WIDTH - 1, row, attr);
         } else {
             put_field(name, length, row, col, CELL_WIDTH, attr);
@@ -211,8 +211,7 @@ private:
         int kept = name_cells(m_directory + from, directory_length - from);
         put_field(m_directory + from, directory_length - from, f.row(NAME_ROW), value_col, kept,
                   attr);
-        put_field(entry.name, name_length, f.row(NAME_ROW), value_col + kept, width - kept,
-                  attr);
+        put_field(entry.name, name_length, f.row(NAME_ROW), value_col + kept, width - kept, attr);
         char size[24];
         int n = std::snprintf(size, sizeof size, "%" PRId64, entry.size);
         put_field(size, static_cast<size_t>(n), f.row(SIZE_ROW), value_col,
