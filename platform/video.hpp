@@ -66,8 +66,8 @@ bool restore_area();
 uint64_t cells_written();
 
 // One character of a UTF-8 name as put_utf8_string shows it, at the start of text (length
-// bytes on): an ASCII byte, a byte that starts no valid sequence, or a character with the
-// marks that follow it. Its bytes and cells.
+// bytes on): a byte that starts no valid sequence, or a character with the marks that follow
+// it. Its bytes and cells.
 struct Utf8NameChar {
     int bytes;
     int cells;
