@@ -339,20 +339,20 @@ protected:
 
 TEST_F(Utf8Prompt, AnswersAreEditedByCharacters) {
     struct Case {
+        size_t size;
         const char* answer;
         const char* keys;
-        size_t size;
         const char* kept;
     } cases[] = {
-        {"", "\"é\" enter", 80, "\xC3\xA9"},                   // in code page 437: typed as UTF-8
-        {"", "\"€中\" enter", 80, "\xE2\x82\xAC\xE4\xB8\xAD"}, // beyond it: the reading's text
-        {"añb", "left backspace enter", 80, "ab"},
-        {"a日b", "left left down enter", 80, "ab"},      // DeleteChar
-        {"a日b", "left left \"x\" enter", 80, "axb"},    // typing replaces the whole character
-        {"ab", "left \"日\" enter", 80, "a日"},          // and a byte by three
-        {"e\xCC\x81x", "left backspace enter", 80, "x"}, // a mark goes with its character
-        {"", "\"aé€\" enter", 4, "aé"},                  // a character that does not fit whole
-        {"ééé", "backspace enter", 6, "é"},              // a cut default keeps whole ones
+        {80, "", "\"é\" enter", "\xC3\xA9"},                   // in code page 437: typed as UTF-8
+        {80, "", "\"€中\" enter", "\xE2\x82\xAC\xE4\xB8\xAD"}, // beyond it: the reading's text
+        {80, "añb", "left backspace enter", "ab"},
+        {80, "a日b", "left left down enter", "ab"},      // DeleteChar
+        {80, "a日b", "left left \"x\" enter", "axb"},    // typing replaces the whole character
+        {80, "ab", "left \"日\" enter", "a日"},          // and a byte by three
+        {80, "e\xCC\x81x", "left backspace enter", "x"}, // a mark goes with its character
+        {4, "", "\"aé€\" enter", "aé"},                  // a character that does not fit whole
+        {6, "ééé", "backspace enter", "é"},              // a cut default keeps whole ones
     };
     for (const Case& c : cases) {
         std::string answer = c.answer;
