@@ -97,14 +97,32 @@ std::unique_ptr<Console> open_headless_console(std::vector<BiosReading> keys,
 }
 
 namespace {
-// One line of the dump: a row of glyphs (up to 3 UTF-8 bytes each), a row of attributes, or
-// the cursor line.
-constexpr size_t LINE_SIZE = 3 * Screen::MAX_COLUMNS + 2;
+// One line of the dump: a row of characters (a cell's character and up to 3 of its marks, in
+// UTF-8), a row of attributes, or the cursor line.
+constexpr int MARKS_DUMPED = 3;
+constexpr size_t LINE_SIZE = 4 * (1 + MARKS_DUMPED) * Screen::MAX_COLUMNS + 2;
+
+// A cell as a terminal shows it: a glyph, a character of UTF-8 text with its marks; the
+// second cell of a wide character adds nothing.
+size_t cell_text(char32_t character, char* out) {
+    if (character < 0x100)
+        return encode_utf8(cp437_to_unicode(static_cast<uint8_t>(character)), out);
+    if (character & WIDE_TAIL)
+        return 0;
+    if (character & CLUSTER_CELL) {
+        const std::u32string& characters = cluster_characters(character);
+        size_t n = 0;
+        for (size_t i = 0; i < characters.size() && i <= MARKS_DUMPED; ++i)
+            n += encode_utf8(characters[i], out + n);
+        return n;
+    }
+    return encode_utf8(character & CELL_VALUE, out);
+}
 
 size_t text_line(const Screen& screen, int row, char* out) {
     size_t n = 0;
     for (const Cell& cell : screen.cells[row])
-        n += encode_utf8(cp437_to_unicode(cell.character), out + n);
+        n += cell_text(cell.character, out + n);
     out[n++] = '\n';
     return n;
 }

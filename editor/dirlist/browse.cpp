@@ -46,11 +46,22 @@ constexpr uint8_t CUT_MARK = 175; // '»': the name goes on
 constexpr char INVALID_PATH[] = "Invalid path or file name";
 constexpr char OUT_OF_MEMORY[] = "Out of memory";
 
-// Writes at most width bytes of text (any bytes, as cells) and blanks the rest of width.
+// Writes at most width cells of length bytes of a name (any bytes: a UTF-8 name in a UTF-8
+// locale, cut between characters) and blanks the rest of width.
 void put_field(const char* text, size_t length, int row, int col, int width, uint8_t attr) {
-    for (int i = 0; i < width; ++i)
-        put_char(static_cast<size_t>(i) < length ? static_cast<uint8_t>(text[i]) : ' ', col + i,
-                 row, attr);
+    for (int i = put_name_part(text, length, width, row, col, attr); i < width; ++i)
+        put_char(' ', col + i, row, attr);
+}
+
+// Where the end of a name that fits in width cells begins.
+size_t tail_start(const char* text, size_t length, int width) {
+    size_t start = 0;
+    for (int cells = name_cells(text, length); cells > width && start < length;) {
+        const Utf8NameChar c = name_char(text + start, length - start);
+        cells -= c.cells;
+        start += static_cast<size_t>(c.bytes);
+    }
+    return start;
 }
 
 // Where the frame stands: its place on 80 x 25, moved to the middle of a larger screen. On a
@@ -177,8 +188,8 @@ private:
                       index - m_layout.offset < m_layout.shown;
         const char* name = inside ? m_listing.entries[index].name : "";
         size_t length = std::strlen(name);
-        if (length > CELL_WIDTH) {
-            put_field(name, CELL_WIDTH - 1, row, col, CELL_WIDTH - 1, attr);
+        if (name_cells(name, length) > CELL_WIDTH) {
+            put_field(name, length, row, col, CELL_WIDTH - 1, attr);
             put_char(CUT_MARK, col + CELL_WIDTH - 1, row, attr);
         } else {
             put_field(name, length, row, col, CELL_WIDTH, attr);
@@ -194,12 +205,13 @@ private:
         int width = std::max(0, f.right() - value_col);
         size_t name_length = std::strlen(entry.name);
         size_t directory_length = std::strlen(m_directory);
-        size_t room = name_length >= static_cast<size_t>(width) ? 0 : width - name_length;
-        size_t kept = directory_length < room ? directory_length : room;
-        put_field(m_directory + directory_length - kept, kept, f.row(NAME_ROW), value_col,
-                  static_cast<int>(kept), attr);
-        put_field(entry.name, name_length, f.row(NAME_ROW), value_col + static_cast<int>(kept),
-                  width - static_cast<int>(kept), attr);
+        int name_width = name_cells(entry.name, name_length);
+        int room = name_width >= width ? 0 : width - name_width;
+        size_t from = tail_start(m_directory, directory_length, room);
+        int kept = name_cells(m_directory + from, directory_length - from);
+        put_field(m_directory + from, directory_length - from, f.row(NAME_ROW), value_col, kept,
+                  attr);
+        put_field(entry.name, name_length, f.row(NAME_ROW), value_col + kept, width - kept, attr);
         char size[24];
         int n = std::snprintf(size, sizeof size, "%" PRId64, entry.size);
         put_field(size, static_cast<size_t>(n), f.row(SIZE_ROW), value_col,

@@ -34,9 +34,10 @@ void (*repaint_screen)() = nullptr;
 // in its colour, the cursor after it.
 void paint_row_message() {
     message.row = relocated_row(message.row);
-    put_string(message.text, message.row, 0, message.attr);
-    int length =
-        std::min<int>(static_cast<int>(std::strlen(message.text)), display_info.screen_columns);
+    const int cells = put_name_text(message.text, message.row, 0, message.attr);
+    int length = names_utf8() ? cells
+                              : std::min<int>(static_cast<int>(std::strlen(message.text)),
+                                              display_info.screen_columns);
     clear_to_end(length, message.row, message.attr);
     set_cursor(std::min(length, last_column()), message.row);
 }

@@ -2,6 +2,15 @@
 #include "editor/display/video.hpp"
 
 #include "editor/state/records.hpp"
+#include "platform/locale.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+int names_are_utf8 = -1; // not asked yet
+} // namespace
 
 void clear_window_row(const WindowInfo* window, uint8_t attr) {
     for (int col = window->start_col; col <= window->end_col; ++col)
@@ -12,4 +21,74 @@ void draw_framed_box(int top, int left, int height, int width, uint8_t attr) {
     draw_box(left, top, width, height, attr);
     for (int row = top + 1; row < top + height - 1; ++row)
         set_cell_attributes(left + 1, row, width - 2, attr);
+}
+
+bool names_utf8() {
+    if (names_are_utf8 < 0)
+        names_are_utf8 = locale_is_utf8() ? 1 : 0;
+    return names_are_utf8 == 1;
+}
+
+void set_names_utf8(bool utf8) {
+    names_are_utf8 = utf8 ? 1 : 0;
+}
+
+Utf8NameChar name_char(const char* text, size_t length) {
+    if (length == 0)
+        return {0, 0};
+    return names_utf8() ? utf8_name_char(text, length) : Utf8NameChar{1, 1};
+}
+
+int name_cells(const char* text, size_t length) {
+    return fit_name(text, length, std::numeric_limits<int>::max()).cells;
+}
+
+NameFit fit_name(const char* text, size_t length, int width) {
+    if (!names_utf8()) {
+        const size_t bytes = std::min(length, static_cast<size_t>(std::max(width, 0)));
+        return {bytes, static_cast<int>(bytes)};
+    }
+    NameFit fit{0, 0};
+    while (fit.bytes < length) {
+        const Utf8NameChar c = utf8_name_char(text + fit.bytes, length - fit.bytes);
+        if (fit.cells + c.cells > width)
+            break;
+        fit.bytes += c.bytes;
+        fit.cells += c.cells;
+    }
+    return fit;
+}
+
+int put_name_part(const char* text, size_t length, int width, int row, int col, uint8_t attr) {
+    const NameFit fit = fit_name(text, length, width);
+    int cells = 0;
+    for (size_t i = 0; i < fit.bytes;) {
+        const Utf8NameChar c = name_char(text + i, fit.bytes - i);
+        if (c.bytes == 1) {
+            put_char(static_cast<uint8_t>(text[i]), col + cells, row, attr);
+        } else {
+            // The character alone, its marks cut between sequences when there are very many.
+            char piece[64];
+            size_t n = std::min(static_cast<size_t>(c.bytes), sizeof piece - 1);
+            while (n < static_cast<size_t>(c.bytes) &&
+                   (static_cast<uint8_t>(text[i + n]) & 0xC0) == 0x80)
+                --n;
+            std::memcpy(piece, text + i, n);
+            piece[n] = '\0';
+            put_utf8_string(piece, row, col + cells, attr);
+        }
+        cells += c.cells;
+        i += static_cast<size_t>(c.bytes);
+    }
+    return cells;
+}
+
+int put_name_text(const char* text, int row, int col, uint8_t attr) {
+    if (text == nullptr)
+        return 0;
+    if (names_utf8())
+        return put_utf8_string(text, row, col, attr);
+    put_string(text, row, col, attr);
+    return std::clamp(static_cast<int>(std::strcspn(text, "\n")), 0,
+                      std::max(0, video_memory().cols() - col));
 }

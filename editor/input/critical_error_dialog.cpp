@@ -55,10 +55,10 @@ int put_centred(const BoxPlace& box, const char* text, int row, uint8_t attr) {
     return col + length;
 }
 
+// A value (the mount point of a failing file's path among them) up to the frame's side.
 void put_value(const BoxPlace& box, const char* text, int row, uint8_t attr) {
     const int width = box.width - 1 - VALUE_COL;
-    for (int i = 0; i < width && text[i] != '\0'; ++i)
-        put_char(static_cast<uint8_t>(text[i]), box.left + VALUE_COL + i, row, attr);
+    put_name_part(text, std::strlen(text), width, row, box.left + VALUE_COL, attr);
 }
 
 const char* from_table(const char* const* table, int size, int index) {

@@ -12,7 +12,9 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "platform/cp437.hpp"
 #include "platform/screen.hpp"
+#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +27,36 @@ constexpr int MIN_ANSWER_COLUMNS = 12; // what a cut prompt leaves for the answe
 
 bool is_cancel(int16_t key) {
     return key == KEY_ESC || translate_key(key) == ABORT_COMMAND;
+}
+
+// n, or where the UTF-8 sequence that the end of n bytes of text leaves open begins.
+size_t before_open_sequence(const char* text, size_t n) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+    for (size_t back = 1; back <= 3 && back <= n; ++back) {
+        if ((bytes[n - back] & 0xC0) == 0x80)
+            continue;
+        char32_t code = 0;
+        size_t used = 0;
+        return decode_utf8(bytes + n - back, back, code, used) == Utf8::NEED_MORE ? n - back : n;
+    }
+    return n;
+}
+
+// The bytes a key types into an answer. In a UTF-8 locale a character is its UTF-8: one code
+// page 437 lacks comes as the reading's text, one 128-255 from a binding or a macro is the
+// code-page-437 character it names, and a byte that is no UTF-8 stays itself. Otherwise the
+// key's byte.
+int answer_bytes(int16_t key, bool utf8, char* out) {
+    const auto byte = static_cast<uint8_t>(key);
+    const char32_t text = utf8 ? key_text() : 0;
+    if (is_raw_byte_character(text)) {
+        out[0] = static_cast<char>(text & 0xFF);
+        return 1;
+    }
+    if (text != 0 || (utf8 && byte >= 0x80))
+        return static_cast<int>(encode_utf8(text != 0 ? text : cp437_to_unicode(byte), out));
+    out[0] = static_cast<char>(byte);
+    return 1;
 }
 
 constexpr char PASTE_TOO_LONG[] = "The rest of the paste does not fit";
@@ -63,8 +95,10 @@ int16_t ask_letters(char first, char second) {
 // Writes text from column 0 of row in attr, cut at the row's end, and the rest of the row
 // in rest_attr; the cursor goes after the text, on the last column at the most.
 void paint_text(const char* text, int row, uint8_t attr, uint8_t rest_attr) {
-    put_string(text, row, 0, attr);
-    int length = std::min<int>(static_cast<int>(std::strlen(text)), display_info.screen_columns);
+    const int cells = put_name_text(text, row, 0, attr);
+    int length = names_utf8() ? cells
+                              : std::min<int>(static_cast<int>(std::strlen(text)),
+                                              display_info.screen_columns);
     clear_to_end(length, row, rest_attr);
     set_cursor(std::min(length, last_column()), row);
 }
@@ -152,6 +186,9 @@ void concat3(char* destination, size_t destination_size, const char* a, const ch
     for (const char* part : {a, b, c})
         for (; part != nullptr && *part != '\0' && n + 1 < destination_size; ++part)
             destination[n++] = *part;
+    // A cut in a UTF-8 name goes back to the start of the character it would split.
+    if (names_utf8() && n + 1 == destination_size)
+        n = before_open_sequence(destination, n);
     destination[n] = '\0';
 }
 
@@ -195,21 +232,41 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
     const int room =
         width <= 0 ? 0
                    : std::max(0, std::min<int>(ANSWER_SIZE - 1, static_cast<int>(answer_size) - 1));
+    // The answer is edited by characters: in a UTF-8 locale one to four bytes and the marks
+    // that draw with them, else a byte each. Positions are byte indexes between characters.
+    const bool utf8 = names_utf8();
     char work[ANSWER_SIZE];
-    int length = std::min<int>(static_cast<int>(strnlen(answer, answer_size)), room);
+    const int given = static_cast<int>(strnlen(answer, answer_size));
+    int length = std::min(given, room);
+    if (utf8 && length < given)
+        length = static_cast<int>(before_open_sequence(answer, static_cast<size_t>(length)));
     std::memcpy(work, answer, length);
+    auto char_bytes = [&](int index) {
+        return name_char(work + index, static_cast<size_t>(length - index)).bytes;
+    };
+    auto previous = [&](int index) {
+        if (!utf8 || index <= 0)
+            return index - 1;
+        int i = 0;
+        for (int next = 0; (next = i + char_bytes(i)) < index;)
+            i = next;
+        return i;
+    };
     int pos = length;
     int shown = 0; // the first answer character on screen
     auto show_field = [&] {
         if (pos < shown)
             shown = pos;
-        else if (pos > shown + width)
-            shown = pos - width;
-        const int end = std::min(length, shown + width);
-        for (int i = shown; i < end; ++i)
-            put_char(static_cast<uint8_t>(work[i]), p + i - shown, row, attr);
-        clear_to_end(p + end - shown, row, text_attr);
-        set_cursor(p + pos - shown, row);
+        int before = name_cells(work + shown, static_cast<size_t>(pos - shown));
+        while (before > width && shown < pos) {
+            before -= name_char(work + shown, static_cast<size_t>(length - shown)).cells;
+            shown += char_bytes(shown);
+        }
+        const int cells =
+            put_name_part(work + shown, static_cast<size_t>(length - shown), width, row, p, attr);
+        // A prompt wider than the row leaves the field no room: the cursor on the last column.
+        clear_to_end(p + std::min(cells, width), row, text_attr);
+        set_cursor(p + std::min(before, width), row);
     };
     uint8_t saved[ROW_BYTES];
     auto show_prompt = [&] {
@@ -256,10 +313,10 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
         }
         switch (function) {
         case CHAR_RIGHT:
-            pos = std::min(pos + 1, length);
+            pos = pos < length ? pos + char_bytes(pos) : length;
             break;
         case CHAR_LEFT:
-            pos = std::max(pos - 1, 0);
+            pos = std::max(previous(pos), 0);
             break;
         case BEG_OF_LINE:
             pos = 0;
@@ -269,11 +326,12 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
             break;
         case BACK_SPACE:
         case DELETE_CHAR: {
-            int gone = function == BACK_SPACE ? pos - 1 : pos;
+            int gone = function == BACK_SPACE ? previous(pos) : pos;
             if (gone < 0 || gone >= length)
                 break;
-            std::memmove(work + gone, work + gone + 1, length - gone - 1);
-            --length;
+            const int bytes = char_bytes(gone);
+            std::memmove(work + gone, work + gone + bytes, length - gone - bytes);
+            length -= bytes;
             pos = gone;
             edited = true;
             break;
@@ -286,7 +344,7 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
         case TOGGLE_SEARCH_CASE:
             run_command(TOGGLE_SEARCH_CASE, nullptr);
             break;
-        default:
+        default: {
             if (key >= 256)
                 break;
             if (first_key) {
@@ -294,17 +352,22 @@ int16_t read_line(const char* prompt, int row, char* answer, size_t answer_size,
                 pos = 0;
                 edited = true;
             }
-            if (pos >= room) {
+            char typed[4];
+            const int count = answer_bytes(key, utf8, typed);
+            // Typing replaces the character under the cursor.
+            const int replaced = pos < length ? char_bytes(pos) : 0;
+            if (length - replaced + count > room) {
                 if (pasted)
                     drop_rest_of_paste(row);
                 break;
             }
-            work[pos] = static_cast<char>(key);
-            if (pos == length)
-                ++length;
-            ++pos;
+            std::memmove(work + pos + count, work + pos + replaced, length - pos - replaced);
+            std::memcpy(work + pos, typed, count);
+            length += count - replaced;
+            pos += count;
             edited = true;
             break;
+        }
         }
         first_key = false;
     }

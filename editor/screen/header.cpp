@@ -68,6 +68,17 @@ void put_clipped(const WindowInfo* w, const char* text, size_t count, int col) {
         put_char(static_cast<uint8_t>(text[i]), col, header_row(w), attr());
 }
 
+// At most count cells of a file name from col, never past the window's last column: a UTF-8
+// name in a UTF-8 locale is cut between characters.
+void put_name_clipped(const WindowInfo* w, const char* name, int count, int col) {
+    if (!names_utf8()) {
+        put_clipped(w, name, static_cast<size_t>(std::max(count, 0)), col);
+        return;
+    }
+    put_name_part(name, std::strlen(name), std::min(count, w->end_col - col + 1), header_row(w),
+                  col, attr());
+}
+
 void clear_cells(const WindowInfo* w, int col, int count) {
     for (int i = 0; i < count && col + i <= w->end_col; ++i)
         put_char(' ', col + i, header_row(w), attr());
@@ -97,7 +108,7 @@ void show_short_name(const WindowInfo* w) {
     const int col = w->start_col + NAME;
     clear_cells(w, col, w->end_col - col + 1);
     int room = std::max(w->end_col - POSITION_WIDTH + 1 - col, SHORT_NAME_WIDTH);
-    put_clipped(w, base_name(w->file->file_name), room, col);
+    put_name_clipped(w, base_name(w->file->file_name), room, col);
 }
 
 // The byte offset of the cursor in a binary file, or the line count of a text file.
@@ -152,7 +163,7 @@ void show_attributes(WindowInfo* window) {
     const bool utf8_mark = file->encoding == ENCODING_UTF8 && layout.attributes >= 0 &&
                            layout.name_width >= 2 * UTF8_MARK_WIDTH;
     const int name_width = utf8_mark ? layout.name_width - UTF8_MARK_WIDTH : layout.name_width;
-    put_clipped(window, file->file_name, name_width, s + NAME);
+    put_name_clipped(window, file->file_name, name_width, s + NAME);
     if (utf8_mark)
         put_clipped(window, "utf8", 4, layout.attributes - UTF8_MARK_WIDTH);
     if (layout.attributes < 0)

@@ -32,6 +32,7 @@ class Prompt : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_editor_state();
+        set_names_utf8(false);
         use_distinct_colors();
         std::memset(key_table.function, 0, sizeof key_table.function);
         bind(LEFT, CHAR_LEFT);
@@ -324,4 +325,81 @@ TEST_F(Prompt, DefaultIsReadNoFurtherThanItsBuffer) {
     ASSERT_TRUE(use_test_keys("\"q\" enter"));
     EXPECT_EQ(read_line("Name: ", ROW, guard, 0, distinct(ColorEntry::Text)), 0);
     EXPECT_STREQ(guard, "xyz");
+}
+
+// In a UTF-8 locale answers are UTF-8 and edited by characters.
+class Utf8Prompt : public Prompt {
+protected:
+    void SetUp() override {
+        Prompt::SetUp();
+        set_names_utf8(true);
+    }
+    void TearDown() override { set_names_utf8(false); }
+};
+
+TEST_F(Utf8Prompt, AnswersAreEditedByCharacters) {
+    struct Case {
+        size_t size;
+        const char* answer;
+        const char* keys;
+        const char* kept;
+    } cases[] = {
+        {80, "", "\"é\" enter", "\xC3\xA9"},                   // in code page 437: typed as UTF-8
+        {80, "", "\"€中\" enter", "\xE2\x82\xAC\xE4\xB8\xAD"}, // beyond it: the reading's text
+        {80, "añb", "left backspace enter", "ab"},
+        {80, "a日b", "left left down enter", "ab"},      // DeleteChar
+        {80, "a日b", "left left \"x\" enter", "axb"},    // typing replaces the whole character
+        {80, "ab", "left \"日\" enter", "a日"},          // and a byte by three
+        {80, "e\xCC\x81x", "left backspace enter", "x"}, // a mark goes with its character
+        {4, "", "\"aé€\" enter", "aé"},                  // a character that does not fit whole
+        {6, "ééé", "backspace enter", "é"},              // a cut default keeps whole ones
+    };
+    for (const Case& c : cases) {
+        std::string answer = c.answer;
+        EXPECT_EQ(ask(c.keys, answer, "Name: ", c.size), 0) << c.keys;
+        EXPECT_EQ(answer, c.kept) << c.answer << " " << c.keys;
+    }
+}
+
+TEST_F(Utf8Prompt, AnswerIsShownInCells) {
+    std::string answer = "x";
+    EXPECT_EQ(ask("\"日é\" left", answer), -1); // Esc once the keys run out
+    const Screen& seen = screen_before_key(3);
+    EXPECT_EQ(seen.cells[ROW][6].character, unicode_cell(U'日'));
+    EXPECT_EQ(seen.cells[ROW][7].character, WIDE_TAIL);
+    EXPECT_EQ(seen.cells[ROW][8].character, unicode_cell(U'é'));
+    EXPECT_EQ(seen.cells[ROW][9].character, U' ');
+    EXPECT_EQ(seen.cursor_col, 8);
+    // Scrolled by whole characters: 37 wide ones in a field of 73 cells show the last 36.
+    std::string wide;
+    for (int i = 0; i < 37; ++i)
+        wide += "中";
+    EXPECT_EQ(ask(("\"" + wide + "\"").c_str(), answer, "Name: ", 512), -1);
+    const Screen& scrolled = screen_before_key(37);
+    EXPECT_EQ(scrolled.cells[ROW][6].character, unicode_cell(U'中'));
+    EXPECT_EQ(scrolled.cells[ROW][78].character, U' ');
+    EXPECT_EQ(scrolled.cursor_col, 78);
+}
+
+TEST_F(Utf8Prompt, MessagesShowNamesAsUtf8) {
+    show_text("Saving 'é.txt'", 5);
+    EXPECT_EQ(video_memory().cells[5][8].character, unicode_cell(U'é'));
+    EXPECT_EQ(video_memory().cells[5][9].character, U'.');
+    EXPECT_EQ(video_memory().cursor_col, 14);
+    set_names_utf8(false);
+    show_text("Saving 'é.txt'", 5);
+    EXPECT_EQ(video_memory().cells[5][8].character, 0xC3u);
+    EXPECT_EQ(video_memory().cells[5][9].character, 0xA9u);
+}
+
+TEST_F(Utf8Prompt, Concat3CutsBetweenCharacters) {
+    char text[6];
+    concat3(text, sizeof text, "ab", "é€", nullptr);
+    EXPECT_STREQ(text, "abé");
+}
+
+TEST_F(Prompt, AnswersAreBytesOutsideAUtf8Locale) {
+    std::string answer;
+    EXPECT_EQ(ask("\"é€\" enter", answer), 0);
+    EXPECT_EQ(answer, "\x82?");
 }
