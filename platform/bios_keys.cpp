@@ -240,9 +240,11 @@ BiosReading bios_reading_for_character(uint8_t c) {
 
 BiosReading bios_reading_for_text(char32_t code_point) {
     BiosReading reading;
-    if (!cp437_from_unicode(code_point, reading.character)) {
+    if (!cp437_from_unicode(code_point, reading.character))
         reading.character = OUTSIDE_CP437;
+    // A byte that stands for look-alikes (E1h for both sharp s and beta) cannot say which was
+    // typed: the text does.
+    if (cp437_to_unicode(reading.character) != code_point)
         reading.text = code_point;
-    }
     return reading;
 }

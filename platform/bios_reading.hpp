@@ -39,8 +39,9 @@ struct BiosReading {
     uint8_t character = 0; // AL
     uint8_t scan = 0;      // AH
     uint8_t shift = 0;     // shift-state byte at the time of the key
-    // Text beyond ASCII that code page 437 lacks (character is then OUTSIDE_CP437), or a byte
-    // that is no UTF-8 (raw_byte_character): what the byte alone cannot say. 0 otherwise.
+    // Text beyond ASCII that code page 437 lacks (character is then OUTSIDE_CP437) or that its
+    // byte only stands in for (character is then the look-alike), or a byte that is no UTF-8
+    // (raw_byte_character): what the byte alone cannot say. 0 otherwise.
     char32_t text = 0;
 
     uint16_t word() const { return static_cast<uint16_t>(scan << 8 | character); }

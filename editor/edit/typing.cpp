@@ -39,7 +39,9 @@ size_t typed_bytes(const FileInfo* file, int16_t key, char32_t text, char* out) 
     }
     if (utf8_text(file) && (text != 0 || byte >= 0x80))
         return encode_utf8(text != 0 ? text : cp437_to_unicode(byte), out);
-    if (text != 0)
+    // The look-alike byte code page 437 has for the character typed goes in as it always did.
+    uint8_t look_alike = 0;
+    if (text != 0 && !(cp437_from_unicode(text, look_alike) && look_alike == byte))
         return 0;
     out[0] = static_cast<char>(byte);
     return 1;
