@@ -10,6 +10,9 @@
 #include "editor/keyboard/keyboard.hpp"
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "platform/utf8.hpp"
+
+#include <cstdio>
 
 namespace {
 constexpr char NO_ROOM[] = "No more room in recording buffer";
@@ -135,6 +138,17 @@ void record_stroke(int row) {
         return;
     default:
         break;
+    }
+    // A macro keeps a byte a stroke: a character code page 437 lacks (or has only a look-alike
+    // for) would play back as another. It is typed, and said to be left out of the macro.
+    const char32_t text = key_text();
+    if (text != 0 && !is_raw_byte_character(text) && es.key < 256) {
+        char message[64];
+        std::snprintf(message, sizeof message, "U+%04X cannot be recorded in a macro",
+                      static_cast<unsigned>(text));
+        warning(row, message);
+        restore_key_text(text);
+        return;
     }
     bool took_record = false; // the placeholder's fill counts as well, see below
     if (!append_stroke(macro_buffer, index, es.key, took_record)) {

@@ -84,6 +84,10 @@ void forget_key_text() {
     last_text = 0;
 }
 
+void restore_key_text(char32_t text) {
+    last_text = text;
+}
+
 bool key_was_pasted() {
     return console().last_key_pasted();
 }

@@ -15,6 +15,8 @@ int16_t get_key();
 // from a macro forgets it.
 char32_t key_text();
 void forget_key_text();
+// Gives the last key its text back after a key read in between (a warning's).
+void restore_key_text(char32_t text);
 // The last key read was pasted text, not a key pressed.
 bool key_was_pasted();
 // The next key waiting is pasted text (waits briefly while a paste is still arriving).
