@@ -97,16 +97,28 @@ std::unique_ptr<Console> open_headless_console(std::vector<BiosReading> keys,
 }
 
 namespace {
-// One line of the dump: a row of glyphs (up to 3 UTF-8 bytes each), a row of attributes, or
-// the cursor line.
+// A piece of the dump: a row of attributes, the cursor line, or as much of a row of
+// characters as fills it (a cell's characters take at most CELL_BYTES).
 constexpr size_t LINE_SIZE = 3 * Screen::MAX_COLUMNS + 2;
+constexpr size_t CELL_BYTES = 4 * SHOWN_CHARACTERS;
 
-size_t text_line(const Screen& screen, int row, char* out) {
+// A row of characters as a terminal shows it: a cell's characters in UTF-8, nothing for the
+// second half of a wide character.
+template <typename Emit> bool text_line(const Screen& screen, int row, char* out, Emit emit) {
     size_t n = 0;
-    for (const Cell& cell : screen.cells[row])
-        n += encode_utf8(cp437_to_unicode(cell.character), out + n);
+    char32_t shown[SHOWN_CHARACTERS];
+    for (const Cell& cell : screen.cells[row]) {
+        if (n + CELL_BYTES > LINE_SIZE - 1) {
+            if (!emit(out, n))
+                return false;
+            n = 0;
+        }
+        const int count = shown_characters(cell.character, shown);
+        for (int i = 0; i < count; ++i)
+            n += encode_utf8(shown[i], out + n);
+    }
     out[n++] = '\n';
-    return n;
+    return emit(out, n);
 }
 
 size_t attribute_line(const Screen& screen, int row, char* out) {
@@ -131,7 +143,7 @@ size_t cursor_line(const Screen& screen, char* out) {
 template <typename Emit> bool each_dump_line(const Screen& screen, Emit emit) {
     char line[LINE_SIZE];
     for (int row = 0; row < screen.rows(); ++row)
-        if (!emit(line, text_line(screen, row, line)))
+        if (!text_line(screen, row, line, emit))
             return false;
     for (int row = 0; row < screen.rows(); ++row)
         if (!emit(line, attribute_line(screen, row, line)))
