@@ -626,7 +626,7 @@ void TerminalOutput::mark_changes(const Cell* cells, int row) {
         int end = start;
         bool changed = m_changed[start];
         while (end + 1 < columns && joined(end))
-            changed = changed || m_changed[++end];
+            changed = m_changed[++end] || changed;
         if (changed)
             std::fill(m_changed.begin() + start, m_changed.begin() + end + 1, 1);
         start = end + 1;
