@@ -97,34 +97,28 @@ std::unique_ptr<Console> open_headless_console(std::vector<BiosReading> keys,
 }
 
 namespace {
-// One line of the dump: a row of characters (a cell's character and up to 3 of its marks, in
-// UTF-8), a row of attributes, or the cursor line.
-constexpr int MARKS_DUMPED = 3;
-constexpr size_t LINE_SIZE = 4 * (1 + MARKS_DUMPED) * Screen::MAX_COLUMNS + 2;
+// A piece of the dump: a row of attributes, the cursor line, or as much of a row of
+// characters as fills it (a cell's characters take at most CELL_BYTES).
+constexpr size_t LINE_SIZE = 3 * Screen::MAX_COLUMNS + 2;
+constexpr size_t CELL_BYTES = 4 * SHOWN_CHARACTERS;
 
-// A cell as a terminal shows it: a glyph, a character of UTF-8 text with its marks; the
-// second cell of a wide character adds nothing.
-size_t cell_text(char32_t character, char* out) {
-    if (character < 0x100)
-        return encode_utf8(cp437_to_unicode(static_cast<uint8_t>(character)), out);
-    if (character & WIDE_TAIL)
-        return 0;
-    if (character & CLUSTER_CELL) {
-        const std::u32string& characters = cluster_characters(character);
-        size_t n = 0;
-        for (size_t i = 0; i < characters.size() && i <= MARKS_DUMPED; ++i)
-            n += encode_utf8(characters[i], out + n);
-        return n;
-    }
-    return encode_utf8(character & CELL_VALUE, out);
-}
-
-size_t text_line(const Screen& screen, int row, char* out) {
+// A row of characters as a terminal shows it: a cell's characters in UTF-8, nothing for the
+// second half of a wide character.
+template <typename Emit> bool text_line(const Screen& screen, int row, char* out, Emit emit) {
     size_t n = 0;
-    for (const Cell& cell : screen.cells[row])
-        n += cell_text(cell.character, out + n);
+    char32_t shown[SHOWN_CHARACTERS];
+    for (const Cell& cell : screen.cells[row]) {
+        if (n + CELL_BYTES > LINE_SIZE - 1) {
+            if (!emit(out, n))
+                return false;
+            n = 0;
+        }
+        const int count = shown_characters(cell.character, shown);
+        for (int i = 0; i < count; ++i)
+            n += encode_utf8(shown[i], out + n);
+    }
     out[n++] = '\n';
-    return n;
+    return emit(out, n);
 }
 
 size_t attribute_line(const Screen& screen, int row, char* out) {
@@ -149,7 +143,7 @@ size_t cursor_line(const Screen& screen, char* out) {
 template <typename Emit> bool each_dump_line(const Screen& screen, Emit emit) {
     char line[LINE_SIZE];
     for (int row = 0; row < screen.rows(); ++row)
-        if (!emit(line, text_line(screen, row, line)))
+        if (!text_line(screen, row, line, emit))
             return false;
     for (int row = 0; row < screen.rows(); ++row)
         if (!emit(line, attribute_line(screen, row, line)))

@@ -20,8 +20,9 @@ std::unique_ptr<Console> open_headless_console(std::vector<BiosReading> keys,
                                                std::vector<ScriptResize> resizes = {});
 
 // 2 R + 1 lines for a screen of R rows and C columns (51 at 80 x 25): the rows as UTF-8 text
-// (C glyphs each, a wide character one for its two cells; trailing blanks kept), the rows of
-// attributes (2 C lower-case hex digits each), then "cursor ROW COL" (-1 -1 when hidden).
+// (what shows each of the C cells, shown_characters, trailing blanks kept: a wide character
+// once, its second half nothing), the rows of attributes (2 C lower-case hex digits each),
+// then "cursor ROW COL" (-1 -1 when hidden).
 std::string screen_dump(const Screen& screen);
 // Writes the dump of video memory row by row from a buffer on the stack: it takes no memory,
 // so that it works when none is left.

@@ -101,6 +101,16 @@ char32_t cluster_cell(char32_t base, const char32_t* marks, int count);
 // The characters of a cluster cell, base first.
 const std::u32string& cluster_characters(char32_t cell);
 
+// The characters that show a cell on a terminal, base first, none of them a control or one
+// that changes how many columns the terminal gives them: a code-page-437 glyph's character;
+// a Unicode cell's character; a cluster's base and the combining marks a terminal draws on
+// it (joiners, variation selectors and format characters among them left out, at most
+// SHOWN_CHARACTERS in all). A C0 control or DEL stands as its code-page-437 glyph; another
+// control, a surrogate, a noncharacter or a character a terminal gives no column of its own
+// as U+FFFD; a lone combining mark is drawn on a space. A WIDE_TAIL shows nothing: 0.
+constexpr int SHOWN_CHARACTERS = 8;
+int shown_characters(char32_t cell, char32_t* out);
+
 // Scrolls the rectangle of rows top..bottom and columns left..right of video memory by `lines`
 // rows (BIOS functions 06h and 07h): up when positive, down when negative. The rows that come
 // in are blanks in attr. Clipped to the screen.

@@ -2,6 +2,7 @@
 #include "platform/terminal_output.hpp"
 
 #include "platform/cp437.hpp"
+#include "platform/unicode.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,13 +65,30 @@ MonoLook mono_look(uint8_t attribute) {
     return look;
 }
 
+// Rows of equal hashes are taken to show the same: every bit of a cell counts, the flags of
+// a cell value in its high bits too (a product carries a bit only upwards: the shift brings
+// the high half down).
 uint64_t row_hash(const Cell* row, int columns) {
-    uint64_t hash = 14695981039346656037ull; // FNV-1a offset basis
+    uint64_t hash = 14695981039346656037ull;
     for (int col = 0; col < columns; ++col) {
-        hash = (hash ^ row[col].character) * 1099511628211ull; // FNV-1a prime
-        hash = (hash ^ row[col].attribute) * 1099511628211ull;
+        hash ^= row[col].character | uint64_t{row[col].attribute} << 32;
+        hash *= 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 32;
     }
     return hash;
+}
+
+// The second half of a wide character, drawn with the cell before it.
+bool is_tail(const Cell& cell) {
+    return (cell.character & (WIDE_TAIL | CLUSTER_CELL)) == WIDE_TAIL;
+}
+
+// What shows the cell is a character the terminal gives two columns.
+bool wide_character(char32_t cell) {
+    if (cell < 0x100)
+        return false;
+    char32_t shown[SHOWN_CHARACTERS];
+    return shown_characters(cell, shown) > 0 && char_cells(shown[0]) == 2;
 }
 
 // DECSCUSR style for a BIOS cursor shape: 0 hidden, 3 blinking underline, 1 blinking block.
@@ -164,6 +182,7 @@ void TerminalOutput::place_screen(const Screen& screen) {
         m_row_hash.assign(static_cast<size_t>(draw_rows), 0);
         m_row_unknown.assign(static_cast<size_t>(draw_rows), 0);
         m_row_copy.assign(static_cast<size_t>(draw_columns), Cell{});
+        m_changed.assign(static_cast<size_t>(draw_columns), 0);
         invalidate();
     }
     m_folded = m_fold_last_row && m_draw_rows == rows - 1 && m_draw_rows > 0 &&
@@ -368,15 +387,60 @@ size_t TerminalOutput::attribute_cost(uint8_t attribute) const {
     return attribute_sequence(attribute, false, reversed).size();
 }
 
-void TerminalOutput::put_glyph(uint8_t character, uint8_t attribute, std::string& out) const {
-    if (m_options.colours == ColourMode::MONOCHROME && mono_look(attribute).blank)
-        character = ' ';
-    if (!m_options.utf8) {
-        out += cp437_ascii_stand_in(character);
-        return;
+// The columns of the terminal the cell at col of a row (the screen's, or the one the terminal
+// shows) covers: 2 for a wide character with its second half beside it, 0 for that half, 1
+// for the rest. A wide character has no room without its second half, or in the last column
+// drawn (it would wrap or be cut by the terminal's edge).
+int TerminalOutput::cell_span(const Cell* cells, int col) const {
+    const Cell& cell = cells[col];
+    if (cell.character < 0x100)
+        return 1;
+    if (is_tail(cell))
+        return col > 0 && !is_tail(cells[col - 1]) && wide_character(cells[col - 1].character) ? 0
+                                                                                               : 1;
+    return col + 1 < m_draw_columns && is_tail(cells[col + 1]) && wide_character(cell.character)
+               ? 2
+               : 1;
+}
+
+// Appends what shows the cell at col of a row; returns the columns it takes (cell_span). A
+// wide character without room, a second half without its first and what a monochrome screen
+// shows blank are blanks; a terminal without UTF-8 gets an ASCII stand-in, '?' in each
+// column of a character beyond what code page 437 shows, a cluster's base where that is ASCII.
+int TerminalOutput::put_glyph(const Cell* cells, int col, std::string& out) const {
+    const Cell& cell = cells[col];
+    const bool blank =
+        m_options.colours == ColourMode::MONOCHROME && mono_look(cell.attribute).blank;
+    if (cell.character < 0x100) {
+        const auto glyph = blank ? uint8_t{' '} : static_cast<uint8_t>(cell.character);
+        if (!m_options.utf8) {
+            out += cp437_ascii_stand_in(glyph);
+            return 1;
+        }
+        char bytes[4];
+        out.append(bytes, encode_utf8(cp437_to_unicode(glyph), bytes));
+        return 1;
     }
+    const int span = cell_span(cells, col);
+    if (span == 0)
+        return 0;
+    if (blank || is_tail(cell) || (span == 1 && wide_character(cell.character))) {
+        out.append(static_cast<size_t>(span), ' ');
+        return span;
+    }
+    if (!m_options.utf8) {
+        const char32_t base = cell.character & CLUSTER_CELL ? cluster_characters(cell.character)[0]
+                                                            : cell.character & CELL_VALUE;
+        out.append(static_cast<size_t>(span),
+                   base < 0x80 ? cp437_ascii_stand_in(static_cast<uint8_t>(base)) : '?');
+        return span;
+    }
+    char32_t shown[SHOWN_CHARACTERS];
+    const int count = shown_characters(cell.character, shown);
     char bytes[4];
-    out.append(bytes, encode_utf8(cp437_to_unicode(character), bytes));
+    for (int i = 0; i < count; ++i)
+        out.append(bytes, encode_utf8(shown[i], bytes));
+    return span;
 }
 
 void TerminalOutput::render_notice(std::string& out) {
@@ -495,7 +559,11 @@ bool TerminalOutput::shift_row(const Cell* cells, int row, int first, int last, 
             inserted = inserted && cells[c + k] == shown[c];
             deleted = deleted && cells[c] == shown[c + k];
         }
-        if (!inserted && !deleted)
+        // A move must not cut a wide character the terminal shows: where it starts, and where
+        // cells leave the row (the end for an insert, after the deleted cells for a delete).
+        const int leaves = inserted ? columns - k : first + k;
+        if ((!inserted && !deleted) || is_tail(shown[first]) ||
+            (leaves < columns && is_tail(shown[leaves])))
             continue;
         begin_drawing();
         move_to(row, first, out);
@@ -537,10 +605,39 @@ bool TerminalOutput::differs(const Cell* cells, int row, int col) const {
              shown.character == ' ' && ((cells[col].attribute ^ shown.attribute) & 0x70) == 0);
 }
 
-// The first column of row to draw, the screen's width when none.
-int TerminalOutput::first_difference(const Cell* cells, int row) const {
+// The cells of row to draw, into m_changed: those that differ, and with one of them every
+// cell joined to it as a half of one wide character, in the frame or on the terminal (what
+// covers half of a wide character there blanks its other half; a wide character is drawn
+// whole).
+void TerminalOutput::mark_changes(const Cell* cells, int row) {
+    const int columns = m_draw_columns;
+    const Cell* shown = shown_row(row);
+    bool halves = false;
+    for (int col = 0; col < columns; ++col) {
+        m_changed[col] = differs(cells, row, col);
+        halves = halves || is_tail(cells[col]) || is_tail(shown[col]);
+    }
+    if (!halves || !m_valid || m_row_unknown[row])
+        return;
+    auto joined = [&](int col) { // col and col + 1
+        return cell_span(cells, col) == 2 || cell_span(shown, col) == 2;
+    };
+    for (int start = 0; start < columns;) {
+        int end = start;
+        bool changed = m_changed[start];
+        while (end + 1 < columns && joined(end))
+            changed = m_changed[++end] || changed;
+        if (changed)
+            std::fill(m_changed.begin() + start, m_changed.begin() + end + 1, 1);
+        start = end + 1;
+    }
+}
+
+// The first column of row to draw, the screen's width when none; marks the cells to draw.
+int TerminalOutput::first_difference(const Cell* cells, int row) {
+    mark_changes(cells, row);
     int first = 0;
-    while (first < m_draw_columns && !differs(cells, row, first))
+    while (first < m_draw_columns && !m_changed[first])
         ++first;
     return first;
 }
@@ -550,7 +647,7 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     const int columns = m_draw_columns;
     const bool all = !m_valid || m_row_unknown[row];
     const bool colour = m_options.colours != ColourMode::MONOCHROME;
-    auto differs = [&](int c) { return this->differs(cells, row, c); };
+    auto differs = [&](int c) { return m_changed[c] != 0; };
     int first = first_difference(cells, row);
     if (first == columns)
         return;
@@ -559,6 +656,7 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
         --last;
     if (!all && can_move_cells() && last - first >= 8 && shift_row(cells, row, first, last, out)) {
         // The cells the move brought in at the end of the row are drawn too.
+        mark_changes(cells, row);
         last = columns - 1;
         while (last >= first && !differs(last))
             --last;
@@ -588,31 +686,40 @@ void TerminalOutput::render_row(const Cell* cells, int row, std::string& out) {
     for (int col = first; col <= draw_last; ++col) {
         if (!differs(col))
             continue;
+        const int span = cell_span(cells, col);
+        if (span == 0) { // drawn with the cell before it
+            shown[col] = cells[col];
+            continue;
+        }
         move_to(row, col, out);
         set_attribute(cells[col].attribute, out);
-        put_glyph(cells[col].character, cells[col].attribute, out);
-        shown[col] = cells[col];
+        put_glyph(cells, col, out);
+        std::copy_n(cells + col, span, shown + col);
         // Autowrap is off: a glyph in the terminal's last column leaves the cursor on its row,
         // in that column.
-        m_at_col = m_left + col + 1 < m_columns ? col + 1 : -1;
+        const int end = col + span;
+        m_at_col = m_left + end < m_columns ? end : -1;
         // A short run of unchanged cells in the colour in effect is cheaper drawn again
-        // than stepped over.
-        int next = col + 1;
+        // than stepped over. (No wide character straddles its ends: its halves would both
+        // be drawn or both be unchanged.)
+        int next = end;
         while (next <= draw_last && !differs(next))
             ++next;
-        if (next > draw_last || next == col + 1)
+        col = end - 1;
+        if (next > draw_last || next == end)
             continue;
         size_t drawn = 0;
         bool same_colour = true;
-        for (int c = col + 1; c < next && same_colour; ++c) {
+        std::string glyph;
+        for (int c = end; c < next && same_colour; ++c) {
             same_colour = cells[c].attribute == m_attribute;
-            std::string glyph;
-            put_glyph(cells[c].character, cells[c].attribute, glyph);
+            glyph.clear();
+            put_glyph(cells, c, glyph);
             drawn += glyph.size();
         }
         if (same_colour && drawn <= move_cost(row, next)) {
-            for (int c = col + 1; c < next; ++c)
-                put_glyph(cells[c].character, cells[c].attribute, out);
+            for (int c = end; c < next; ++c)
+                put_glyph(cells, c, out);
             m_at_col = next;
         }
         col = next - 1;

@@ -15,7 +15,7 @@ enum class ColourMode {
 
 struct OutputOptions {
     ColourMode colours = ColourMode::SIXTEEN;
-    bool utf8 = true;           // false: ASCII stand-ins for every glyph outside ASCII
+    bool utf8 = true;           // false: ASCII stand-ins; '?' beyond code page 437
     bool linux_console = false; // its own cursor-shape sequence, no alternate screen
 };
 
@@ -85,7 +85,8 @@ private:
     void restore_cursor(std::string& out);
     void render_row(const Cell* cells, int row, std::string& out);
     bool differs(const Cell* cells, int row, int col) const;
-    int first_difference(const Cell* cells, int row) const;
+    void mark_changes(const Cell* cells, int row);
+    int first_difference(const Cell* cells, int row);
     bool shift_row(const Cell* cells, int row, int first, int last, std::string& out);
     void scroll_rows(const Screen& screen, const uint64_t* hash, std::string& out);
     bool can_move_cells() const;
@@ -104,7 +105,8 @@ private:
     std::string attribute_sequence(uint8_t attribute, bool plain, bool& reversed) const;
     void set_attribute(uint8_t attribute, std::string& out, bool plain = false);
     size_t attribute_cost(uint8_t attribute) const;
-    void put_glyph(uint8_t character, uint8_t attribute, std::string& out) const;
+    int cell_span(const Cell* cells, int col) const;
+    int put_glyph(const Cell* cells, int col, std::string& out) const;
     void place_cursor(const Screen& screen, std::string& out);
 
     OutputOptions m_options;
@@ -133,6 +135,7 @@ private:
     std::vector<uint64_t> m_row_hash;
     std::vector<char> m_row_unknown; // moved in blank: every cell must be drawn
     std::vector<Cell> m_row_copy;    // a row of m_shown, put aside while a frame is planned
+    std::vector<char> m_changed;     // the cells of the row being drawn that must be drawn
     bool m_drawing = false;          // this frame draws
 
     // The terminal's cursor: where the next glyph lands (-1 unknown), whether it shows,

@@ -2,6 +2,7 @@
 #include "platform/terminal_output.hpp"
 
 #include "platform/cp437.hpp"
+#include "platform/unicode.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,15 @@
 namespace {
 
 // A model terminal that understands exactly the sequences the encoder may send, and
-// fails the test on anything else (a raw control byte, an unknown sequence).
+// fails the test on anything else (a raw control byte, an unknown sequence, a character that
+// changes what the terminal does with its columns). A wide character takes two cells, the
+// second WIDE_TAIL; what covers half of one blanks its other half, as terminals do.
 template <int ROWS, int COLUMNS> struct ModelTerminalOf {
     char32_t glyph[ROWS][COLUMNS];
-    std::string sgr[ROWS][COLUMNS]; // the SGR parameters in effect when the glyph was drawn
+    std::u32string marks[ROWS][COLUMNS]; // combining marks drawn on the glyph
+    std::string sgr[ROWS][COLUMNS];      // the SGR parameters in effect when the glyph was drawn
+    bool ascii_only = false;             // a terminal without UTF-8
+    int drawn_row = -1, drawn_col = -1;  // the cell a combining mark would go to
     std::string pen = "0";
     int row = 0, col = 0;
     bool cursor_visible = true;
@@ -30,12 +36,17 @@ template <int ROWS, int COLUMNS> struct ModelTerminalOf {
         for (auto& r : glyph)
             for (auto& g : r)
                 g = U' ';
+        for (auto& r : marks)
+            for (auto& m : r)
+                m.clear();
     }
 
     void feed(const std::string& bytes) {
         size_t i = 0;
         while (i < bytes.size()) {
             unsigned char b = bytes[i];
+            if (b < 0x20)
+                drawn_row = drawn_col = -1;
             if (b == 0x1B) {
                 i = sequence(bytes, i);
                 continue;
@@ -60,6 +71,7 @@ template <int ROWS, int COLUMNS> struct ModelTerminalOf {
                 continue;
             }
             ASSERT_GE(b, 0x20) << "raw control byte " << int(b);
+            ASSERT_TRUE(b < 0x80 || !ascii_only) << "a byte beyond ASCII";
             char32_t cp = b;
             size_t length = 1;
             if (b >= 0xF0) {
@@ -77,22 +89,70 @@ template <int ROWS, int COLUMNS> struct ModelTerminalOf {
             i += length;
             ASSERT_LT(row, ROWS);
             ASSERT_LT(col, COLUMNS);
+            ASSERT_FALSE((cp >= 0x80 && cp < 0xA0) || (cp >= 0xD800 && cp < 0xE000) ||
+                         (cp & 0xFFFE) == 0xFFFE || cp == 0xFEFF || cp == 0xFE0E || cp == 0xFE0F ||
+                         (cp >= 0x200B && cp < 0x2010) || (cp >= 0x2028 && cp < 0x202F) ||
+                         (cp >= 0x2060 && cp < 0x2070))
+                << "sent U+" << std::hex << int(cp);
+            const int width = char_cells(cp);
+            if (width == 0) {
+                ASSERT_GE(drawn_row, 0) << "a mark with no character to go on";
+                marks[drawn_row][drawn_col] += cp;
+                continue;
+            }
+            ASSERT_TRUE(width == 1 || col + 1 < COLUMNS) << "a wide character in the last column";
+            overwrite(row, col);
+            if (width == 2)
+                overwrite(row, col + 1);
             glyph[row][col] = cp;
+            marks[row][col].clear();
             sgr[row][col] = pen;
-            if (col < COLUMNS - 1)
-                ++col;
+            if (width == 2) {
+                glyph[row][col + 1] = WIDE_TAIL;
+                marks[row][col + 1].clear();
+                sgr[row][col + 1] = pen;
+            }
+            drawn_row = row;
+            drawn_col = col;
+            col = std::min(COLUMNS - 1, col + width);
         }
+    }
+
+    bool wide_head(int r, int c) const { return c + 1 < COLUMNS && glyph[r][c + 1] == WIDE_TAIL; }
+    // A glyph goes to (r, c): a wide character it covers half of loses its other half.
+    void overwrite(int r, int c) {
+        if (glyph[r][c] == WIDE_TAIL && c > 0)
+            damage(r, c - 1);
+        else if (wide_head(r, c))
+            damage(r, c + 1);
+    }
+    void damage(int r, int c) {
+        glyph[r][c] = U' ';
+        marks[r][c].clear();
+        sgr[r][c] = "damaged";
+    }
+    // Moves, inserts and erases that would cut a wide character (what terminals do then
+    // differs from one to the next).
+    void expect_whole(int r, int c, const char* what) const {
+        EXPECT_TRUE(c >= COLUMNS || glyph[r][c] != WIDE_TAIL) << what << " cuts a wide character";
     }
 
     void blank(int r, int c) {
         glyph[r][c] = U' ';
+        marks[r][c].clear();
         sgr[r][c] = pen;
+    }
+    void copy_cell(int r, int c, int from_r, int from_c) {
+        glyph[r][c] = glyph[from_r][from_c];
+        marks[r][c] = marks[from_r][from_c];
+        sgr[r][c] = sgr[from_r][from_c];
     }
 
     int saved_row = 0, saved_col = 0; // DECSC: the cursor's place and the pen
     std::string saved_pen = "0";
 
     size_t sequence(const std::string& bytes, size_t i) {
+        drawn_row = drawn_col = -1;
         if (i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
             if (bytes[i + 1] == '7') {
                 saved_row = row;
@@ -157,25 +217,29 @@ template <int ROWS, int COLUMNS> struct ModelTerminalOf {
         } else if (numeric && final == 'B') {
             row = std::min(row <= bottom ? bottom : ROWS - 1, row + n);
         } else if (numeric && final == '@') {
+            expect_whole(row, col, "an insert");
+            expect_whole(row, COLUMNS - n, "an insert");
             for (int c = COLUMNS - 1; c >= col; --c) {
                 if (c - n >= col) {
-                    glyph[row][c] = glyph[row][c - n];
-                    sgr[row][c] = sgr[row][c - n];
+                    copy_cell(row, c, row, c - n);
                 } else {
                     blank(row, c);
                 }
             }
         } else if (numeric && final == 'P') {
+            expect_whole(row, col, "a delete");
+            expect_whole(row, col + n, "a delete");
             for (int c = col; c < COLUMNS; ++c) {
                 if (c + n < COLUMNS) {
-                    glyph[row][c] = glyph[row][c + n];
-                    sgr[row][c] = sgr[row][c + n];
+                    copy_cell(row, c, row, c + n);
                 } else {
                     blank(row, c);
                 }
             }
         } else if (numeric && final == 'X') {
             expect_plain("an erase");
+            expect_whole(row, col, "an erase");
+            expect_whole(row, col + n, "an erase");
             for (int c = col; c < std::min(COLUMNS, col + n); ++c)
                 blank(row, c);
         } else if (final == 'r') {
@@ -193,10 +257,8 @@ template <int ROWS, int COLUMNS> struct ModelTerminalOf {
             expect_plain("a scroll");
             EXPECT_TRUE(row >= top && row <= bottom) << "lines moved outside the region";
             auto copy_row = [&](int to, int from) {
-                for (int c = 0; c < COLUMNS; ++c) {
-                    glyph[to][c] = glyph[from][c];
-                    sgr[to][c] = sgr[from][c];
-                }
+                for (int c = 0; c < COLUMNS; ++c)
+                    copy_cell(to, c, from, c);
             };
             if (final == 'M') {
                 for (int r = row; r <= bottom; ++r) {
@@ -229,8 +291,7 @@ template <int ROWS, int COLUMNS> struct ModelTerminalOf {
                 for (int r = from; r <= bottom; ++r)
                     for (int c = 0; c < COLUMNS; ++c)
                         if (r < bottom) {
-                            glyph[r][c] = glyph[r + 1][c];
-                            sgr[r][c] = sgr[r + 1][c];
+                            copy_cell(r, c, r + 1, c);
                         } else {
                             blank(r, c);
                         }
@@ -238,8 +299,7 @@ template <int ROWS, int COLUMNS> struct ModelTerminalOf {
                 for (int r = bottom; r >= from; --r)
                     for (int c = 0; c < COLUMNS; ++c)
                         if (r > from) {
-                            glyph[r][c] = glyph[r - 1][c];
-                            sgr[r][c] = sgr[r - 1][c];
+                            copy_cell(r, c, r - 1, c);
                         } else {
                             blank(r, c);
                         }
@@ -345,6 +405,42 @@ void expect_shows_in_colour(const ModelTerminal& terminal, const Screen& screen)
             auto [fg, bg, reversed] = ModelTerminal::colours(terminal.sgr[r][c]);
             ASSERT_EQ(bg, cell.attribute >> 4 & 7) << r << "," << c;
             if (cell.character != ' ') {
+                ASSERT_EQ(fg, cell.attribute & 0x0F) << r << "," << c;
+            }
+        }
+}
+
+// What a cell of the screen shows on the terminal: its characters (shown_characters),
+// WIDE_TAIL beside a wide one, a blank for half of a wide one without its other half.
+std::u32string expected_cell(const Screen& screen, int r, int c) {
+    auto characters = [&](int col) {
+        char32_t shown[SHOWN_CHARACTERS];
+        return std::u32string(shown, shown_characters(screen.cells[r][col].character, shown));
+    };
+    auto tail = [&](int col) { return screen.cells[r][col].character == WIDE_TAIL; };
+    auto pair = [&](int head) {
+        return head >= 0 && head + 1 < screen.cols() && !tail(head) && tail(head + 1) &&
+               char_cells(characters(head)[0]) == 2;
+    };
+    if (tail(c))
+        return pair(c - 1) ? std::u32string(1, WIDE_TAIL) : U" ";
+    const std::u32string shown = characters(c);
+    return char_cells(shown[0]) == 2 && !pair(c) ? U" " : shown;
+}
+
+// Every cell as expected_cell says, in the colours of the cell (of its first half for the
+// second half of a wide character): a blank's foreground is not seen.
+template <int ROWS, int COLUMNS>
+void expect_shows_cells(const ModelTerminalOf<ROWS, COLUMNS>& terminal, const Screen& screen) {
+    for (int r = 0; r < screen.rows(); ++r)
+        for (int c = 0; c < screen.cols(); ++c) {
+            const std::u32string expected = expected_cell(screen, r, c);
+            ASSERT_EQ(terminal.glyph[r][c] + terminal.marks[r][c], expected) << r << "," << c;
+            ASSERT_NE(terminal.sgr[r][c], "damaged") << r << "," << c;
+            const Cell& cell = screen.cells[r][expected[0] == WIDE_TAIL ? c - 1 : c];
+            auto [fg, bg, reversed] = ModelTerminal::colours(terminal.sgr[r][c]);
+            ASSERT_EQ(bg, cell.attribute >> 4 & 7) << r << "," << c;
+            if (expected != U" ") {
                 ASSERT_EQ(fg, cell.attribute & 0x0F) << r << "," << c;
             }
         }
@@ -1112,4 +1208,222 @@ TEST(TerminalOutput, OneRowShortTheLastRowStandsOverABlankRowAboveIt) {
         EXPECT_EQ(shown, c.shown_on_23);
         EXPECT_EQ(bytes.find("smaller than"), std::string::npos);
     }
+}
+
+namespace {
+// A character of UTF-8 text into a screen's cells as the editor lays it out: a wide one takes
+// its cell and a WIDE_TAIL after it.
+int put_text_character(Screen& screen, int row, int col, char32_t c, uint8_t attribute,
+                       char32_t mark = 0) {
+    const char32_t value = mark != 0 ? cluster_cell(c, &mark, 1) : unicode_cell(c);
+    screen.cells[row][col] = {value, attribute};
+    if (char_cells(c) != 2)
+        return 1;
+    screen.cells[row][col + 1] = {WIDE_TAIL, attribute};
+    return 2;
+}
+
+Screen wide_row_screen() {
+    Screen screen = blank_screen();
+    int col = 10;
+    for (char32_t c : U"中文ab日本")
+        if (c != 0)
+            col += put_text_character(screen, 5, col, c, 0x07);
+    return screen;
+}
+} // namespace
+
+// Lines of text mixing narrow and wide characters and characters with marks, typed into,
+// deleted from, scrolled, and now and then cut through by a cell written over half of a
+// wide character; the model terminal blanks what a glyph covers half of, as terminals do.
+TEST(TerminalOutput, WideCharactersAndMarksReplayedOnAModelTerminalShowTheScreen) {
+    for (ColourMode mode : {ColourMode::SIXTEEN, ColourMode::MONOCHROME}) {
+        SCOPED_TRACE(int(mode));
+        TerminalOutput output({mode, true, false});
+        ModelTerminal terminal;
+        Screen screen = blank_screen();
+        std::mt19937 random(5);
+        const char32_t characters[] = {'a',    'q',    0xE9,   0x3A9,  0x2713,
+                                       0x4E2D, 0x65E5, 0xFF21, 0x1F600};
+        auto character = [&] { return characters[random() % std::size(characters)]; };
+        auto mark = [&] { return random() % 5 == 0 ? char32_t{0x301} : char32_t{0}; };
+        auto random_line = [&](int row) {
+            const int length = int(random() % 80);
+            const auto colour = static_cast<uint8_t>(random() % 3 == 0 ? 0x1E : 0x07);
+            std::fill_n(screen.cells[row].data(), 80, Cell{' ', colour});
+            for (int c = 0; c + 1 < length;)
+                c += put_text_character(screen, row, c, character(), colour, mark());
+        };
+        for (int row = 0; row < 25; ++row)
+            random_line(row);
+        for (int frame = 0; frame < 400; ++frame) {
+            const int kind = int(random() % 6);
+            const int row = 1 + int(random() % 23);
+            const int col = int(random() % 70);
+            Cell* cells = screen.cells[row].data();
+            if (kind == 0 || kind == 1) { // typed: the rest of the line moves right
+                const char32_t c = character();
+                const int width = char_cells(c);
+                std::copy_backward(cells + col, cells + 80 - width, cells + 80);
+                put_text_character(screen, row, col, c, cells[col].attribute, mark());
+            } else if (kind == 2) { // deleted: the rest moves left, blanks come in
+                const int width = 1 + int(random() % 2);
+                std::copy(cells + col + width, cells + 80, cells + col);
+                std::fill_n(cells + 80 - width, width, Cell{' ', cells[79 - width].attribute});
+            } else if (kind == 3) { // the window (rows 2..22) scrolls up a row
+                for (int r = 2; r < 22; ++r)
+                    std::copy_n(screen.cells[r + 1].data(), 80, screen.cells[r].data());
+                random_line(22);
+            } else if (kind == 4) {
+                random_line(row);
+            } else { // a cell written over whatever was there
+                cells[col] = {random() % 2 ? char32_t{'x'} : WIDE_TAIL, 0x07};
+            }
+            screen.cursor_row = row;
+            screen.cursor_col = col;
+            std::string bytes;
+            output.render(screen, bytes);
+            terminal.feed(bytes);
+            if (mode == ColourMode::MONOCHROME) {
+                for (int r = 0; r < 25; ++r)
+                    for (int c = 0; c < 80; ++c)
+                        ASSERT_EQ(terminal.glyph[r][c] + terminal.marks[r][c],
+                                  expected_cell(screen, r, c))
+                            << r << "," << c;
+            } else {
+                expect_shows_cells(terminal, screen);
+            }
+            if (::testing::Test::HasFailure())
+                return;
+            ASSERT_EQ(terminal.row, screen.cursor_row);
+            ASSERT_EQ(terminal.col, screen.cursor_col);
+        }
+    }
+}
+
+// Row 5 shows 中文ab日本 from column 10. A wide character is sent once, for its first cell;
+// what covers half of it draws its other half again.
+TEST(TerminalOutput, AWideCharacterIsRedrawnWholeWhereHalfOfItChanges) {
+    struct Case {
+        const char* name;
+        int col;    // the cells written from there
+        char32_t c; // a character put there as the editor lays it out; 0 for a bare cell
+        Cell bare;  // with c 0
+        const char* sent;
+    } cases[] = {
+        {"changed first half", 10, 0x65E5, {}, "\x1b[6C\n\n\xE6\x97\xA5\x1b[4;5H"},
+        {"narrow over the first half", 10, 'x', {}, "\x1b[6C\n\nx \x1b[4;5H"},
+        {"second half alone", 11, 0, {'y', 0x07}, "\x1b[6C\n\n y\x1b[4;5H"},
+        {"wide over two halves", 11, 0x1F600, {}, "\x1b[6C\n\n \xF0\x9F\x98\x80 \x1b[4;5H"},
+        {"wide over two narrow", 14, 0x65E5, {}, "\x1b[6;15H\xE6\x97\xA5\x1b[4;5H"},
+        {"second half without a first", 15, 0, {WIDE_TAIL, 0x07}, "\x1b[6;16H \x1b[4;5H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalOutput output({});
+        ModelTerminal terminal;
+        Screen screen = wide_row_screen();
+        std::string bytes;
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        if (c.c != 0)
+            put_text_character(screen, 5, c.col, c.c, 0x07);
+        else
+            screen.cells[5][c.col] = c.bare;
+        bytes.clear();
+        output.render(screen, bytes);
+        terminal.feed(bytes);
+        EXPECT_EQ(bytes, c.sent);
+        expect_shows_cells(terminal, screen);
+    }
+}
+
+namespace {
+// Row 2 ends in a wide character, row 3 holds one in its last cell alone; drawn on a terminal
+// as wide as the screen and on one a column narrower.
+template <int COLUMNS> void expect_no_wide_character_in_the_last_column() {
+    SCOPED_TRACE(COLUMNS);
+    TerminalOutput output({});
+    output.set_minimum_size(Screen::MIN_ROWS, Screen::MIN_COLUMNS);
+    output.set_terminal_size(25, COLUMNS);
+    ModelTerminalOf<25, COLUMNS> terminal;
+    Screen screen = blank_screen();
+    put_text_character(screen, 2, 78, 0x4E2D, 0x07);
+    screen.cells[3][79] = {unicode_cell(0x4E2D), 0x07};
+    std::string bytes;
+    output.render(screen, bytes);
+    terminal.feed(bytes);
+    const char32_t last_pair = COLUMNS == 80 ? char32_t{0x4E2D} : U' ';
+    EXPECT_EQ(terminal.glyph[2][78], last_pair);
+    EXPECT_EQ(terminal.glyph[3][COLUMNS - 1], U' ');
+    // The cursor stood in the last column after the wide character: the next cell drawn
+    // and the cursor are reached from where the terminal really left it.
+    put_text_character(screen, 2, 78, 0x65E5, 0x07);
+    screen.cells[2][10].character = 'x';
+    screen.cursor_row = 2;
+    screen.cursor_col = 11;
+    bytes.clear();
+    output.render(screen, bytes);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.glyph[2][78], COLUMNS == 80 ? char32_t{0x65E5} : U' ');
+    EXPECT_EQ(terminal.glyph[2][10], U'x');
+    EXPECT_EQ(terminal.row, 2);
+    EXPECT_EQ(terminal.col, 11);
+}
+} // namespace
+
+TEST(TerminalOutput, AWideCharacterNeverStandsInTheTerminalsLastColumn) {
+    expect_no_wide_character_in_the_last_column<80>();
+    expect_no_wide_character_in_the_last_column<79>();
+}
+
+// The model terminal fails on a control, a joiner, a selector or a direction mark sent.
+TEST(TerminalOutput, ControlsInUnicodeCellsShowAsStandIns) {
+    const char32_t acute = 0x301;
+    const char32_t joined[] = {0x200D, 0x301, 0xFE0F};
+    const struct {
+        char32_t cell;
+        std::u32string shown;
+    } cases[] = {
+        {UNICODE_CELL | 0x1B, U"\u2190"},
+        {unicode_cell(0x85), U"\uFFFD"},
+        {unicode_cell(0xDC81), U"\uFFFD"},
+        {unicode_cell(0xFFFF), U"\uFFFD"},
+        {unicode_cell(0x200B), U"\uFFFD"},
+        {unicode_cell(0x202E), U"\uFFFD"},
+        {cluster_cell('e', joined, 3), U"e\u0301"},
+        {cluster_cell(0x4E2D, &acute, 1), U"\u4E2D\u0301"},
+        {WIDE_TAIL, std::u32string(1, WIDE_TAIL)},
+        {unicode_cell(0x301), U" \u0301"},
+    };
+    TerminalOutput output({});
+    ModelTerminal terminal;
+    Screen screen = blank_screen();
+    int col = 0;
+    for (const auto& c : cases)
+        screen.cells[7][col++].character = c.cell;
+    std::string bytes;
+    output.render(screen, bytes);
+    terminal.feed(bytes);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(terminal.glyph[7][i] + terminal.marks[7][i], cases[i].shown) << i;
+}
+
+TEST(TerminalOutput, ATerminalWithoutUtf8GetsAnAsciiCharacterInEachColumn) {
+    TerminalOutput output({ColourMode::SIXTEEN, false, false});
+    ModelTerminal terminal;
+    terminal.ascii_only = true;
+    Screen screen = blank_screen();
+    const char32_t acute = 0x301;
+    screen.cells[5][10].character = 0xC9; // a frame's corner
+    put_text_character(screen, 5, 11, 0xE9, 0x07);
+    put_text_character(screen, 5, 12, 0x4E2D, 0x07);
+    screen.cells[5][14].character = cluster_cell('e', &acute, 1);
+    screen.cells[5][15].character = UNICODE_CELL | 0x1B;
+    screen.cells[5][16].character = 'z';
+    std::string bytes;
+    output.render(screen, bytes);
+    terminal.feed(bytes);
+    std::u32string row(terminal.glyph[5] + 10, terminal.glyph[5] + 17);
+    EXPECT_EQ(row, U"+???e<z");
 }
