@@ -4,7 +4,9 @@
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
 #include "editor/edit/centering.hpp"
+#include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
@@ -28,14 +30,31 @@ bool centres_found_line(const WindowInfo* window) {
     }
 }
 
-// The display column of a text position of line, read from the line buffer when it holds it.
-int display_column(const LineNode* line, int index) {
-    const EditorStatus& es = editor_status;
-    if (es.buffer_loaded == 1 && es.buffer_node == line)
-        return column_of_index(es.line_buffer, es.buffer_length, index);
-    return column_of_index(line->text(), line->length(), index);
+// The display column of a text position: under tab inflation as tabs expand, else in the
+// cells of the file's characters.
+int column_in(const char* text, int length, int index, bool utf8) {
+    if (mode_settings.InflateTabs != 0)
+        return column_of_index(text, length, index);
+    return column_at(text, length, index, utf8);
 }
 } // namespace
+
+int found_column(const WindowInfo* window, const LineNode* line, int index) {
+    const EditorStatus& es = editor_status;
+    const bool utf8 = utf8_text(window->file);
+    if (es.buffer_loaded == 1 && es.buffer_node == line)
+        return column_in(es.line_buffer, es.buffer_length, index, utf8);
+    return column_in(line->text(), line->length(), index, utf8);
+}
+
+int cursor_text_position(const WindowInfo* window) {
+    const LineNode* line = window->current_line;
+    if (is_sentinel(line))
+        return window->line_col;
+    if (mode_settings.InflateTabs != 0)
+        return index_of_column(line->text(), line->length(), window->line_col);
+    return index_at(line->text(), line->length(), window->line_col, utf8_text(window->file));
+}
 
 void move_to_found_column(WindowInfo* window, LineNode* line, int32_t line_number, int column) {
     FileInfo* file = window->file;
@@ -65,5 +84,5 @@ void move_to_found_column(WindowInfo* window, LineNode* line, int32_t line_numbe
 }
 
 void move_to_found_line(WindowInfo* window, LineNode* line, int32_t line_number, int column) {
-    move_to_found_column(window, line, line_number, display_column(line, column));
+    move_to_found_column(window, line, line_number, found_column(window, line, column));
 }
