@@ -88,9 +88,7 @@ int16_t load_for_seize(const char* name, FileInfo* file, int16_t& mode, int16_t 
         return -1;
     LineCursor at = file_start(file);
     int column = 0;
-    SearchPattern room;
-    LineNode* line =
-        scan_forward(pattern_in_file(es.seize_pattern, utf8_text(file), room), at, column);
+    LineNode* line = scan_forward(pattern_in_file(es.seize_pattern, utf8_text(file)), at, column);
     if (line == nullptr)
         return -1;
     es.sas_match_line_number = at.number;

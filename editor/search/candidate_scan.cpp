@@ -50,10 +50,8 @@ Candidate look(const char* name, const SearchPattern& pattern, bool records) {
 Candidate scan_candidate(const char* name, const SearchPattern& pattern, bool records) {
     // Which encoding the file has is known only once it is loaded: the bytes are looked for
     // as either would hold them.
-    SearchPattern utf8_room;
-    SearchPattern cp437_room;
-    const SearchPattern& as_utf8 = pattern_in_file(pattern, true, utf8_room);
-    const SearchPattern& as_cp437 = pattern_in_file(pattern, false, cp437_room);
+    const SearchPattern& as_utf8 = pattern_in_file(pattern, true);
+    const SearchPattern& as_cp437 = pattern_in_file(pattern, false);
     const Candidate first = look(name, as_utf8, records);
     if (first != Candidate::WITHOUT || as_cp437.length == 0 ||
         (as_cp437.length == as_utf8.length &&

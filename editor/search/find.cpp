@@ -93,9 +93,8 @@ LineNode* find_next_wrapped(WindowInfo* window, int32_t& line_number, int& colum
     // Search-and-seize scans for its own text.
     const bool seizing =
         es.command == DEFINE_SEARCH_AND_SEIZE || es.command == REPEAT_SEARCH_AND_SEIZE;
-    SearchPattern room;
-    const SearchPattern& pattern = pattern_in_file(seizing ? es.seize_pattern : es.find_pattern,
-                                                   utf8_text(window->file), room);
+    const SearchPattern& pattern =
+        pattern_in_file(seizing ? es.seize_pattern : es.find_pattern, utf8_text(window->file));
     LineNode* current = window->current_line;
     const int cursor = window->line_col;
     LineCursor at = cursor_of(window);
@@ -122,8 +121,7 @@ LineNode* find_next_wrapped(WindowInfo* window, int32_t& line_number, int& colum
 
 LineNode* find_previous_wrapped(WindowInfo* window, int32_t& line_number, int& column) {
     EditorStatus& es = editor_status;
-    SearchPattern room;
-    const SearchPattern& pattern = pattern_in_file(es.find_pattern, utf8_text(window->file), room);
+    const SearchPattern& pattern = pattern_in_file(es.find_pattern, utf8_text(window->file));
     const int L = pattern.length;
     LineCursor at = cursor_of(window);
     const int cursor = window->line_col;

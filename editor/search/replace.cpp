@@ -148,8 +148,7 @@ bool ReplaceRun::past_anchor(int32_t line_number, int column) const {
 // stored text is edited in place, so tabs elsewhere on the line stay as they are.
 bool ReplaceRun::replace(LineNode* line, int column) {
     EditorStatus& es = editor_status;
-    SearchPattern room;
-    m_find_length = match_length(pattern_in_file(es.find_pattern, utf8_text(m_work->file), room),
+    m_find_length = match_length(pattern_in_file(es.find_pattern, utf8_text(m_work->file)),
                                  line->text(), line->length(), column);
     load_line(line);
     const int delta = m_with_length - m_find_length;

@@ -300,24 +300,47 @@ bool typed_as_utf8() {
     return utf8;
 }
 
-const SearchPattern& pattern_in_file(const SearchPattern& typed, bool utf8, SearchPattern& room) {
-    const bool from_utf8 = typed_as_utf8();
+const SearchPattern& pattern_in_file(const SearchPattern& typed, bool utf8) {
+    return pattern_in_file(typed, typed_as_utf8(), utf8);
+}
+
+const SearchPattern& pattern_in_file(const SearchPattern& typed, bool from_utf8, bool utf8) {
     if (!utf8 && !from_utf8)
         return typed;
-    room = SearchPattern{};
-    room.undefined = typed.undefined;
-    char32_t missing = 0;
-    const int n = typed.length <= 0
-                      ? 0
-                      : convert_text(typed.text, typed.length, from_utf8, utf8, room.text, missing);
-    room.length = static_cast<int16_t>(std::max(n, 0));
-    room.text[room.length] = '\0';
-    room.utf8 = utf8 ? 1 : 0;
+    // One form for each encoding, made again only for another pattern or case: a replace run
+    // asks for it at every occurrence.
+    struct Kept {
+        SearchPattern form;
+        SearchPattern typed; // text and length only
+        bool from_utf8;
+        bool ignore;
+        bool made = false;
+    };
+    static Kept kept[2];
+    Kept& k = kept[utf8 ? 1 : 0];
     const bool ignore = ignoring_case();
-    room.by_character = utf8 && ignore && has_cased_characters(room.text, room.length) ? 1 : 0;
-    if (room.length > 0)
-        build_skip_tables(room, ignore);
-    return room;
+    const int length = std::max<int>(typed.length, 0);
+    if (k.made && k.from_utf8 == from_utf8 && k.ignore == ignore && k.typed.length == length &&
+        k.form.undefined == typed.undefined &&
+        std::memcmp(k.typed.text, typed.text, static_cast<size_t>(length)) == 0)
+        return k.form;
+    k.made = true;
+    k.from_utf8 = from_utf8;
+    k.ignore = ignore;
+    k.typed.length = static_cast<int16_t>(length);
+    std::memcpy(k.typed.text, typed.text, static_cast<size_t>(length));
+    SearchPattern& form = k.form;
+    form = SearchPattern{};
+    form.undefined = typed.undefined;
+    char32_t missing = 0;
+    const int n = convert_text(typed.text, length, from_utf8, utf8, form.text, missing);
+    form.length = static_cast<int16_t>(std::max(n, 0));
+    form.text[form.length] = '\0';
+    form.utf8 = utf8 ? 1 : 0;
+    form.by_character = utf8 && ignore && has_cased_characters(form.text, form.length) ? 1 : 0;
+    if (form.length > 0)
+        build_skip_tables(form, ignore);
+    return form;
 }
 
 int code_point_at(const char* text, int length, int index, char32_t& code) {

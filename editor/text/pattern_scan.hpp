@@ -43,10 +43,13 @@ void build_skip_tables(SearchPattern& pattern, bool ignore);
 int convert_text(const char* text, int length, bool from_utf8, bool to_utf8, char* out,
                  char32_t& missing);
 
-// The typed pattern (in the locale's encoding) as a file of the given encoding is scanned for:
-// typed itself when nothing changes (code page 437 both), else the form built in room, under
-// the current search case. A form that can match nothing has length 0.
-const SearchPattern& pattern_in_file(const SearchPattern& typed, bool utf8, SearchPattern& room);
+// The typed pattern (in the locale's encoding) as a file of the given encoding is scanned for,
+// under the current search case: typed itself when nothing changes (code page 437 both), else
+// a form kept for that encoding until it is asked for another pattern or case. A form that can
+// match nothing has length 0.
+const SearchPattern& pattern_in_file(const SearchPattern& typed, bool utf8);
+// The same with the encoding the text was typed in given.
+const SearchPattern& pattern_in_file(const SearchPattern& typed, bool typed_utf8, bool utf8);
 // Whether answers are typed as UTF-8 (the locale's character set), asked once.
 bool typed_as_utf8();
 
