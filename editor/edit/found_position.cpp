@@ -11,6 +11,10 @@
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 // The commands that search far: when they scroll the window with the found line on its edge,
 // the line is centred.
@@ -30,11 +34,29 @@ bool centres_found_line(const WindowInfo* window) {
     }
 }
 
+// Whether the first n bytes of a text are ASCII, where a byte is a cell in either encoding: a
+// replace run asks at every occurrence.
+bool ascii_start(const char* text, int length, int n) {
+    n = std::min(n, length);
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < n; ++i)
+        any |= static_cast<uint8_t>(text[i]);
+    return (any & 0x8080808080808080u) == 0;
+}
+
 // The display column of a text position: under tab inflation as tabs expand, else in the
 // cells of the file's characters.
 int column_in(const char* text, int length, int index, bool utf8) {
     if (mode_settings.InflateTabs != 0)
         return column_of_index(text, length, index);
+    if (!utf8 || ascii_start(text, length, index))
+        return index;
     return column_at(text, length, index, utf8);
 }
 } // namespace
@@ -53,7 +75,10 @@ int cursor_text_position(const WindowInfo* window) {
         return window->line_col;
     if (mode_settings.InflateTabs != 0)
         return index_of_column(line->text(), line->length(), window->line_col);
-    return index_at(line->text(), line->length(), window->line_col, utf8_text(window->file));
+    const bool utf8 = utf8_text(window->file);
+    if (!utf8 || ascii_start(line->text(), line->length(), window->line_col))
+        return window->line_col;
+    return index_at(line->text(), line->length(), window->line_col, utf8);
 }
 
 void move_to_found_column(WindowInfo* window, LineNode* line, int32_t line_number, int column) {

@@ -102,7 +102,8 @@ class ReplaceRun {
 public:
     // with: the replacement in the bytes of the working window's file.
     ReplaceRun(WindowInfo* work, bool forward, const char* with, int with_length)
-        : m_work(work), m_forward(forward), m_with(with), m_with_length(with_length) {}
+        : m_work(work), m_forward(forward), m_with(with), m_with_length(with_length),
+          m_pattern(&pattern_in_file(editor_status.find_pattern, utf8_text(work->file))) {}
 
     int16_t run();
     bool replaced_any() const { return m_replaced_any; }
@@ -117,8 +118,9 @@ private:
     bool m_forward;
     const char* m_with;
     int m_with_length;
-    int m_find_length = 0; // of the last occurrence replaced
-    int m_search_col = 0;  // text position the next search starts from
+    const SearchPattern* m_pattern; // as the file holds it, which the searches find
+    int m_find_length = 0;          // of the last occurrence replaced
+    int m_search_col = 0;           // text position the next search starts from
     int64_t m_found_offset = 0;
     int32_t m_anchor_line = 0;
     int m_anchor_col = 0;
@@ -148,8 +150,7 @@ bool ReplaceRun::past_anchor(int32_t line_number, int column) const {
 // stored text is edited in place, so tabs elsewhere on the line stay as they are.
 bool ReplaceRun::replace(LineNode* line, int column) {
     EditorStatus& es = editor_status;
-    m_find_length = match_length(pattern_in_file(es.find_pattern, utf8_text(m_work->file)),
-                                 line->text(), line->length(), column);
+    m_find_length = match_length(*m_pattern, line->text(), line->length(), column);
     load_line(line);
     const int delta = m_with_length - m_find_length;
     const int length = es.buffer_length + delta;
@@ -189,7 +190,12 @@ Step ReplaceRun::handle(LineNode* line, int32_t line_number, int column) {
             show_search_status(REPLACING, color(ColorEntry::Wrapped));
     }
     m_work->line_offset = m_found_offset;
-    move_to_found_line(m_work, line, line_number, column);
+    // Unseen (no prompt), the working window's column is never shown nor kept: the search goes
+    // on from m_search_col, so the text position stands for it and no cells are counted.
+    if (m_work->visible)
+        move_to_found_line(m_work, line, line_number, column);
+    else
+        move_to_found_column(m_work, line, line_number, column);
     if (m_work->visible)
         show_working_window(m_work);
     m_search_col = column;
@@ -203,7 +209,8 @@ Step ReplaceRun::handle(LineNode* line, int32_t line_number, int column) {
         return STOPPED;
     if (m_forward) {
         m_search_col = column + m_with_length - 1;
-        const int display = found_column(m_work, line, std::max(m_search_col, 0));
+        const int display =
+            m_work->visible ? found_column(m_work, line, std::max(m_search_col, 0)) : m_search_col;
         set_column(m_work, std::max(display, 0), std::max(display, 0));
     }
     m_work->file->display_state = REPAINT_ALL;

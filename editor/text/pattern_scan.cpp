@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace {
 // Runs start short, so that a match a few lines on (a replace run meets one after another)
@@ -180,22 +179,11 @@ LineNode* scan_lines(const SearchPattern& pattern, LineCursor& at, int& column,
     LineCursor c = at;
     size_t most = FIRST_RUN;
     // The first candidate: forward where its last character is, backward where its first is
-    // (one reaching past the line's end cannot match). Compared by characters, a match may be
-    // shorter than the pattern: backward, the first start is the line's last.
-    const bool by_character = pattern.by_character != 0;
-    std::optional<FoldedText> chars;
-    if (by_character) {
-        chars.emplace(pattern);
-        runs = nullptr;
-    }
-    int e = FORWARD        ? std::max(column, 0) + L - 1
-            : by_character ? std::min(column + 1 - L, c.line->length() - 1)
-                           : std::min(column + 1 - L, c.line->length() - L);
+    // (one reaching past the line's end cannot match).
+    int e = FORWARD ? std::max(column, 0) + L - 1 : std::min(column + 1 - L, c.line->length() - L);
     for (;;) {
-        const int found =
-            by_character ? by_character_in_line(*chars, c.line, FORWARD ? e - L + 1 : e, FORWARD)
-            : FORWARD    ? forward_in_line(pattern, ignore, c.line, e)
-                         : backward_in_line(pattern, ignore, c.line, e);
+        const int found = FORWARD ? forward_in_line(pattern, ignore, c.line, e)
+                                  : backward_in_line(pattern, ignore, c.line, e);
         if (found >= 0) {
             at = c;
             column = found;
@@ -219,8 +207,41 @@ LineNode* scan_lines(const SearchPattern& pattern, LineCursor& at, int& column,
             }
             most = std::min(most * 2, LONGEST_RUN);
         }
-        e = FORWARD ? L - 1 : c.line->length() - (by_character ? 1 : L);
+        e = FORWARD ? L - 1 : c.line->length() - L;
     }
+}
+
+// The scans of a pattern compared by characters, line by line: forward from column on, backward
+// from the starts at or before column + 1 - length (a match may be shorter than the pattern,
+// so every start of a line before it is one).
+template <bool FORWARD>
+LineNode* scan_by_character(const SearchPattern& pattern, LineCursor& at, int& column) {
+    const int L = pattern.length;
+    if (L <= 0 || ends_scan(at.line))
+        return nullptr;
+    const FoldedText chars(pattern);
+    LineCursor c = at;
+    int from = FORWARD ? std::max(column, 0) : std::min(column + 1 - L, c.line->length() - 1);
+    for (;;) {
+        const int found = by_character_in_line(chars, c.line, from, FORWARD);
+        if (found >= 0) {
+            at = c;
+            column = found;
+            return c.line;
+        }
+        if (ends_scan(FORWARD ? c.line->next() : c.line->prev()))
+            return nullptr;
+        FORWARD ? c.down() : c.up();
+        from = FORWARD ? 0 : c.line->length() - 1;
+    }
+}
+
+template <bool FORWARD>
+LineNode* scan_pattern(const SearchPattern& pattern, LineCursor& at, int& column,
+                       const BytePattern* runs) {
+    if (pattern.by_character != 0)
+        return scan_by_character<FORWARD>(pattern, at, column);
+    return scan_lines<FORWARD>(pattern, at, column, runs);
 }
 
 // A scan for find_pattern from a line and its number.
@@ -235,8 +256,6 @@ LineNode* with_find_pattern(LineNode* start, int32_t& line_number, int& column) 
 
 // The pattern for the byte scans, or null when there is none to scan for.
 const BytePattern* byte_pattern(const SearchPattern& pattern, BytePattern& bytes) {
-    if (pattern.by_character != 0)
-        return nullptr;
     return make_byte_pattern(pattern, ignoring_case(), bytes) ? &bytes : nullptr;
 }
 } // namespace
@@ -311,7 +330,8 @@ const SearchPattern& pattern_in_file(const SearchPattern& typed, bool from_utf8,
     // asks for it at every occurrence.
     struct Kept {
         SearchPattern form;
-        SearchPattern typed; // text and length only
+        char typed[PATTERN_BYTES]; // what it was made from
+        int typed_length;
         bool from_utf8;
         bool ignore;
         bool made = false;
@@ -320,15 +340,15 @@ const SearchPattern& pattern_in_file(const SearchPattern& typed, bool from_utf8,
     Kept& k = kept[utf8 ? 1 : 0];
     const bool ignore = ignoring_case();
     const int length = std::max<int>(typed.length, 0);
-    if (k.made && k.from_utf8 == from_utf8 && k.ignore == ignore && k.typed.length == length &&
+    if (k.made && k.from_utf8 == from_utf8 && k.ignore == ignore && k.typed_length == length &&
         k.form.undefined == typed.undefined &&
-        std::memcmp(k.typed.text, typed.text, static_cast<size_t>(length)) == 0)
+        std::memcmp(k.typed, typed.text, static_cast<size_t>(length)) == 0)
         return k.form;
     k.made = true;
     k.from_utf8 = from_utf8;
     k.ignore = ignore;
-    k.typed.length = static_cast<int16_t>(length);
-    std::memcpy(k.typed.text, typed.text, static_cast<size_t>(length));
+    k.typed_length = length;
+    std::memcpy(k.typed, typed.text, static_cast<size_t>(length));
     SearchPattern& form = k.form;
     form = SearchPattern{};
     form.undefined = typed.undefined;
@@ -356,7 +376,7 @@ char32_t fold_code_point(char32_t c) {
 }
 
 int match_length(const SearchPattern& pattern, const char* text, int length, int column) {
-    if (pattern.by_character == 0)
+    if (pattern.by_character == 0) [[likely]]
         return pattern.length;
     const FoldedText chars(pattern);
     return std::max(folded_match(chars, reinterpret_cast<const uint8_t*>(text), length, column), 0);
@@ -367,12 +387,14 @@ LineNode* scan_forward(LineNode* start, int32_t& line_number, int& column) {
 }
 
 LineNode* scan_forward(const SearchPattern& pattern, LineCursor& at, int& column) {
+    if (pattern.by_character != 0)
+        return scan_by_character<true>(pattern, at, column);
     BytePattern bytes;
     return scan_lines<true>(pattern, at, column, byte_pattern(pattern, bytes));
 }
 
 LineNode* scan_forward_by_line(const SearchPattern& pattern, LineCursor& at, int& column) {
-    return scan_lines<true>(pattern, at, column, nullptr);
+    return scan_pattern<true>(pattern, at, column, nullptr);
 }
 
 LineNode* scan_backward(LineNode* start, int32_t& line_number, int& column) {
@@ -380,10 +402,12 @@ LineNode* scan_backward(LineNode* start, int32_t& line_number, int& column) {
 }
 
 LineNode* scan_backward(const SearchPattern& pattern, LineCursor& at, int& column) {
+    if (pattern.by_character != 0)
+        return scan_by_character<false>(pattern, at, column);
     BytePattern bytes;
     return scan_lines<false>(pattern, at, column, byte_pattern(pattern, bytes));
 }
 
 LineNode* scan_backward_by_line(const SearchPattern& pattern, LineCursor& at, int& column) {
-    return scan_lines<false>(pattern, at, column, nullptr);
+    return scan_pattern<false>(pattern, at, column, nullptr);
 }
