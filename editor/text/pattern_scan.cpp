@@ -102,15 +102,32 @@ char32_t glyph(uint8_t byte) {
 struct FoldedText {
     int count = 0;
     char32_t code[PATTERN_BYTES];
+    // An ASCII character folds to ASCII only: a folded character beyond it is never matched in
+    // a line of ASCII, which is passed over at a glance.
+    bool beyond_ascii = false;
     explicit FoldedText(const SearchPattern& p) {
         const auto* t = reinterpret_cast<const uint8_t*>(p.text);
         for (int i = 0; i < p.length; ++count) {
             char32_t c = 0;
             i += code_at(t, p.length, i, c);
             code[count] = folded(c);
+            beyond_ascii = beyond_ascii || code[count] >= 0x80;
         }
     }
 };
+
+bool all_ascii(const uint8_t* text, int length) {
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < length; ++i)
+        any |= text[i];
+    return (any & 0x8080808080808080u) == 0;
+}
 
 // The bytes of the match at i, or -1.
 int folded_match(const FoldedText& p, const uint8_t* text, int length, int i) {
@@ -133,6 +150,8 @@ int folded_match(const FoldedText& p, const uint8_t* text, int length, int i) {
 int by_character_in_line(const FoldedText& p, const LineNode* line, int from, bool forward) {
     const uint8_t* text = bytes(line);
     const int length = line->length();
+    if (p.beyond_ascii && all_ascii(text, length))
+        return -1;
     int last = -1;
     for (int i = 0; i < length && (forward || i <= from);) {
         if ((!forward || i >= from) && folded_match(p, text, length, i) >= 0) {

@@ -97,7 +97,7 @@ TEST_F(EncodedPatternTest, UnicodeFoldingInUtf8Text) {
         int from;
         Found want;
     };
-    // Line 1 "café CAFÉ", line 2 "groß GROẞ xß".
+    // Line 1 "café CAFÉ", line 2 "groß GROẞ xß", line 3 ASCII.
     const Case cases[] = {
         {"\xc3\x89", IGNORE, true, 1, 0, {1, 3, 2}},          // É finds é
         {"\xc3\x89", IGNORE, true, 1, 4, {1, 9, 2}},          // then É
@@ -106,12 +106,13 @@ TEST_F(EncodedPatternTest, UnicodeFoldingInUtf8Text) {
         {"\xc3\x9f", IGNORE, true, 2, 5, {2, 9, 3}},          // ß finds ẞ
         {"\xe1\xba\x9e", IGNORE, false, 2, -1, {2, 14, 2}},   // backward from the end: the last
         {"GRO\xe1\xba\x9e", IGNORE, false, 2, 10, {2, 0, 5}}, // only starts before the cursor
-        {"\xe2\x84\xaa", IGNORE, false, 2, -1, {0, 0, 0}},    // Kelvin sign: no k here
+        {"\xe2\x84\xaa", IGNORE, true, 1, 0, {3, 12, 1}},     // Kelvin sign: it folds to k
+        {"\xc3\xa9", IGNORE, true, 2, 0, {0, 0, 0}},
         {"\xc3\xa9 c", IGNORE, true, 1, 0, {1, 3, 4}},
         {"\xc3\x9f", MATCH, true, 2, 4, {2, 14, 2}},
     };
-    FileInfo* file =
-        make_file({"caf\xc3\xa9 CAF\xc3\x89", "gro\xc3\x9f GRO\xe1\xba\x9e x\xc3\x9f"});
+    FileInfo* file = make_file(
+        {"caf\xc3\xa9 CAF\xc3\x89", "gro\xc3\x9f GRO\xe1\xba\x9e x\xc3\x9f", "plain ascii k"});
     file->encoding = ENCODING_UTF8;
     for (const Case& c : cases) {
         const SearchPattern& p = form(c.pattern, c.search_case, true);
