@@ -7,6 +7,7 @@
 #include "platform/utf8.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // One code point at index: its bytes and value, or one raw byte.
@@ -143,4 +144,17 @@ int cut_between(const char* text, int length, int limit, bool utf8) {
     if (limit <= 0)
         return 0;
     return char_start(text, length, limit, utf8);
+}
+
+bool ascii_text(const char* text, int length) {
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < length; ++i)
+        any |= static_cast<uint8_t>(text[i]);
+    return (any & 0x8080808080808080u) == 0;
 }

@@ -44,3 +44,6 @@ int text_cells(const char* text, int length, bool utf8);
 // The longest start of the text of at most limit bytes that ends between characters: a cut
 // at limit moves back to the first byte of a sequence it would split.
 int cut_between(const char* text, int length, int limit, bool utf8);
+// Whether a text is all ASCII (each byte a character and a cell in either encoding), at a
+// glance: eight bytes a step.
+bool ascii_text(const char* text, int length);
