@@ -12,8 +12,6 @@
 #include "editor/text/window_position.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 // The commands that search far: when they scroll the window with the found line on its edge,
@@ -37,17 +35,7 @@ bool centres_found_line(const WindowInfo* window) {
 // Whether the first n bytes of a text are ASCII, where a byte is a cell in either encoding: a
 // replace run asks at every occurrence.
 bool ascii_start(const char* text, int length, int n) {
-    n = std::min(n, length);
-    uint64_t any = 0;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
-        any |= word;
-    }
-    for (; i < n; ++i)
-        any |= static_cast<uint8_t>(text[i]);
-    return (any & 0x8080808080808080u) == 0;
+    return ascii_text(text, std::min(n, length));
 }
 
 // The display column of a text position: under tab inflation as tabs expand, else in the

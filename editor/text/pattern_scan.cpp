@@ -4,6 +4,7 @@
 
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/run_scan.hpp"
 #include "platform/cp437.hpp"
 #include "platform/locale.hpp"
@@ -116,19 +117,6 @@ struct FoldedText {
     }
 };
 
-bool all_ascii(const uint8_t* text, int length) {
-    uint64_t any = 0;
-    int i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
-        any |= word;
-    }
-    for (; i < length; ++i)
-        any |= text[i];
-    return (any & 0x8080808080808080u) == 0;
-}
-
 // The bytes of the match at i, or -1.
 int folded_match(const FoldedText& p, const uint8_t* text, int length, int i) {
     int k = i;
@@ -150,7 +138,7 @@ int folded_match(const FoldedText& p, const uint8_t* text, int length, int i) {
 int by_character_in_line(const FoldedText& p, const LineNode* line, int from, bool forward) {
     const uint8_t* text = bytes(line);
     const int length = line->length();
-    if (p.beyond_ascii && all_ascii(text, length))
+    if (p.beyond_ascii && ascii_text(line->text(), length))
         return -1;
     int last = -1;
     for (int i = 0; i < length && (forward || i <= from);) {
