@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 TEST(ConvertText, IntoTheOtherEncoding) {
@@ -140,3 +143,84 @@ TEST_F(EncodedPatternTest, FormsForEachEncoding) {
     EXPECT_EQ(scan(euro, file, true, 1, 0).line, 0);
 }
 } // namespace
+
+namespace {
+// A line's characters as (first byte, folded code point); a byte that starts no sequence is
+// one raw-byte character.
+std::vector<std::pair<int, char32_t>> folded_characters(const std::string& text) {
+    std::vector<std::pair<int, char32_t>> out;
+    for (int i = 0; i < static_cast<int>(text.size());) {
+        char32_t c = 0;
+        const int n = code_point_at(text.data(), static_cast<int>(text.size()), i, c);
+        out.emplace_back(i, fold_code_point(c));
+        i += n;
+    }
+    return out;
+}
+
+// The starts of every match of pattern in text, comparing whole folded sequences.
+std::vector<int> match_starts(const std::string& text, const std::string& pattern) {
+    const auto t = folded_characters(text);
+    const auto p = folded_characters(pattern);
+    std::vector<int> starts;
+    for (size_t i = 0; i + p.size() <= t.size(); ++i) {
+        size_t j = 0;
+        while (j < p.size() && t[i + j].second == p[j].second)
+            ++j;
+        if (j == p.size())
+            starts.push_back(t[i].first);
+    }
+    return starts;
+}
+} // namespace
+
+TEST_F(EncodedPatternTest, FoldingScansAgreeWithWholeSequences) {
+    // Characters of one, two and three bytes whose folds meet (É é, ẞ ß, K k k), and a raw byte.
+    const std::vector<std::string> alphabet = {
+        "a", "\xc3\x89", "\xc3\xa9", "\xc3\x9f", "\xe1\xba\x9e", "k", "K", "\xe2\x84\xaa",
+        "x", "\x80",     " "};
+    std::mt19937 random(26);
+    auto word = [&](int most) {
+        std::string s;
+        const int n = 1 + static_cast<int>(random() % most);
+        for (int i = 0; i < n; ++i)
+            s += alphabet[random() % alphabet.size()];
+        return s;
+    };
+    for (int round = 0; round < 1000; ++round) {
+        reset_editor_state();
+        std::vector<std::string> lines;
+        for (int i = 0, n = 1 + static_cast<int>(random() % 4); i < n; ++i)
+            lines.push_back(random() % 4 == 0 ? "plain" : word(12));
+        FileInfo* file = make_file(lines);
+        file->encoding = ENCODING_UTF8;
+        std::string typed = word(3);
+        if (form(typed.c_str(), IGNORE, true).by_character == 0)
+            typed = "\xc3\xa9" + typed; // a letter beyond ASCII: compared by characters
+        const SearchPattern& p = form(typed.c_str(), IGNORE, true);
+        ASSERT_EQ(p.by_character, 1);
+        const int32_t line = 1 + static_cast<int32_t>(random() % lines.size());
+        const int from = static_cast<int>(random() % (lines[line - 1].size() + 2));
+        // Forward: the first start at from or after on the line, else the first on a later one.
+        Found want{0, 0, 0};
+        for (int32_t l = line; l <= static_cast<int32_t>(lines.size()) && want.line == 0; ++l)
+            for (int s : match_starts(lines[l - 1], typed))
+                if (l > line || s >= from) {
+                    want = {l, s, 0};
+                    break;
+                }
+        Found got = scan(p, file, true, line, from);
+        EXPECT_EQ(got.line, want.line) << typed << " forward in round " << round;
+        EXPECT_EQ(got.column, want.column) << typed << " forward in round " << round;
+        // Backward from a cursor at from: the last start before it, else the last on a line
+        // above.
+        want = {0, 0, 0};
+        for (int32_t l = line; l >= 1 && want.line == 0; --l)
+            for (int s : match_starts(lines[l - 1], typed))
+                if (l < line || s <= from - 1)
+                    want = {l, s, 0};
+        got = scan(p, file, false, line, from + p.length - 2);
+        EXPECT_EQ(got.line, want.line) << typed << " backward in round " << round;
+        EXPECT_EQ(got.column, want.column) << typed << " backward in round " << round;
+    }
+}
