@@ -4,10 +4,14 @@
 #include "common/function_codes.hpp"
 #include "common/key_codes.hpp"
 #include "editor/edit/centering.hpp"
+#include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "editor/text/text_model.hpp"
 #include "editor/text/window_position.hpp"
+
+#include <algorithm>
 
 namespace {
 // The commands that search far: when they scroll the window with the found line on its edge,
@@ -28,14 +32,42 @@ bool centres_found_line(const WindowInfo* window) {
     }
 }
 
-// The display column of a text position of line, read from the line buffer when it holds it.
-int display_column(const LineNode* line, int index) {
-    const EditorStatus& es = editor_status;
-    if (es.buffer_loaded == 1 && es.buffer_node == line)
-        return column_of_index(es.line_buffer, es.buffer_length, index);
-    return column_of_index(line->text(), line->length(), index);
+// Whether the first n bytes of a text are ASCII, where a byte is a cell in either encoding: a
+// replace run asks at every occurrence.
+bool ascii_start(const char* text, int length, int n) {
+    return ascii_text(text, std::min(n, length));
+}
+
+// The display column of a text position: under tab inflation as tabs expand, else in the
+// cells of the file's characters.
+int column_in(const char* text, int length, int index, bool utf8) {
+    if (mode_settings.InflateTabs != 0)
+        return column_of_index(text, length, index);
+    if (!utf8 || ascii_start(text, length, index))
+        return index;
+    return column_at(text, length, index, utf8);
 }
 } // namespace
+
+int found_column(const WindowInfo* window, const LineNode* line, int index) {
+    const EditorStatus& es = editor_status;
+    const bool utf8 = utf8_text(window->file);
+    if (es.buffer_loaded == 1 && es.buffer_node == line)
+        return column_in(es.line_buffer, es.buffer_length, index, utf8);
+    return column_in(line->text(), line->length(), index, utf8);
+}
+
+int cursor_text_position(const WindowInfo* window) {
+    const LineNode* line = window->current_line;
+    if (is_sentinel(line))
+        return window->line_col;
+    if (mode_settings.InflateTabs != 0)
+        return index_of_column(line->text(), line->length(), window->line_col);
+    const bool utf8 = utf8_text(window->file);
+    if (!utf8 || ascii_start(line->text(), line->length(), window->line_col))
+        return window->line_col;
+    return index_at(line->text(), line->length(), window->line_col, utf8);
+}
 
 void move_to_found_column(WindowInfo* window, LineNode* line, int32_t line_number, int column) {
     FileInfo* file = window->file;
@@ -65,5 +97,5 @@ void move_to_found_column(WindowInfo* window, LineNode* line, int32_t line_numbe
 }
 
 void move_to_found_line(WindowInfo* window, LineNode* line, int32_t line_number, int column) {
-    move_to_found_column(window, line, line_number, display_column(line, column));
+    move_to_found_column(window, line, line_number, found_column(window, line, column));
 }

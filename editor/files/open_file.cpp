@@ -15,6 +15,7 @@
 #include "editor/state/editor_status.hpp"
 #include "editor/state/text_encoding.hpp"
 #include "editor/text/backup.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/directory_search.hpp"
 #include "editor/text/file_attributes.hpp"
 #include "editor/text/file_list.hpp"
@@ -87,7 +88,7 @@ int16_t load_for_seize(const char* name, FileInfo* file, int16_t& mode, int16_t 
         return -1;
     LineCursor at = file_start(file);
     int column = 0;
-    LineNode* line = scan_forward(es.seize_pattern, at, column);
+    LineNode* line = scan_forward(pattern_in_file(es.seize_pattern, utf8_text(file)), at, column);
     if (line == nullptr)
         return -1;
     es.sas_match_line_number = at.number;

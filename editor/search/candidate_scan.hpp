@@ -14,6 +14,7 @@ enum class Candidate {
 };
 
 // Whether the file `name` holds pattern within one of the text lines its load would make,
-// under the current search case. A file of records is only found to be regular (WITH): its
-// loading scans it.
+// under the current search case, as a UTF-8 or a code-page-437 file would hold it; one that
+// folds by characters (a letter beyond ASCII ignoring case) is left to the load's own scan.
+// A file of records is only found to be regular (WITH): its loading scans it.
 Candidate scan_candidate(const char* name, const SearchPattern& pattern, bool records);

@@ -12,8 +12,8 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/pattern_scan.hpp"
-#include "editor/text/tab_expand.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -93,7 +93,8 @@ LineNode* find_next_wrapped(WindowInfo* window, int32_t& line_number, int& colum
     // Search-and-seize scans for its own text.
     const bool seizing =
         es.command == DEFINE_SEARCH_AND_SEIZE || es.command == REPEAT_SEARCH_AND_SEIZE;
-    const SearchPattern& pattern = seizing ? es.seize_pattern : es.find_pattern;
+    const SearchPattern& pattern =
+        pattern_in_file(seizing ? es.seize_pattern : es.find_pattern, utf8_text(window->file));
     LineNode* current = window->current_line;
     const int cursor = window->line_col;
     LineCursor at = cursor_of(window);
@@ -120,18 +121,20 @@ LineNode* find_next_wrapped(WindowInfo* window, int32_t& line_number, int& colum
 
 LineNode* find_previous_wrapped(WindowInfo* window, int32_t& line_number, int& column) {
     EditorStatus& es = editor_status;
-    const SearchPattern& pattern = es.find_pattern;
+    const SearchPattern& pattern = pattern_in_file(es.find_pattern, utf8_text(window->file));
     const int L = pattern.length;
     LineCursor at = cursor_of(window);
     const int cursor = window->line_col;
+    // The last byte of the first candidate: one starting just left of the cursor (the scan
+    // keeps it within the line).
     int col;
     if (is_sentinel(at.line)) {
         if (at.number <= 1)
             return nullptr;
         at.up();
-        col = at.line->length() - 1;
+        col = at.line->length() + L - 2;
     } else {
-        col = std::min(cursor + L - 2, at.line->length() - 1);
+        col = cursor + L - 2;
     }
     if (scan_backward(pattern, at, col) != nullptr) {
         column = col;
@@ -144,7 +147,7 @@ LineNode* find_previous_wrapped(WindowInfo* window, int32_t& line_number, int& c
         StopLine stop(window->current_line->prev());
         es.search_message_shown = 1;
         at = last_line(window);
-        col = at.line->length() - 1;
+        col = at.line->length() + L - 2;
         hit = scan_backward(pattern, at, col);
     }
     if (hit == nullptr || (at.number == window->line_number && col <= cursor))
@@ -173,11 +176,8 @@ int16_t find_string(WindowInfo* window) {
         warning(window, "find pattern not defined");
         return -1;
     }
-    LineNode* current = window->current_line;
     const int16_t saved_col = window->line_col;
-    const bool inflated = mode_settings.InflateTabs != 0 && !is_sentinel(current);
-    if (inflated)
-        window->line_col = index_of_column(current->text(), current->length(), saved_col);
+    window->line_col = static_cast<int16_t>(cursor_text_position(window));
     show_cursor_line(window);
     show_search_status(SEARCHING, color(ColorEntry::Wrapped));
 

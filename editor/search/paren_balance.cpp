@@ -4,10 +4,8 @@
 #include "editor/edit/found_position.hpp"
 #include "editor/screen/show_line.hpp"
 #include "editor/search/find.hpp"
-#include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/line_cursor.hpp"
-#include "editor/text/tab_expand.hpp"
 
 namespace {
 struct Pair {
@@ -16,6 +14,7 @@ struct Pair {
 };
 
 // Only the pair of the bracket under the cursor counts; quotes and comments do not matter.
+// Brackets are ASCII, and no byte of a UTF-8 sequence is: the bytes are stepped over.
 bool scan_forward_for(LineCursor& at, int& col, Pair pair) {
     int32_t depth = 0;
     for (int i = col + 1;; i = 0) {
@@ -64,9 +63,7 @@ int16_t ParenBalance(WindowInfo* window) {
     LineNode* current = window->current_line;
     if (is_sentinel(current))
         return -1;
-    int col = window->line_col;
-    if (mode_settings.InflateTabs != 0)
-        col = index_of_column(current->text(), current->length(), col);
+    int col = cursor_text_position(window);
     if (col >= current->length())
         return -1;
     LineCursor at = cursor_of(window);

@@ -21,12 +21,14 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/line_buffer.hpp"
-#include "editor/text/tab_expand.hpp"
+#include "editor/text/pattern_scan.hpp"
 #include "editor/text/text_measure.hpp"
 #include "editor/text/window_position.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -84,14 +86,6 @@ Step ask_replace(WindowInfo* window) {
     return step;
 }
 
-// The cursor column of a window as a text position.
-int text_position(const WindowInfo* window) {
-    const LineNode* line = window->current_line;
-    if (mode_settings.InflateTabs == 0 || is_sentinel(line))
-        return window->line_col;
-    return index_of_column(line->text(), line->length(), window->line_col);
-}
-
 void show_working_window(WindowInfo* work) {
     show_position(work);
     show_ruler_pointer(work);
@@ -106,10 +100,10 @@ void show_working_window(WindowInfo* work) {
 
 class ReplaceRun {
 public:
-    ReplaceRun(WindowInfo* work, bool forward)
-        : m_work(work), m_forward(forward),
-          m_find_length(static_cast<int>(std::strlen(editor_status.replace_find_text))),
-          m_with_length(static_cast<int>(std::strlen(editor_status.replace_with_text))) {}
+    // with: the replacement in the bytes of the working window's file.
+    ReplaceRun(WindowInfo* work, bool forward, const char* with, int with_length)
+        : m_work(work), m_forward(forward), m_with(with), m_with_length(with_length),
+          m_pattern(&pattern_in_file(editor_status.find_pattern, utf8_text(work->file))) {}
 
     int16_t run();
     bool replaced_any() const { return m_replaced_any; }
@@ -122,9 +116,11 @@ private:
 
     WindowInfo* m_work;
     bool m_forward;
-    int m_find_length;
+    const char* m_with;
     int m_with_length;
-    int m_search_col = 0; // text position the next search starts from
+    const SearchPattern* m_pattern; // as the file holds it, which the searches find
+    int m_find_length = 0;          // of the last occurrence replaced
+    int m_search_col = 0;           // text position the next search starts from
     int64_t m_found_offset = 0;
     int32_t m_anchor_line = 0;
     int m_anchor_col = 0;
@@ -154,6 +150,7 @@ bool ReplaceRun::past_anchor(int32_t line_number, int column) const {
 // stored text is edited in place, so tabs elsewhere on the line stay as they are.
 bool ReplaceRun::replace(LineNode* line, int column) {
     EditorStatus& es = editor_status;
+    m_find_length = match_length(*m_pattern, line->text(), line->length(), column);
     load_line(line);
     const int delta = m_with_length - m_find_length;
     const int length = es.buffer_length + delta;
@@ -163,7 +160,7 @@ bool ReplaceRun::replace(LineNode* line, int column) {
         char* p = es.line_buffer + column;
         std::memmove(p + m_with_length, p + m_find_length,
                      es.buffer_length - column - m_find_length);
-        std::memcpy(p, es.replace_with_text, m_with_length);
+        std::memcpy(p, m_with, m_with_length);
         fits = mode_settings.InflateTabs == 0 || display_width(es.line_buffer, length) <= max;
     }
     if (!fits) {
@@ -193,7 +190,12 @@ Step ReplaceRun::handle(LineNode* line, int32_t line_number, int column) {
             show_search_status(REPLACING, color(ColorEntry::Wrapped));
     }
     m_work->line_offset = m_found_offset;
-    move_to_found_line(m_work, line, line_number, column);
+    // Unseen (no prompt), the working window's column is never shown nor kept: the search goes
+    // on from m_search_col, so the text position stands for it and no cells are counted.
+    if (m_work->visible)
+        move_to_found_line(m_work, line, line_number, column);
+    else
+        move_to_found_column(m_work, line, line_number, column);
     if (m_work->visible)
         show_working_window(m_work);
     m_search_col = column;
@@ -207,9 +209,8 @@ Step ReplaceRun::handle(LineNode* line, int32_t line_number, int column) {
         return STOPPED;
     if (m_forward) {
         m_search_col = column + m_with_length - 1;
-        int display = m_search_col;
-        if (mode_settings.InflateTabs != 0)
-            display = column_of_index(line->text(), line->length(), std::max(m_search_col, 0));
+        const int display =
+            m_work->visible ? found_column(m_work, line, std::max(m_search_col, 0)) : m_search_col;
         set_column(m_work, std::max(display, 0), std::max(display, 0));
     }
     m_work->file->display_state = REPAINT_ALL;
@@ -222,7 +223,7 @@ Step ReplaceRun::handle(LineNode* line, int32_t line_number, int column) {
 
 int16_t ReplaceRun::run() {
     EditorStatus& es = editor_status;
-    m_search_col = text_position(m_work);
+    m_search_col = cursor_text_position(m_work);
     int32_t line_number = 0;
     int column = 0;
     LineNode* line = search(line_number, column);
@@ -266,6 +267,20 @@ int16_t ReplaceRun::run() {
 int16_t replace_run(WindowInfo* window, bool forward) {
     EditorStatus& es = editor_status;
     const bool prompt = es.replace_mode == PROMPT;
+    // The replacement as the file holds it: refused before anything changes when the file's
+    // code page lacks a character of it.
+    char with[PATTERN_BYTES];
+    char32_t missing = 0;
+    const int with_length =
+        convert_text(es.replace_with_text, static_cast<int>(std::strlen(es.replace_with_text)),
+                     typed_as_utf8(), utf8_text(window->file), with, missing);
+    if (with_length < 0) {
+        char message[48];
+        std::snprintf(message, sizeof message, "U+%04X is not in code page 437",
+                      static_cast<unsigned>(missing));
+        warning(window, message);
+        return -1;
+    }
     WindowInfo work;
     copy_window(&work, window);
     show_cursor_line(&work);
@@ -274,7 +289,7 @@ int16_t replace_run(WindowInfo* window, bool forward) {
         set_cursor(window->cursor_col, window->cursor_row);
         show_search_status(REPLACING, color(ColorEntry::Wrapped));
     }
-    ReplaceRun run(&work, forward);
+    ReplaceRun run(&work, forward, with, with_length);
     int16_t result = run.run();
     const int16_t visible = window->visible;
     if (prompt) {

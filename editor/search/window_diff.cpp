@@ -16,6 +16,7 @@
 #include "editor/state/diff_definition.hpp"
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/line_cursor.hpp"
 #include "editor/text/pattern_scan.hpp"
 #include "editor/text/tab_expand.hpp"
@@ -35,6 +36,7 @@ constexpr int POLL_EVERY = 1 << 16;
 struct Side {
     LineCursor at;
     int col;
+    bool utf8; // the file's text is UTF-8: col is a byte of the text, shown in cells
     const char* text;
     int length;
     char expanded[EXPAND_BUFFER_SIZE];
@@ -42,7 +44,10 @@ struct Side {
 
 class Compare {
 public:
-    explicit Compare(const DiffDefinition& d) : m_d(d), m_ignore(ignoring_case()) {}
+    // Where a side is UTF-8 the sides compare characters (code points; a code-page-437 byte as
+    // the character it shows), else bytes.
+    Compare(const DiffDefinition& d, bool chars)
+        : m_d(d), m_ignore(ignoring_case()), m_chars(chars) {}
     // True when a difference was found; the sides are then on it.
     bool run(Side (&sides)[2]);
 
@@ -57,10 +62,18 @@ private:
             ++s.col;
     }
     static bool blank(char c) { return c == ' ' || (c == '\t' && mode_settings.InflateTabs); }
-    int character(const Side& s) const {
+    // The character at a side's column and its bytes.
+    int character(const Side& s, int& bytes) const {
+        bytes = 1;
         if (s.col >= s.length)
             return NO_CHARACTER;
-        return fold_case(static_cast<uint8_t>(s.text[s.col]), m_ignore);
+        const auto byte = static_cast<uint8_t>(s.text[s.col]);
+        if (!m_chars)
+            return fold_case(byte, m_ignore);
+        char32_t c = code_page_character(byte);
+        if (s.utf8)
+            bytes = code_point_at(s.text, s.length, s.col, c);
+        return static_cast<int>(m_ignore ? fold_code_point(c) : c);
     }
     // Steps both sides over the characters they have in common from their columns on, as the
     // loop would one by one when no blank is stepped over.
@@ -73,12 +86,22 @@ private:
         const char* pa = a.text + a.col;
         const char* pb = b.text + b.col;
         int i = 0;
-        if (std::memcmp(pa, pb, n) == 0) {
+        if (m_chars && a.utf8 != b.utf8) {
+            // Only ASCII is the same bytes in both.
+            while (i < n && static_cast<uint8_t>(pa[i] | pb[i]) < 0x80 &&
+                   fold_case(static_cast<uint8_t>(pa[i]), m_ignore) ==
+                       fold_case(static_cast<uint8_t>(pb[i]), m_ignore))
+                ++i;
+        } else if (std::memcmp(pa, pb, n) == 0) {
             i = n;
         } else {
             while (i < n && fold_case(static_cast<uint8_t>(pa[i]), m_ignore) ==
                                 fold_case(static_cast<uint8_t>(pb[i]), m_ignore))
                 ++i;
+            // Back to the start of a sequence the difference is in.
+            for (int k = 0;
+                 m_chars && k < 3 && i > 0 && (static_cast<uint8_t>(pa[i]) & 0xC0) == 0x80; ++k)
+                --i;
         }
         a.col += i;
         b.col += i;
@@ -91,6 +114,7 @@ private:
 
     const DiffDefinition& m_d;
     bool m_ignore;
+    bool m_chars;
     uint32_t m_steps = 0;
 };
 
@@ -131,7 +155,7 @@ bool Compare::run(Side (&sides)[2]) {
     }
     for (Side& s : sides) {
         view(s);
-        s.col = std::min(s.col, s.length);
+        s.col = std::min(index_at(s.text, s.length, s.col, s.utf8), static_cast<int>(s.length));
         if (m_d.ignore_leading_spaces && !is_blank(s))
             s.col = std::max<int>(s.col, leading_width(s.at.line->text(), s.at.line->length()));
     }
@@ -159,10 +183,11 @@ bool Compare::run(Side (&sides)[2]) {
             continue;
         }
         // One side at its line's end while the other has characters is a difference too.
-        if (character(a) != character(b))
+        int bytes[2];
+        if (character(a, bytes[0]) != character(b, bytes[1]))
             return true;
         for (Side& s : sides) {
-            ++s.col;
+            s.col += bytes[&s - sides];
             if (m_d.ignore_all_space)
                 skip_blanks(s);
         }
@@ -174,7 +199,8 @@ void place(WindowInfo* window, const Side& s) {
     const int old_first_col = window->first_col;
     show_line(window);
     window->line_offset = s.at.offset;
-    move_to_found_column(window, s.at.line, s.at.number, s.col);
+    move_to_found_column(window, s.at.line, s.at.number,
+                         column_at(s.text, s.length, s.col, s.utf8));
     if ((window->file->display_state & REPAINT_CURRENT) != 0)
         paint_window(window);
     else
@@ -199,8 +225,9 @@ int16_t compare_windows(WindowInfo* window, bool from_start) {
             sides[i].at = cursor_of(windows[i]);
             sides[i].col = windows[i]->line_col;
         }
+        sides[i].utf8 = utf8_text(windows[i]->file);
     }
-    bool found = Compare(d).run(sides);
+    bool found = Compare(d, sides[0].utf8 || sides[1].utf8).run(sides);
     for (int i = 0; i < 2; ++i)
         d.side[i] = {sides[i].at.line, sides[i].at.number, sides[i].at.offset,
                      static_cast<int16_t>(sides[i].col)};

@@ -7,6 +7,7 @@
 #include "platform/utf8.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // One code point at index: its bytes and value, or one raw byte.
@@ -183,4 +184,17 @@ int cells_between(const char* text, int length, int column, int width, bool utf8
         i += c.bytes;
     }
     return n;
+}
+
+bool ascii_text(const char* text, int length) {
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < length; ++i)
+        any |= static_cast<uint8_t>(text[i]);
+    return (any & 0x8080808080808080u) == 0;
 }

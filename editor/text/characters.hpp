@@ -48,3 +48,6 @@ int cut_between(const char* text, int length, int limit, bool utf8);
 // character wholly inside is copied, each cell of one that an edge cuts through and each cell
 // past the end is a blank. Returns the bytes written.
 int cells_between(const char* text, int length, int column, int width, bool utf8, char* out);
+// Whether a text is all ASCII (each byte a character and a cell in either encoding), at a
+// glance: eight bytes a step.
+bool ascii_text(const char* text, int length);

@@ -32,6 +32,38 @@ inline FoldedByte folded_byte(uint8_t c, bool ignore) {
 
 bool ignoring_case();
 
+// The skip tables and rematch shifts of pattern from its text and length, letters compared
+// with or without regard to case.
+void build_skip_tables(SearchPattern& pattern, bool ignore);
+
+// Converts a text of at most PATTERN_SIZE - 1 bytes from one encoding into the bytes a file of
+// the other holds it as, into out (PATTERN_BYTES of room). A byte that starts no UTF-8 sequence
+// stays itself. Returns the length, or -1 with the character in missing when code page 437
+// lacks one.
+int convert_text(const char* text, int length, bool from_utf8, bool to_utf8, char* out,
+                 char32_t& missing);
+
+// The typed pattern (in the locale's encoding) as a file of the given encoding is scanned for,
+// under the current search case: typed itself when nothing changes (code page 437 both), else
+// a form kept for that encoding until it is asked for another pattern or case. A form that can
+// match nothing has length 0.
+const SearchPattern& pattern_in_file(const SearchPattern& typed, bool utf8);
+// The same with the encoding the text was typed in given.
+const SearchPattern& pattern_in_file(const SearchPattern& typed, bool typed_utf8, bool utf8);
+// Whether answers are typed as UTF-8 (the locale's character set), asked once.
+bool typed_as_utf8();
+
+// Characters as the comparisons of UTF-8 text see them: the code point at index and its
+// bytes (a byte that starts no sequence is one raw-byte character), a code-page-437 byte as
+// the character it shows, and a character folded by simple case folding.
+int code_point_at(const char* text, int length, int index, char32_t& code);
+char32_t code_page_character(uint8_t byte);
+char32_t fold_code_point(char32_t c);
+
+// The bytes of the match of pattern that starts at column of text (a character-by-character
+// match may be longer or shorter than the pattern).
+int match_length(const SearchPattern& pattern, const char* text, int length, int column);
+
 // With find_pattern: from column of start on, the leftmost match, else the leftmost one on the
 // nearest line after it; a line of length -1 ends the scan. On success column is the match's
 // start and line_number has been counted on by each line passed. Null when nothing is found

@@ -254,7 +254,7 @@ template <int STEP> Run run_from(LineNode* first, size_t most) {
 
 bool make_byte_pattern(const SearchPattern& pattern, bool ignore, BytePattern& out) {
     const int L = pattern.length;
-    if (L <= 0 || L >= PATTERN_SIZE)
+    if (L <= 0 || L >= PATTERN_BYTES)
         return false;
     out.length = L;
     out.ignore = ignore;

@@ -17,7 +17,7 @@ struct BytePattern {
     bool ignore = false;
     FoldedByte first{};
     FoldedByte last{};
-    uint8_t folded[PATTERN_SIZE] = {}; // the text as fold_case makes it
+    uint8_t folded[PATTERN_BYTES]; // the text as fold_case makes it (length bytes)
 };
 // False for an empty pattern, which is never found.
 bool make_byte_pattern(const SearchPattern& pattern, bool ignore, BytePattern& out);
