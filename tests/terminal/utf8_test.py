@@ -141,7 +141,13 @@ def find_and_box(kwe, extended_keys):
 
 
 def run(kwe, extended_keys):
-    return typed_and_pasted(kwe, extended_keys) + find_and_box(kwe, extended_keys)
+    failures = []
+    for part in (typed_and_pasted, find_and_box):
+        try:
+            failures += part(kwe, extended_keys)
+        except AssertionError as problem:  # kwe never idle again, or never ended
+            failures.append("extended keys %s, %s: %s" % (extended_keys, part.__name__, problem))
+    return failures
 
 
 if __name__ == "__main__":
