@@ -1,9 +1,9 @@
 // Drawing primitives over video memory.
 #include "platform/video.hpp"
 
+#include "platform/characters.hpp"
 #include "platform/screen.hpp"
 #include "platform/unicode.hpp"
-#include "platform/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -67,33 +67,18 @@ int put_character(char32_t code_point, const char32_t* marks, int count, int col
 int put_utf8_string(const char* text, int row, int col, uint8_t attr) {
     if (text == nullptr)
         return 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
-    size_t length = std::strcspn(text, "\n");
+    const int length = static_cast<int>(std::strcspn(text, "\n"));
     const int start = col;
     char32_t marks[8];
-    for (size_t i = 0; i < length && col < screen_columns();) {
-        char32_t code = bytes[i];
-        size_t used = 1;
-        if (bytes[i] >= 0x80 && decode_utf8(bytes + i, length - i, code, used) != Utf8::OK) {
-            put_char(bytes[i], col++, row, attr);
-            ++i;
-            continue;
+    for (int i = 0; i < length && col < screen_columns();) {
+        const TextChar c = text_char(text, length, i, true);
+        if (c.bytes == 1) { // ASCII, or a byte that starts no sequence: its glyph
+            put_char(static_cast<uint8_t>(text[i]), col++, row, attr);
+        } else {
+            const int count = char_marks(text + i, c, marks, 8);
+            col += put_character(c.code, marks, count, col, row, attr);
         }
-        i += used;
-        int count = 0;
-        char32_t mark = 0;
-        size_t mark_used = 1;
-        while (i < length && bytes[i] >= 0x80 &&
-               decode_utf8(bytes + i, length - i, mark, mark_used) == Utf8::OK &&
-               joins_previous(mark)) {
-            if (count < 8)
-                marks[count++] = mark;
-            i += mark_used;
-        }
-        if (code < 0x80 && count == 0)
-            put_char(static_cast<uint8_t>(code), col++, row, attr);
-        else
-            col += put_character(code, marks, count, col, row, attr);
+        i += c.bytes;
     }
     return col - start;
 }
@@ -229,23 +214,4 @@ bool restore_area() {
 
 uint64_t cells_written() {
     return cell_count;
-}
-
-Utf8NameChar utf8_name_char(const char* text, size_t length) {
-    if (length == 0)
-        return {0, 0};
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text);
-    char32_t code = 0;
-    size_t used = 1;
-    if (bytes[0] < 0x80)
-        code = bytes[0];
-    else if (decode_utf8(bytes, length, code, used) != Utf8::OK)
-        return {1, 1};
-    char32_t mark = 0;
-    size_t mark_used = 1;
-    while (used < length && bytes[used] >= 0x80 &&
-           decode_utf8(bytes + used, length - used, mark, mark_used) == Utf8::OK &&
-           joins_previous(mark))
-        used += mark_used;
-    return {static_cast<int>(used), code < 0x300 ? 1 : std::max(char_cells(code), 1)};
 }

@@ -64,12 +64,3 @@ bool restore_area();
 
 // Cells stored into video memory so far, by every primitive: the cost of painting.
 uint64_t cells_written();
-
-// One character of a UTF-8 name as put_utf8_string shows it, at the start of text (length
-// bytes on): a byte that starts no valid sequence, or a character with the marks that follow
-// it. Its bytes and cells.
-struct Utf8NameChar {
-    int bytes;
-    int cells;
-};
-Utf8NameChar utf8_name_char(const char* text, size_t length);

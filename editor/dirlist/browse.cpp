@@ -57,7 +57,7 @@ void put_field(const char* text, size_t length, int row, int col, int width, uin
 size_t tail_start(const char* text, size_t length, int width) {
     size_t start = 0;
     for (int cells = name_cells(text, length); cells > width && start < length;) {
-        const Utf8NameChar c = name_char(text + start, length - start);
+        const TextChar c = name_char(text + start, length - start);
         cells -= c.cells;
         start += static_cast<size_t>(c.bytes);
     }

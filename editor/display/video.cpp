@@ -2,6 +2,7 @@
 #include "editor/display/video.hpp"
 
 #include "editor/state/records.hpp"
+#include "platform/characters.hpp"
 #include "platform/locale.hpp"
 
 #include <algorithm>
@@ -33,10 +34,10 @@ void set_names_utf8(bool utf8) {
     names_are_utf8 = utf8 ? 1 : 0;
 }
 
-Utf8NameChar name_char(const char* text, size_t length) {
+TextChar name_char(const char* text, size_t length) {
     if (length == 0)
-        return {0, 0};
-    return names_utf8() ? utf8_name_char(text, length) : Utf8NameChar{1, 1};
+        return {0, 0, 0, false};
+    return text_char(text, static_cast<int>(length), 0, names_utf8());
 }
 
 int name_cells(const char* text, size_t length) {
@@ -50,7 +51,7 @@ NameFit fit_name(const char* text, size_t length, int width) {
     }
     NameFit fit{0, 0};
     while (fit.bytes < length) {
-        const Utf8NameChar c = utf8_name_char(text + fit.bytes, length - fit.bytes);
+        const TextChar c = name_char(text + fit.bytes, length - fit.bytes);
         if (fit.cells + c.cells > width)
             break;
         fit.bytes += c.bytes;
@@ -62,20 +63,14 @@ NameFit fit_name(const char* text, size_t length, int width) {
 int put_name_part(const char* text, size_t length, int width, int row, int col, uint8_t attr) {
     const NameFit fit = fit_name(text, length, width);
     int cells = 0;
+    char32_t marks[8];
     for (size_t i = 0; i < fit.bytes;) {
-        const Utf8NameChar c = name_char(text + i, fit.bytes - i);
+        const TextChar c = name_char(text + i, fit.bytes - i);
         if (c.bytes == 1) {
             put_char(static_cast<uint8_t>(text[i]), col + cells, row, attr);
         } else {
-            // The character alone, its marks cut between sequences when there are very many.
-            char piece[64];
-            size_t n = std::min(static_cast<size_t>(c.bytes), sizeof piece - 1);
-            while (n < static_cast<size_t>(c.bytes) &&
-                   (static_cast<uint8_t>(text[i + n]) & 0xC0) == 0x80)
-                --n;
-            std::memcpy(piece, text + i, n);
-            piece[n] = '\0';
-            put_utf8_string(piece, row, col + cells, attr);
+            const int count = char_marks(text + i, c, marks, 8);
+            put_character(c.code, marks, count, col + cells, row, attr);
         }
         cells += c.cells;
         i += static_cast<size_t>(c.bytes);

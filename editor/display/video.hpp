@@ -2,6 +2,7 @@
 // editor adds: a window's row, a framed box in one colour.
 #pragma once
 
+#include "platform/characters.hpp"
 #include "platform/video.hpp"
 
 #include <cstddef>
@@ -23,7 +24,7 @@ bool names_utf8();
 void set_names_utf8(bool utf8);
 // One character of a name or an answer: a byte in code page 437, a character with its marks
 // in UTF-8 (one byte that starts no valid sequence is a character of its own).
-Utf8NameChar name_char(const char* text, size_t length);
+TextChar name_char(const char* text, size_t length);
 // The cells of length bytes of a name.
 int name_cells(const char* text, size_t length);
 // The longest start of length bytes of a name that fits in width cells, cut between

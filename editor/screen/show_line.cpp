@@ -64,23 +64,10 @@ void paint_character(const char* text, int i, const TextChar& c, int col, int sk
         put_char(byte, col, row, c.raw ? odd_attribute(attr) : attr);
         return;
     }
-    // The marks that draw with it, as the character holds them.
+    // The marks that draw with it, bidirectional controls left out.
     char32_t marks[8];
-    int count = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text) + i;
-    size_t at = byte < 0x80 ? 1 : 0;
-    if (at == 0) {
-        char32_t first = 0;
-        (void)decode_utf8(bytes, static_cast<size_t>(c.bytes), first, at);
-    }
-    while (at < static_cast<size_t>(c.bytes)) {
-        char32_t mark = 0;
-        size_t used = 1;
-        (void)decode_utf8(bytes + at, static_cast<size_t>(c.bytes) - at, mark, used);
-        if (count < 8 && !bidi_control(mark))
-            marks[count++] = mark;
-        at += used;
-    }
+    int count = char_marks(text + i, c, marks, 8);
+    count = static_cast<int>(std::remove_if(marks, marks + count, bidi_control) - marks);
     if (char_cells(c.code) == 0 || (c.code >= 0x80 && c.code < 0xA0)) {
         // Nothing before it (a byte order mark at the start, a mark first on the line): the
         // marks after it draw on the stand-in.

@@ -1,4 +1,4 @@
-#include "editor/text/characters.hpp"
+#include "platform/characters.hpp"
 
 #include <gtest/gtest.h>
 
