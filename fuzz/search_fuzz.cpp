@@ -288,6 +288,14 @@ void compare_stopped(FileInfo* file, const SearchPattern& pattern, size_t n) {
     stop->set_length(length);
 }
 
+bool has_long_line(const std::string& bytes) {
+    size_t start = 0;
+    for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+        if (end - start > static_cast<size_t>(LONGEST_LINE))
+            return true;
+    return bytes.size() - start > static_cast<size_t>(LONGEST_LINE);
+}
+
 // The candidate look, given the bytes in parts of the input's sizes as a reader gives them.
 bool look_holds(const RunInput& in, const BytePattern& bytes) {
     FileMatch match(bytes);
@@ -323,7 +331,13 @@ void check_runs(const RunInput& in) {
         std::abort();
     LineCursor at = file_start(file);
     int column = 0;
-    if (look_holds(in, bytes) != (scan_forward_by_line(pattern, at, column) != nullptr))
+    // The look may say a match holds where a line's cut falls inside it (a line of more than
+    // one piece: the cuts move back to the start of a UTF-8 sequence); otherwise it is exact.
+    const bool found = scan_forward_by_line(pattern, at, column) != nullptr;
+    const bool look = look_holds(in, bytes);
+    if (found && !look)
+        std::abort();
+    if (look && !found && !has_long_line(in.bytes))
         std::abort();
     compare_scans(file, pattern);
     edit(file, in);

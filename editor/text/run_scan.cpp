@@ -392,8 +392,12 @@ bool FileMatch::holds(const char* data, size_t size, bool at_end, size_t& keep) 
             continue;
         if (s[L - 1] == '\r' && i + L < size && s[L] == '\n')
             continue;
+        // A line's first cut falls within 3 bytes before LONGEST_LINE (back to the start of a
+        // UTF-8 sequence it would split), and where the later ones fall depends on it: a start
+        // that surely crosses the first is no match; any other may be, and the load decides.
         const int64_t at = m_offset + static_cast<int64_t>(i) - line_start(i);
-        if (at / LONGEST_LINE == (at + static_cast<int64_t>(L) - 1) / LONGEST_LINE)
+        const int64_t earliest_cut = LONGEST_LINE - 3;
+        if (at >= earliest_cut || at + static_cast<int64_t>(L) <= LONGEST_LINE)
             return true;
     }
     line_start(stop);

@@ -301,22 +301,28 @@ TEST_F(RunScanTest, RecordsOfABinaryLoadAreARunWithoutLineEnds) {
 
 TEST_F(RunScanTest, FileMatchAgreesWithTheLoadWhateverTheParts) {
     const std::string dots(1020, '.');
+    // MAY: the load finds no match, and the look may still send the file to be loaded: the
+    // cuts of a long line move back to the start of a UTF-8 sequence they would split.
+    enum Look { NO, YES, MAY };
     struct Case {
         std::string bytes;
         std::string pattern;
-        bool holds;
+        Look look;
     } cases[] = {
-        {"xa\nbx\n", "ab", false},
-        {"xa\nbx\nzab", "ab", true},
-        {"xa\r\nb", "a\r", false},
-        {"xa\rb", "a\r", true},
-        {"xa\r", "a\r", true},
-        {dots + "needle\n", "needle", false},
-        {dots + "...needle\n", "needle", true},
-        {"q\n" + dots + "needle", "needle", false},
-        {dots + "...\r\nab", "\r\na", false},
-        {dots + "...." + dots + "needle", "needle", false}, // across the second cut
-        {dots + "...." + dots + "..needle", "needle", true},
+        {"xa\nbx\n", "ab", NO},
+        {"xa\nbx\nzab", "ab", YES},
+        {"xa\r\nb", "a\r", NO},
+        {"xa\rb", "a\r", YES},
+        {"xa\r", "a\r", YES},
+        {std::string(1018, '.') + "needle\n", "needle", NO}, // surely across the first cut
+        {dots + "needle\n", "needle", MAY},
+        {dots + "...needle\n", "needle", YES},
+        {"q\n" + dots + "needle", "needle", MAY},
+        {dots + "...\r\nab", "\r\na", NO},
+        {dots + "...." + dots + "needle", "needle", MAY}, // across the second cut
+        {dots + "...." + dots + "..needle", "needle", YES},
+        // A sequence the first cut would split begins the second piece.
+        {dots + "..\xC3\xA9xyz", "\xC3\xA9xyz", YES},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern + " in " + std::to_string(c.bytes.size()) + " bytes");
@@ -336,7 +342,9 @@ TEST_F(RunScanTest, FileMatchAgreesWithTheLoadWhateverTheParts) {
                     break;
                 window.erase(0, window.size() - keep);
             }
-            EXPECT_EQ(holds, c.holds) << "in parts of " << part;
+            if (c.look != MAY) {
+                EXPECT_EQ(holds, c.look == YES) << "in parts of " << part;
+            }
         }
     }
 }
