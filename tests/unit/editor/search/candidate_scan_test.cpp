@@ -48,7 +48,7 @@ TEST_F(CandidateScan, TellsFilesWithAndWithoutTheString) {
         {"across two parts", part.substr(0, part.size() - 3) + "needle", Candidate::WITH},
         {"right after the first part", part + "needle", Candidate::WITH},
         {"only far beyond", part + part + part + "\nneedle", Candidate::WITH},
-        {"beyond, across a cut", "\n" + std::string(1020, 'x') + "needle", Candidate::WITHOUT},
+        {"beyond, across a cut", "\n" + std::string(1018, 'x') + "needle", Candidate::WITHOUT},
     };
     for (const Case& c : cases) {
         write_file("f.txt", c.bytes);
