@@ -9,6 +9,7 @@
 #include "editor/state/configuration.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/text/file_list.hpp"
+#include "editor/text/line_scan.hpp"
 #include "editor/text/load_file.hpp"
 #include "editor/text/pattern_scan.hpp"
 #include "editor/text/run_scan.hpp"
