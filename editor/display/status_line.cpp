@@ -212,9 +212,19 @@ void show_search_status(const char* word, uint8_t attr) {
     }
 }
 
+namespace {
+// The cells before the trailing-blanks readout: a code point of a UTF-8 file takes them.
+constexpr int CHARACTER_ROOM = TRAILING_COL - CHARACTER_COL;
+bool long_code_shown = false;
+} // namespace
+
 void show_character_field(int ch) {
     if (!fits(CHARACTER_COL, 5))
         return;
+    if (long_code_shown) {
+        write("   ", CHARACTER_COL + 5); // what a code point left there
+        long_code_shown = false;
+    }
     if (ch < 0) {
         write(" =   ", CHARACTER_COL);
         return;
@@ -223,4 +233,21 @@ void show_character_field(int ch) {
     std::snprintf(code, sizeof code, "=%02xx", ch);
     put_char(static_cast<uint8_t>(ch), CHARACTER_COL, row(), attr());
     write(code, CHARACTER_COL + 1);
+}
+
+void show_code_point_field(char32_t code_point, uint8_t first_byte) {
+    if (code_point < 0x80 || !fits(CHARACTER_COL, CHARACTER_ROOM)) {
+        show_character_field(code_point < 0x80 ? static_cast<int>(code_point) : first_byte);
+        return;
+    }
+    for (int col = CHARACTER_COL; col < TRAILING_COL; ++col)
+        put_char(' ', col, row(), attr());
+    long_code_shown = true;
+    const int cells = put_character(code_point, nullptr, 0, CHARACTER_COL, row(), attr());
+    char code[16];
+    int n = std::snprintf(code, sizeof code, "=%x", static_cast<unsigned>(code_point));
+    if (cells + n + 1 <= CHARACTER_ROOM)
+        code[n++] = 'x';
+    code[std::min(n, CHARACTER_ROOM - cells)] = '\0';
+    write(code, CHARACTER_COL + cells);
 }

@@ -28,5 +28,8 @@ void show_control_z();
 void show_insert();
 // A character and its code in the character field; " =   " for -1 (past the end of a line).
 void show_character_field(int ch);
+// A character of a UTF-8 file and its code point, over the cells up to the trailing-blanks
+// readout; where they are not there, as show_character_field shows the character's first byte.
+void show_code_point_field(char32_t code_point, uint8_t first_byte);
 // Writes one of the 10-column search words at column 67 of the status line.
 void show_search_status(const char* word, uint8_t attr);

@@ -6,6 +6,7 @@
 #include "editor/state/display_info.hpp"
 #include "editor/state/editor_status.hpp"
 #include "editor/state/text_encoding.hpp"
+#include "editor/text/characters.hpp"
 #include "editor/text/tab_expand.hpp"
 #include "platform/screen.hpp"
 
@@ -219,6 +220,14 @@ void show_character(const WindowInfo* window) {
     }
     // Under tab inflation the cursor column is a screen column, not an index.
     int index = index_of_column(text, length, window->line_col);
-    show_character_field(text == nullptr || index >= length ? -1
-                                                            : static_cast<uint8_t>(text[index]));
+    if (text == nullptr || index >= length) {
+        show_character_field(-1);
+        return;
+    }
+    const auto byte = static_cast<uint8_t>(text[index]);
+    const TextChar c = text_char(text, length, index, utf8_text(window->file));
+    if (byte < 0x80 || c.raw || c.bytes == 1)
+        show_character_field(byte);
+    else
+        show_code_point_field(c.code, byte);
 }
