@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 CellGrid::CellGrid(int rows, int columns)
     : m_cells(static_cast<size_t>(rows) * columns), m_rows(rows), m_columns(columns) {}
@@ -36,29 +37,37 @@ bool Screen::resize(int rows, int columns) {
 }
 
 namespace {
-std::vector<std::u32string>& clusters() {
-    static std::vector<std::u32string> table;
-    return table;
+// The clusters met so far, and each one's index: a hostile file may bring a great many, and
+// a paint must not search them one by one.
+struct Clusters {
+    std::vector<std::u32string> table;
+    std::unordered_map<std::u32string, char32_t> index;
+};
+Clusters& clusters() {
+    static Clusters all;
+    return all;
 }
 } // namespace
 
 char32_t cluster_cell(char32_t base, const char32_t* marks, int count) {
     std::u32string characters(1, base);
     characters.append(marks, static_cast<size_t>(count));
-    auto& table = clusters();
-    // Few clusters are ever on a screen; the newest are the likeliest to come again.
-    for (size_t i = table.size(); i-- > 0;)
-        if (table[i] == characters)
-            return CLUSTER_CELL | static_cast<char32_t>(i);
-    if (table.size() > CELL_VALUE)
+    Clusters& all = clusters();
+    if (auto found = all.index.find(characters); found != all.index.end())
+        return CLUSTER_CELL | found->second;
+    // Beyond a bound (only a hostile file meets it) a character shows without its marks.
+    constexpr size_t MOST_CLUSTERS = 1 << 16;
+    if (all.table.size() >= MOST_CLUSTERS)
         return unicode_cell(base);
-    table.push_back(std::move(characters));
-    return CLUSTER_CELL | static_cast<char32_t>(table.size() - 1);
+    const auto index = static_cast<char32_t>(all.table.size());
+    all.table.push_back(characters);
+    all.index.emplace(std::move(characters), index);
+    return CLUSTER_CELL | index;
 }
 
 const std::u32string& cluster_characters(char32_t cell) {
     static const std::u32string none(1, U' ');
-    const auto& table = clusters();
+    const auto& table = clusters().table;
     const size_t index = cell & CELL_VALUE;
     return index < table.size() ? table[index] : none;
 }
