@@ -19,8 +19,11 @@ import os
 import random
 import shutil
 import statistics
-import subprocess
+import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scroll_cost import cpu_seconds  # noqa: E402
 
 
 def ascii_line(rng, cells=60):
@@ -45,15 +48,6 @@ def utf8_line(rng, cells=60):
         line += text
         used += width
     return line
-
-
-def cpu_seconds(argv, cwd):
-    process = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{argv[0]} failed ({status})")
-    return usage.ru_utime + usage.ru_stime
 
 
 def main():
