@@ -6,8 +6,6 @@
 #include "editor/input/prompt.hpp"
 #include "editor/screen/line_store.hpp"
 #include "editor/state/editor_status.hpp"
-#include "editor/text/characters.hpp"
-#include "editor/text/tab_expand.hpp"
 #include "editor/text/window_position.hpp"
 
 #include <algorithm>
@@ -40,14 +38,8 @@ int16_t goto_mark(WindowInfo* window) {
     if (marker.line_number < 1)
         marker.line_number = 1;
     set_cursor_line(window, walk_to_line(window, marker.line_number));
-    window->line_col = marker.line_col;
-    const LineNode* line = window->current_line;
-    if (utf8_text(file) && !is_sentinel(line)) {
-        // The line may have changed since: the column may fall inside a character now.
-        const TextSpan text = expanded_copy(line->text(), line->length());
-        window->line_col =
-            static_cast<int16_t>(cursor_column(text.text, text.length, marker.line_col, true));
-    }
+    // The line may have changed since: the column may fall inside a character now.
+    window->line_col = static_cast<int16_t>(character_at(window, marker.line_col).first);
     window->first_col = std::clamp<int16_t>(marker.first_col, 0, window->line_col);
     // The marker may come from a window of other columns: its screen column counts from this
     // window's first column.

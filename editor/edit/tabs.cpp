@@ -47,15 +47,10 @@ void changed_line(WindowInfo* window) {
 // The column d of the cursor line, or, when it falls on the second cell of a wide character,
 // the column after that character (forward) or the character's own (back).
 int column_on_character(WindowInfo* window, int d, bool forward) {
-    EditorStatus& es = editor_status;
-    if (!utf8_current())
+    const ColumnSpan c = character_at(window, d);
+    if (c.first == d)
         return d;
-    load_cursor_line(window);
-    const int i = buffer_index(d);
-    if (buffer_column(i) == d)
-        return d;
-    return forward ? buffer_column(next_char(es.line_buffer, es.buffer_length, i, true))
-                   : buffer_column(i);
+    return forward ? c.first + c.cells : c.first;
 }
 
 void place_cursor(WindowInfo* window, int line_col, int cursor_col) {
